@@ -1,0 +1,76 @@
+// The loop: frames, fixed steps, routines, end-of-frame settings writes.
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+
+namespace engine {
+
+double Time::time_ = 0;
+double Time::fixed_time_ = 0;
+double Time::unscaled_time_ = 0;
+double Time::real_time_ = 0;
+float Time::delta_time_ = 0;
+float Time::fixed_delta_time_ = 0.02f;
+long long Time::frame_count_ = 0;
+bool Time::in_fixed_step_ = false;
+
+SettingsStore* Engine::settings_ = nullptr;
+int Engine::target_frame_rate_ = 60;
+
+namespace {
+MemorySettingsStore& FallbackStore() {
+  static MemorySettingsStore store;
+  return store;
+}
+}  // namespace
+
+Engine::Engine() {
+  Time::time_ = Time::fixed_time_ = Time::unscaled_time_ = Time::real_time_ = 0;
+  Time::delta_time_ = 0;
+  Time::frame_count_ = 0;
+  Time::in_fixed_step_ = false;
+  Input::Clear();
+  Routines::StopAll();
+  target_frame_rate_ = 60;
+  if (!settings_) settings_ = &FallbackStore();
+}
+
+Engine::~Engine() { Routines::StopAll(); }
+
+void Engine::SetSettings(SettingsStore* store) { settings_ = store ? store : &FallbackStore(); }
+
+void Engine::SetFixedDeltaTime(float seconds) { Time::fixed_delta_time_ = seconds; }
+
+void Engine::Start() { scene_.Start(); }
+
+void Engine::RunFrame(double real_seconds) {
+  double dt = std::min(real_seconds, static_cast<double>(maximum_delta_time_));
+  ++Time::frame_count_;
+  Time::real_time_ += real_seconds;
+  Time::unscaled_time_ += real_seconds;
+  Time::time_ += dt;
+  Time::delta_time_ = static_cast<float>(dt);
+
+  // Fixed steps that fall due up to this frame's time. The tolerance keeps a run whose frame
+  // and step lengths divide evenly from losing a step to rounding.
+  const double step = Time::fixed_delta_time_;
+  while (Time::fixed_time_ + step <= Time::time_ + 1e-9) {
+    Time::fixed_time_ += step;
+    Time::in_fixed_step_ = true;
+    ++fixed_steps_;
+    scene_.FixedUpdate();
+    Time::in_fixed_step_ = false;
+  }
+
+  scene_.Update();
+  Routines::Tick();
+  settings_->Flush();
+}
+
+void Engine::Pause(bool paused) { scene_.ApplicationPause(paused); }
+
+}  // namespace engine

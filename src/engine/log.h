@@ -1,0 +1,62 @@
+// Log lines at three levels, delivered to any number of sinks (console, browser, tests).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { kInfo, kWarning, kError };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogLine&)>;
+
+  static void Info(std::string_view text) { Write(LogLevel::kInfo, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::kWarning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::kError, text); }
+  static void Write(LogLevel level, std::string_view text);
+
+  // Sinks stay registered until removed; the returned id removes them.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+
+ private:
+  struct Entry {
+    int id;
+    Sink sink;
+  };
+  static std::vector<Entry>& Sinks();
+};
+
+// Sink that writes "[level] text" lines to stderr.
+void ConsoleLogSink(const LogLine& line);
+
+// Collects every line while alive; what tests and the headless runner read.
+class LogRecorder {
+ public:
+  LogRecorder();
+  ~LogRecorder();
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// The one seedable random generator of the game; identical sequences on every platform.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+ public:
+  static void InitState(std::uint64_t seed);
+  // Uniform float in [min, max], both ends included.
+  static float Range(float min, float max);
+  // Uniform integer in [min, max_exclusive); min when the range is empty.
+  static int Range(int min, int max_exclusive);
+  // Uniform float in [0, 1].
+  static float Value();
+
+ private:
+  static std::uint64_t Next();
+  static std::uint64_t state_[2];
+};
+
+}  // namespace engine

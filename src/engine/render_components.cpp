@@ -1,0 +1,45 @@
+// Render component behaviour that is not plain data.
+#include "engine/render_components.h"
+
+#include "engine/time.h"
+
+namespace engine {
+
+int PropertyToId(const std::string& name) {
+  static std::map<std::string, int> ids{{"_Color", 1}};
+  auto it = ids.find(name);
+  if (it != ids.end()) return it->second;
+  int id = static_cast<int>(ids.size()) + 1;
+  ids[name] = id;
+  return id;
+}
+
+Color MeshRenderer::DrawnColor() const {
+  static const int color_id = PropertyToId("_Color");
+  return block_.HasColor(color_id) ? block_.GetColor(color_id) : material_color;
+}
+
+void ParticleEffect::Play() {
+  ++plays_;
+  last_play_time_ = Time::time();
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  triggers_.push_back(name);
+  ++fired_[name];
+  last_trigger_ = name;
+  last_trigger_time_ = Time::time();
+}
+
+std::vector<std::string> Animator::TakeTriggers() {
+  std::vector<std::string> out;
+  out.swap(triggers_);
+  return out;
+}
+
+int Animator::fired(const std::string& name) const {
+  auto it = fired_.find(name);
+  return it == fired_.end() ? 0 : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// What is drawn, as plain data: the headless runner records it and the GPU renderer draws it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/vec.h"
+
+namespace engine {
+
+// A flat picture; `sprite` names an entry of the game's sprite set.
+class SpriteRenderer final : public ComponentBase<SpriteRenderer> {
+ public:
+  bool enabled = true;
+  std::string sprite;
+  Color color;
+  int order = 0;  // drawing order among sprites; higher draws later
+};
+
+// Per-renderer material values that leave the shared material untouched.
+class PropertyBlock {
+ public:
+  void SetColor(int id, Color color) { colors_[id] = color; }
+  bool HasColor(int id) const { return colors_.count(id) != 0; }
+  Color GetColor(int id) const {
+    auto it = colors_.find(id);
+    return it == colors_.end() ? Color{} : it->second;
+  }
+
+ private:
+  std::map<int, Color> colors_;
+};
+
+// Id of a material property name, stable for the run ("_Color" is 1).
+int PropertyToId(const std::string& name);
+
+// A mesh of the game's mesh set drawn with a material colour and an optional override.
+class MeshRenderer final : public ComponentBase<MeshRenderer> {
+ public:
+  bool enabled = true;
+  std::string mesh;
+  Color material_color;
+  int order = 0;
+
+  void SetPropertyBlock(const PropertyBlock& block) { block_ = block; }
+  const PropertyBlock& property_block() const { return block_; }
+  // Colour actually drawn: the override of "_Color" where set, else the material's.
+  Color DrawnColor() const;
+
+ private:
+  PropertyBlock block_;
+};
+
+// A line of interface text.
+class TextElement final : public ComponentBase<TextElement> {
+ public:
+  std::string text;
+  float size = 1;
+  Color color;
+};
+
+// A burst effect (the win confetti); the renderer animates it from the play time.
+class ParticleEffect final : public ComponentBase<ParticleEffect> {
+ public:
+  void Play();
+  int plays() const { return plays_; }
+  float last_play_time() const { return last_play_time_; }
+
+ private:
+  int plays_ = 0;
+  float last_play_time_ = -1;
+};
+
+// Animation state machine reduced to what the game uses: named triggers and animation events.
+class Animator final : public ComponentBase<Animator> {
+ public:
+  void SetTrigger(const std::string& name);
+  // Triggers fired since the last TakeTriggers, in order; the renderer plays them.
+  std::vector<std::string> TakeTriggers();
+  const std::vector<std::string>& pending_triggers() const { return triggers_; }
+  int fired(const std::string& name) const;
+  float last_trigger_time() const { return last_trigger_time_; }
+  const std::string& last_trigger() const { return last_trigger_; }
+
+  // Animation events call back into the game by name.
+  void SetEventHandler(std::function<void(const std::string&)> handler) {
+    event_handler_ = std::move(handler);
+  }
+  void FireEvent(const std::string& event) const {
+    if (event_handler_) event_handler_(event);
+  }
+
+ private:
+  std::vector<std::string> triggers_;
+  std::map<std::string, int> fired_;
+  std::string last_trigger_;
+  float last_trigger_time_ = -1;
+  std::function<void(const std::string&)> event_handler_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// The scene: the root object and the lifecycle of every component in it.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+
+  GameObject& root() { return *root_; }
+  // Object at a path from the root ("Main Camera", "Canvas/UpperUI"); nullptr when absent.
+  GameObject* Find(std::string_view path) const { return root_->Find(path); }
+
+  // Wakes every active object (Awake, then OnEnable) and then calls Start on each; objects
+  // activated later wake when they are activated and start before their first Update.
+  void Start();
+  bool started() const { return started_; }
+
+  void FixedUpdate();
+  void Update();
+  void ApplicationPause(bool paused);
+
+ private:
+  friend class GameObject;
+  // Called by objects whose activity in the hierarchy changed.
+  void OnActivated(GameObject& object);
+  void OnDeactivated(GameObject& object);
+
+  std::unique_ptr<GameObject> root_;
+  bool started_ = false;
+};
+
+}  // namespace engine

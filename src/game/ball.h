@@ -1,0 +1,76 @@
+// One water particle of the board's fixed pool, and one square of the spatial hash.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/game_object.h"
+#include "engine/render_components.h"
+#include "engine/vec.h"
+#include "game/grid.h"
+
+namespace aquaturn {
+
+class Ball {
+ public:
+  engine::GameObject* _game_object = nullptr;         // the particle's display object
+  engine::SpriteRenderer* _sprite_renderer = nullptr;  // enabled exactly while in use
+  engine::Vec2 _prev_position;   // where it was entered into the square hash this step
+  engine::Vec2 _position;        // world units
+  float _position_z = 0;         // depth; >= half a cell means inside a destination bowl
+  engine::Vec2 _velocity;        // world units per second
+  engine::Vec2 _pipe_position;   // kept for the record layout; unused
+  engine::Vec2 _pipe_velocity;   // kept for the record layout; unused
+  engine::Vec2 _force;           // acceleration gathered by contacts this step
+  engine::Vec2 _stable_force;
+  std::int32_t _outside_force = 0;  // contacts this step
+  float _radius = 0;                // world units
+  const void* _closest_collider = nullptr;
+  bool _enabled = false;
+  std::int32_t _count_to_convert = 0;
+  std::int32_t _last_particle_collision_frame = 0;
+  Grid _grid;            // cell and pipe slot the particle belongs to
+  bool _flowing = false;  // pushed by the flow search in this pass
+  float _scale = 1;
+  std::int32_t _ball_type = 0;  // 0 plain, 1..3 coloured, 3 also mixed
+  std::int32_t _frames_to_change_type = 0;
+  float _changing_type_resize_time_left = 0;  // seconds left of the pop after a change of kind
+  float _scale_mul = 1;
+
+  void Init(engine::Vec2 position, engine::Vec2 velocity) {
+    _count_to_convert = 0;
+    _prev_position = _position = position;
+    _velocity = velocity;
+    _scale = 1;
+    _outside_force = 0;
+    _closest_collider = nullptr;
+    _enabled = true;
+    _last_particle_collision_frame = 0;
+    _force = {0, 0};
+    _position_z = 0;
+    _stable_force = {0, 0};
+  }
+
+  void DisableBall() {
+    _enabled = false;
+    if (_sprite_renderer) _sprite_renderer->enabled = false;
+  }
+
+  // Sets the kind and its look; `sprites` are the kinds' sprite names (entry k is kind k + 1).
+  void SetBallType(std::int32_t ball_type, const std::vector<std::string>& sprites);
+
+  // Sprite scale for the current radius and pop: radius / full radius x display scale x pop.
+  void SetSpriteScale(float scale) {
+    if (_game_object) _game_object->transform().scale = {scale, scale, scale};
+  }
+};
+
+struct Square {
+  static constexpr int MAX_BALLS = 25;
+  std::int32_t _number_of_balls = 0;
+  std::array<std::int32_t, MAX_BALLS> _balls{};
+
+  void Init() { _number_of_balls = 0; }
+};
+
+}  // namespace aquaturn

@@ -1,0 +1,271 @@
+// Game data loading and the construction of the game scene and its level layouts.
+#include "game/game_scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/render_components.h"
+#include "framework/ad_mediation.h"
+#include "framework/sound_blaster.h"
+#include "framework/vibrations_control.h"
+#include "framework/zovrel.h"
+#include "game/gameplay.h"
+#include "game/level_objects.h"
+#include "game/rotating_pipes.h"
+#include "game/sound.h"
+
+namespace aquaturn {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot open the file";
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return path + ": bad JSON at byte " + std::to_string(e.byte);
+  }
+  if (!root.is_object()) return path + ": must be a JSON object";
+  auto host = root.find("web_host");
+  if (host == root.end()) return path + ": web_host: missing field";
+  if (!host->is_string()) return path + ": web_host: must be a text";
+  out->web_host = host->get<std::string>();
+  return "";
+}
+
+engine::GameObject* AddMesh(engine::GameObject* parent, const std::string& name,
+                            const std::string& mesh, engine::Color color, int order) {
+  engine::GameObject* o = parent->CreateChild(name);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = mesh;
+  r->material_color = color;
+  r->order = order;
+  return o;
+}
+
+constexpr engine::Color kPipeColor{0.78f, 0.80f, 0.84f, 1};
+constexpr engine::Color kCoverColor{0.93f, 0.94f, 0.96f, 1};
+
+// A piece: its root carries the pipe type and level-object behaviour; the turning part and
+// its front covers sit at the child paths the behaviours look for.
+std::unique_ptr<engine::GameObject> BuildPiece(const LayoutPiece& piece, int index) {
+  auto root = std::make_unique<engine::GameObject>("Piece" + std::to_string(index));
+  root->transform().position = {piece.x, piece.y, 0};
+  auto* pipe = root->AddComponent<RotatingPipe>();
+  pipe->_type = piece.type;
+  std::string mesh = "pipe" + std::to_string(piece.type);
+  engine::GameObject* turning = nullptr;
+  switch (piece.type) {
+    case kWaterSource: {
+      auto* source = root->AddComponent<BallsSource>();
+      source->_balls_type = piece.kind;
+      turning = AddMesh(root.get(), "PipesStart", mesh, kPipeColor, 0);
+      AddMesh(turning, "Front", mesh + "_front", kCoverColor, 2);
+      break;
+    }
+    case kDestination:
+      root->AddComponent<DestinationPipe>();
+      turning = AddMesh(root.get(), "PipeObject", mesh, kPipeColor, 0);
+      turning->AddComponent<engine::Animator>();
+      AddMesh(turning, "Front", mesh + "_front", kCoverColor, 2);
+      break;
+    case kCrossing:
+    case kDoubleBend: {
+      root->AddComponent<RotatingPipeDouble>();
+      turning = AddMesh(root.get(), "PipeObject", mesh, kPipeColor, 0);
+      engine::GameObject* first = turning->CreateChild("PipeObject1");
+      engine::GameObject* second = turning->CreateChild("PipeObject2");
+      AddMesh(first, "Front", mesh + "_front1", kCoverColor, 2);
+      AddMesh(second, "Front", mesh + "_front2", kCoverColor, 3);
+      break;
+    }
+    default:
+      root->AddComponent<RotatingPipeMiddle>();
+      turning = AddMesh(root.get(), "PipeObject", mesh, kPipeColor, 0);
+      AddMesh(turning, "Front", mesh + "_front", kCoverColor, 2);
+      break;
+  }
+  turning->transform().rotation = piece.rotation;
+  pipe->_rotating_object = turning;
+  return root;
+}
+
+}  // namespace
+
+GameDataResult LoadGameData(const GameDataPaths& paths) {
+  namespace fs = std::filesystem;
+  GameData data;
+  TuningReadResult tuning = ReadTuning((fs::path(paths.data_dir) / "tuning.json").string());
+  if (!tuning.tuning) return {std::nullopt, tuning.error};
+  data.tuning = *tuning.tuning;
+  if (std::string e = ReadBuildSettings((fs::path(paths.data_dir) / "build.json").string(), &data.build);
+      !e.empty()) {
+    return {std::nullopt, e};
+  }
+  std::error_code ec;
+  if (!fs::is_directory(paths.levels_dir, ec)) {
+    return {std::nullopt, paths.levels_dir + ": not a folder of level layouts"};
+  }
+  for (int n = 1; n <= 100; ++n) {
+    fs::path file = fs::path(paths.levels_dir) / LayoutFileName(n);
+    if (!fs::exists(file, ec)) continue;
+    LayoutReadResult layout = ReadLevelLayout(file.string());
+    if (!layout.layout) return {std::nullopt, layout.error};
+    data.layouts[n] = std::move(*layout.layout);
+  }
+  if (data.layouts.empty()) return {std::nullopt, paths.levels_dir + ": no level layouts (level001.json ..)"};
+
+  data.pipe_colliders.assign(9, std::nullopt);
+  struct MaskFile {
+    int type;
+    const char* file;
+    bool required;
+  };
+  for (const MaskFile& m : {MaskFile{2, "bend.mask", true}, MaskFile{7, "junction.mask", true},
+                            MaskFile{8, "cross.mask", false}}) {
+    std::string path = (fs::path(paths.masks_dir) / m.file).string();
+    auto bytes = ReadBytes(path);
+    if (!bytes) {
+      if (!m.required) continue;
+      return {std::nullopt, path + ": collision mask missing (the build generates it: aquaturn masks)"};
+    }
+    if (bytes->size() != static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) {
+      return {std::nullopt, path + ": collision mask has " + std::to_string(bytes->size()) +
+                                " bytes, not " + std::to_string(RotatingPipes::COLLIDER_BYTES)};
+    }
+    data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(*bytes);
+  }
+  return {std::move(data), ""};
+}
+
+std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, int number) {
+  auto level = std::make_unique<engine::GameObject>("Level" + std::to_string(number));
+  level->SetActive(false);
+  level->AddComponent<RotatingPipeLevel>()->_grid_square_size = layout.cell_size;
+  for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+    level->AddChild(BuildPiece(layout.pieces[i], static_cast<int>(i)));
+  }
+  if (!layout.hints.empty()) {
+    engine::GameObject* tutorial = level->CreateChild("Tutorial");
+    for (const LayoutHint& hint : layout.hints) {
+      engine::GameObject* hand = tutorial->CreateChild(hint.name);
+      hand->transform().position = {hint.x, hint.y, -0.5f};
+      hand->AddComponent<engine::SpriteRenderer>()->sprite = "hand";
+      hand->AddComponent<engine::Animator>();
+      hand->SetActive(false);
+    }
+  }
+  if (layout.tutorial != 0) level->AddComponent<TutorialBinding>()->tutorial_number = layout.tutorial;
+  return level;
+}
+
+void ResetGameSingletons() {
+  Gameplay::_gameplay = nullptr;
+  Gameplay::_current_level_object = nullptr;
+  Gameplay::_level_number = 1;
+  RotatingPipes::_rotating_pipes = nullptr;
+  SoundBlaster::_sound_blaster = nullptr;
+  VibrationsControl::_vibration_control = nullptr;
+  Sound::_sound = nullptr;
+  Zovrel::_zovrel = nullptr;
+  AdMediation::_ad_mediation = nullptr;
+}
+
+void BuildGameScene(engine::Scene& scene, const GameData& data) {
+  engine::GameObject& root = scene.root();
+  const Tuning& t = data.tuning;
+
+  engine::GameObject* camera = root.CreateChild("Main Camera");
+  camera->transform().position = {0, 0, -20};
+  camera->AddComponent<engine::Camera>()->field_of_view = 60;
+
+  // Interface: the level label and the settings panel with its two toggles.
+  engine::GameObject* canvas = root.CreateChild("Canvas");
+  engine::GameObject* label = canvas->CreateChild("UpperUI")->CreateChild("Level")->CreateChild("Text");
+  label->AddComponent<engine::TextElement>();
+  engine::GameObject* settings = canvas->CreateChild("Settings");
+  auto toggle = [settings](const char* name) {
+    engine::GameObject* o = settings->CreateChild(name);
+    o->AddComponent<engine::SpriteRenderer>()->sprite = name;
+    return o;
+  };
+  engine::GameObject* sound_on = toggle("SoundOn");
+  engine::GameObject* sound_off = toggle("SoundOff");
+  engine::GameObject* vibration_on = toggle("VibrationOn");
+  engine::GameObject* vibration_off = toggle("VibrationOff");
+  settings->SetActive(false);
+
+  // Services first, so they have registered before the controller starts the game.
+  root.CreateChild("Zovrel")->AddComponent<Zovrel>();
+  root.CreateChild("AdMediation")->AddComponent<AdMediation>();
+  engine::GameObject* sounds = root.CreateChild("SoundBlaster");
+  auto* blaster = sounds->AddComponent<SoundBlaster>();
+  auto source = [sounds](const char* clip) {
+    return sounds->CreateChild(clip)->AddComponent<engine::AudioSource>(clip);
+  };
+  blaster->_sound_water_drop = source("water_drop");
+  blaster->_sound_Button_click = source("button_click");
+  blaster->_balls_hit = source("balls_hit");
+  blaster->_fill_bowl = source("fill_bowl");
+  blaster->_level_win = source("level_win");
+  blaster->_rotate_pipe = source("rotate_pipe");
+  root.CreateChild("VibrationsControl")->AddComponent<VibrationsControl>();
+  auto* sound = root.CreateChild("Sound")->AddComponent<Sound>();
+  sound->BALLS_HIT_MIN_TIME = t.BALLS_HIT_MIN_TIME;
+  sound->FILL_BOWL_MIN_TIME = t.FILL_BOWL_MIN_TIME;
+
+  // Templates are kept inactive; the board copies the particle from here.
+  engine::GameObject* templates = root.CreateChild("Templates");
+  templates->SetActive(false);
+  engine::GameObject* ball = templates->CreateChild("Ball");
+  ball->AddComponent<engine::SpriteRenderer>()->sprite = "ball_plain";
+
+  engine::GameObject* confetti = root.CreateChild("Confetti");
+  confetti->AddComponent<engine::ParticleEffect>();
+
+  engine::GameObject* board_object = root.CreateChild("Board");
+  auto* board = board_object->AddComponent<RotatingPipes>();
+  board->BALLS_FLOW_FORCE = t.BALLS_FLOW_FORCE;
+  board->BALL_TO_BALL_COLLISION_FORCE = t.BALL_TO_BALL_COLLISION_FORCE;
+  board->ADD_BALLS_DELAY_SECONDS = t.ADD_BALLS_DELAY_SECONDS;
+  board->BALLS_SOURCE_MAX_BALLS = t.BALLS_SOURCE_MAX_BALLS;
+  board->BALL_MAX_VELOCITY = t.BALL_MAX_VELOCITY;
+  board->BALL_FRICTION = t.BALL_FRICTION;
+  board->DESTINATION_WIN_BALLS_COUNT = t.DESTINATION_WIN_BALLS_COUNT;
+  board->DESTINATION_WIN_BALLS_COUNT_MAX = t.DESTINATION_WIN_BALLS_COUNT_MAX;
+  board->DESTINATION_PIPE_BOWL_BALLS = t.DESTINATION_PIPE_BOWL_BALLS;
+  board->BALL_TO_PIPE_POWER_SOUND_THREASHOLD = t.BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
+  board->_pipe_type_ball_count = t._pipe_type_ball_count;
+  board->_pipe_colliders = data.pipe_colliders;
+  board->_confetti_object = confetti;
+  board->_ball_object = ball;
+  board->_ball_sprites = {"ball_kind1", "ball_kind2", "ball_kind3"};
+  board->_canvas = canvas;
+
+  engine::GameObject* levels = root.CreateChild("Levels");
+  for (const auto& [number, layout] : data.layouts) levels->AddChild(BuildLevelObject(layout, number));
+
+  auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
+  gameplay->_levels_object = levels;
+  gameplay->_settings = settings;
+  gameplay->_settings_soundFxToggleOn = sound_on;
+  gameplay->_settings_soundFxToggleOff = sound_off;
+  gameplay->_settings_vibrationToggleOn = vibration_on;
+  gameplay->_settings_vibrationToggleOff = vibration_off;
+  gameplay->_web_host = data.build.web_host;
+}
+
+}  // namespace aquaturn

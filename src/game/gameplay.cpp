@@ -1,0 +1,133 @@
+// The game controller.
+#include "game/gameplay.h"
+
+#include <cctype>
+
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "framework/sound_blaster.h"
+#include "framework/vibrations_control.h"
+#include "framework/zovrel.h"
+#include "game/math.h"
+#include "game/rotating_pipes.h"
+
+namespace aquaturn {
+
+void Gameplay::Awake() {
+  engine::Engine::SetTargetFrameRate(60);
+  _gameplay = this;
+}
+
+void Gameplay::Start() {
+  engine::GameObject* camera = game_object()->scene() ? game_object()->scene()->Find("Main Camera") : nullptr;
+  _main_camera = camera ? camera->GetComponent<engine::Camera>() : nullptr;
+  Math::Init();
+  Zovrel::Init("", nullptr, nullptr, false);
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (board) board->Init();
+  _level_number = engine::Engine::settings().GetInt("Level", 1);
+  if (InitLevel() && board) board->StartLevel();
+  SetSoundFX(SoundBlaster::GetAudioStatus());
+  SetVibration(VibrationsControl::GetVibrationStatus());
+}
+
+bool Gameplay::InitLevel() {
+  std::string name = "Level" + std::to_string(GetRealLevel(_level_number));
+  engine::GameObject* level = _levels_object ? _levels_object->Find(name) : nullptr;
+  if (!level || !RotatingPipes::_rotating_pipes) {
+    load_error_ = "no layout \"" + name + "\" for level " + std::to_string(_level_number);
+    engine::Log::Error("Cannot load level " + std::to_string(_level_number) + ": " + load_error_);
+    _current_level_object = nullptr;
+    _level_playing = false;
+    return false;
+  }
+  load_error_.clear();
+  _current_level_object = level;
+  RotatingPipes::_rotating_pipes->InitLevel();
+  _level_playing = true;
+  return true;
+}
+
+void Gameplay::Update() {
+  if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->FrameUpdate();
+}
+
+void Gameplay::FixedUpdate() {
+  if (_level_playing && RotatingPipes::_rotating_pipes) {
+    RotatingPipes::_rotating_pipes->PhysicsUpdate(engine::Time::fixedDeltaTime());
+  }
+}
+
+int Gameplay::GetRealLevel(int level) {
+  // Truncating remainder, as the level arithmetic has always been; level numbers start at 1.
+  return (level - 1) % 100 + 1;
+}
+
+bool Gameplay::IsLevelAnalytics(int level) {
+  return level <= 400 || (level <= 500 && level % 10 == 0) ||
+         (level <= 1500 && level % 100 == 0) || level % 1000 == 0;
+}
+
+void Gameplay::GoToNextLevel() {
+  _level_number += 1;
+  engine::Engine::settings().SetInt("Level", _level_number);
+  if (_current_level_object) _current_level_object->SetActive(false);
+  InitLevel();
+}
+
+void Gameplay::SetSoundFX(bool active) {
+  SoundBlaster::ActivateAudio(active);
+  if (active) SoundBlaster::Play(SoundBlaster::ButtonCLick);
+  if (_settings_soundFxToggleOn) _settings_soundFxToggleOn->SetActive(active);
+  if (_settings_soundFxToggleOff) _settings_soundFxToggleOff->SetActive(!active);
+}
+
+void Gameplay::SetVibration(bool active) {
+  VibrationsControl::ActivateVibration(active);
+  if (_settings_vibrationToggleOn) _settings_vibrationToggleOn->SetActive(active);
+  if (_settings_vibrationToggleOff) _settings_vibrationToggleOff->SetActive(!active);
+  if (active) engine::Routines::Start(Vibrate());
+}
+
+engine::Routine Gameplay::Vibrate() {
+  const float t0 = engine::Time::time();
+  while (engine::Time::time() - t0 < 0.1f) {
+    VibrationsControl::MediumVibration();
+    co_await engine::NextFrame{};
+  }
+  co_await engine::NextFrame{};
+}
+
+void Gameplay::OpenSettings(bool active) {
+  if (_settings) _settings->SetActive(active);
+}
+
+void Gameplay::OpenPage(const char* path) {
+  // The host comes from the build settings; only a plain host name is accepted, so the page
+  // always opens over https on the studio's own site.
+  bool ok = !_web_host.empty();
+  for (char c : _web_host) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) ok = false;
+  }
+  if (!ok) {
+    engine::Log::Error("Web host \"" + _web_host + "\" is not a plain host name; page not opened");
+    return;
+  }
+  engine::Device::OpenURL("https://" + _web_host + path);
+}
+
+void Gameplay::OpenPrivacyPolicy() { OpenPage("/privacy_policy.html"); }
+
+void Gameplay::OpenTOS() { OpenPage("/terms_of_service.html"); }
+
+void Gameplay::StartLevelAnalytics() {
+  if (IsLevelAnalytics(_level_number)) Zovrel::StartedLevelAnalytics(_level_number);
+}
+
+void Gameplay::FinishLevelAnalytics() {
+  if (IsLevelAnalytics(_level_number)) Zovrel::FinishedLevelAnalytics(_level_number);
+}
+
+}  // namespace aquaturn

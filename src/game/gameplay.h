@@ -1,0 +1,62 @@
+// The game controller: start-up order, the two loops, level to level, the settings panel.
+#pragma once
+
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+
+namespace aquaturn {
+
+class Gameplay final : public engine::ComponentBase<Gameplay> {
+ public:
+  static inline Gameplay* _gameplay = nullptr;
+  static inline int _level_number = 1;
+  static inline engine::GameObject* _current_level_object = nullptr;
+
+  engine::Camera* _main_camera = nullptr;
+  bool _level_playing = false;
+
+  // Set by the scene.
+  engine::GameObject* _levels_object = nullptr;
+  engine::GameObject* _settings = nullptr;
+  engine::GameObject* _settings_soundFxToggleOn = nullptr;
+  engine::GameObject* _settings_soundFxToggleOff = nullptr;
+  engine::GameObject* _settings_vibrationToggleOn = nullptr;
+  engine::GameObject* _settings_vibrationToggleOff = nullptr;
+  // Host of the policy pages, from the build settings (no scheme, no path).
+  std::string _web_host;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // Layout number of level n: layouts repeat every 100 levels.
+  static int GetRealLevel(int level);
+  // Which level numbers are reported to analytics.
+  static bool IsLevelAnalytics(int level);
+
+  void GoToNextLevel();
+  void SetSoundFX(bool active);
+  void SetVibration(bool active);
+  void OpenSettings(bool active);
+  void OpenPrivacyPolicy();
+  void OpenTOS();
+  void StartLevelAnalytics();
+  void FinishLevelAnalytics();
+
+  // Why the current level could not be loaded, or "" (a missing layout stops the game cleanly).
+  const std::string& load_error() const { return load_error_; }
+
+ private:
+  bool InitLevel();
+  void OpenPage(const char* path);
+  engine::Routine Vibrate();
+
+  std::string load_error_;
+};
+
+}  // namespace aquaturn

@@ -1,0 +1,96 @@
+// The win check ending every step, the win routine, the interstitial rule and retry.
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "framework/zovrel.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "game/sound.h"
+
+namespace aquaturn {
+
+void RotatingPipes::CheckLevelWin() {
+  const int m = _number_of_destination_pipes;
+  for (int d = 0; d < m; ++d) {
+    Grid g = _destination_pipe_grid[d];
+    if (!_bfs_visited[g.x][g.y][0]) {
+      _win_status = WinStatus::Playing;
+      return;
+    }
+  }
+  if (_win_status == WinStatus::Win) return;
+  if (_win_status == WinStatus::Playing) _win_status = WinStatus::WaitForNoPipeRotating;
+  if (_is_pipe_rotating) return;
+  for (int d = 0; d < m; ++d) {
+    Grid g = _destination_pipe_grid[d];
+    const RotatingPipe* p = PipeAt(g.x, g.y);
+    int type = p ? p->_type : 1;
+    bool full = 0.7f * static_cast<float>(PipeTypeBallCount(type)) <=
+                    static_cast<float>(_grid_balls_count[g.x][g.y][0]) &&
+                _bfs_visited[g.x][g.y][0];
+    if (!full) {
+      _win_status = WinStatus::Playing;
+      return;
+    }
+  }
+  engine::Log::Info("LevelWin");
+  _win_status = WinStatus::Win;
+  _win_balls_flow_finish = false;
+  engine::Routines::Start(LevelWinRoutine());
+}
+
+engine::Routine RotatingPipes::LevelWinRoutine() {
+  _win_routine_stage = "celebrating";
+  if (Gameplay::_gameplay) Gameplay::_gameplay->FinishLevelAnalytics();
+  if (_confetti_object) {
+    float z = -20.0f;
+    if (Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+      z = Gameplay::_gameplay->_main_camera->game_object()->WorldPosition().z;
+    }
+    float k = (z / -5.0f - 2.0f) * 0.2f + 0.6f;
+    _confetti_object->transform().scale = {k, k, 1};
+    if (auto* effect = _confetti_object->GetComponent<engine::ParticleEffect>()) effect->Play();
+  }
+  Sound::LevelWin();
+  float last_change_time = engine::Time::time();
+  int last_count = _number_of_enabled_balls;
+  adIsRunning = true;
+  _win_routine_stage = "interstitial";
+  ShowInterstitialAd(&RotatingPipes::ResumeGame);
+  while (adIsRunning) co_await engine::NextFrame{};
+  _win_routine_stage = "settling";
+  for (;;) {
+    float now = engine::Time::time();
+    if (_number_of_enabled_balls != last_count) last_change_time = now;
+    if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
+      _win_routine_stage = "next level";
+      co_await engine::WaitForSeconds{0.5f};
+      _win_routine_stage = "";
+      if (Gameplay::_gameplay) Gameplay::_gameplay->GoToNextLevel();
+      co_return;
+    }
+    last_count = _number_of_enabled_balls;
+    co_await engine::NextFrame{};
+  }
+}
+
+bool RotatingPipes::ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function) {
+  const float now = engine::Time::time();
+  if (engine::Engine::settings().GetInt("Level", 1) > 3 &&
+      now - _last_time_interstitial_ad_shown >= 30.0f) {
+    _last_time_interstitial_ad_shown = now;
+    Zovrel::Analytics("ShowInterstitialAd", true);
+    AdMediation::ShowInterstitialAd(end_interstitial_ad_function);
+    return true;
+  }
+  if (end_interstitial_ad_function) end_interstitial_ad_function();
+  return false;
+}
+
+void RotatingPipes::ResumeGame() {
+  if (_rotating_pipes) _rotating_pipes->adIsRunning = false;
+}
+
+void RotatingPipes::ClickedRetry() { StartLevel(); }
+
+}  // namespace aquaturn

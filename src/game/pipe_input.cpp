@@ -1,0 +1,169 @@
+// Taps and the eased turning of pieces, the fading front covers, and the tutorial hints.
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/time.h"
+#include "framework/vibrations_control.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "game/sound.h"
+
+namespace aquaturn {
+
+void RotatingPipes::HandleInput() {
+  Gameplay* gameplay = Gameplay::_gameplay;
+  if (gameplay && gameplay->_settings && gameplay->_settings->ActiveInHierarchy()) return;
+  _prev_clicking = _clicking;
+  int n = engine::Input::touchCount();
+  if (n > _last_touch_count) {
+    _clicking = true;
+    _last_click_frame = _frame;
+  }
+  if (n < _last_touch_count) _clicking = false;
+  if (n > 0) {
+    if (gameplay && gameplay->_main_camera) {
+      engine::Camera* camera = gameplay->_main_camera;
+      engine::Vec2 screen = engine::Input::GetTouch(n - 1).position;
+      float depth = -camera->game_object()->WorldPosition().z;
+      engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+      _click_position = {world.x, world.y};
+    }
+  } else {
+    _clicking = false;
+  }
+  _last_touch_count = n;
+}
+
+void RotatingPipes::HandleObjectRotation() {
+  const float now = engine::Time::time();
+  if (_clicking && !_prev_clicking && _win_status == WinStatus::Playing &&
+      _number_of_rotating_objects > 0) {
+    int chosen = -1;
+    float best = 0;
+    for (int k = 0; k < _number_of_rotating_objects; ++k) {
+      float d = engine::Distance(_click_position, GridCenterPosition(_rotating_object_grid_index[k]));
+      if (d < MIN_CLICK_DISTANCE && (chosen < 0 || d < best)) {
+        chosen = k;
+        best = d;
+      }
+    }
+    if (chosen >= 0) {
+      Grid g = _rotating_object_grid_index[chosen];
+      if (RotatingPipe* p = PipeAt(g.x, g.y)) {
+        RotatingPipeData& d = p->_data;
+        d._is_rotating = true;
+        d._rotating_direction_destination += 1;
+        d._lerp_time_start = now;
+        d._rotating_lerp.Init(OBJECT_ROTATION_START_VELOCITY, 0, d._rotating_direction,
+                              static_cast<float>(d._rotating_direction_destination),
+                              OBJECT_ROTATION_TIME);
+        VibrationsControl::MediumVibration();
+        Sound::RotatePipe();
+      }
+    }
+  }
+
+  _is_pipe_rotating = false;
+  for (int k = 0; k < _number_of_rotating_objects; ++k) {
+    Grid g = _rotating_object_grid_index[k];
+    RotatingPipe* p = PipeAt(g.x, g.y);
+    if (!p) continue;
+    RotatingPipeData& d = p->_data;
+    int old = d._direction;
+    if (d._is_rotating) {
+      _is_pipe_rotating = true;
+      float t = now - d._lerp_time_start;
+      if (t >= OBJECT_ROTATION_TIME) {
+        d._is_rotating = false;
+        d._rotating_direction = static_cast<float>(d._rotating_direction_destination);
+      } else {
+        d._rotating_direction = d._rotating_lerp.Position(t);
+      }
+      int r = static_cast<int>(std::nearbyint(d._rotating_direction));
+      d._direction = (r + 400) % 4;
+    }
+    if (p->_rotating_object) p->_rotating_object->transform().rotation = -90.0f * d._rotating_direction;
+    if (d._direction != old) SetGridConnection(g);
+  }
+}
+
+void RotatingPipes::UpdateRotatingObjectsAlpha(float delta_time) {
+  auto fade_out = [&](float& alpha) { alpha = std::max(alpha - PIPE_ALPHA_DECREASE_SPEED * delta_time, 0.0f); };
+  auto fade_in = [&](float& alpha) { alpha = std::min(alpha + PIPE_ALPHA_INCREASE_SPEED * delta_time, 1.0f); };
+  for (int k = 0; k < _number_of_rotating_objects; ++k) {
+    Grid g = _rotating_object_grid_index[k];
+    RotatingPipe* p = PipeAt(g.x, g.y);
+    if (!p) continue;
+    RotatingPipeData& d = p->_data;
+    const auto& count = _grid_balls_count[g.x][g.y];
+    const auto& visited = _bfs_visited[g.x][g.y];
+    switch (p->_type) {
+      case 0:
+        d._alpha1 = 0;
+        break;
+      case 1:
+        if (p->_number_of_bowl_balls != count[0] && visited[0]) {
+          fade_out(d._alpha1);
+        } else {
+          fade_in(d._alpha1);
+        }
+        break;
+      case 2:
+      case 3:
+      case 4:
+      case 7:
+        if (count[0] > 0 && visited[0]) {
+          fade_out(d._alpha1);
+        } else {
+          fade_in(d._alpha1);
+        }
+        if (count[1] > 0 && visited[1]) {
+          fade_out(d._alpha2);
+        } else {
+          fade_in(d._alpha2);
+        }
+        break;
+      case 6:
+        d._alpha1 = count[0] > 0 ? 1.0f : 0.0f;
+        break;
+      default:
+        break;
+    }
+    p->UpdateObject1Alpha();
+    if (p->_mesh_renderer2) p->UpdateObject2Alpha();
+  }
+}
+
+void RotatingPipes::HandleTutorial(int tutorial_number) {
+  if (tutorial_number != 40) return;
+  engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level) return;
+  static const char* const kHands[5] = {"Tutorial/Hand1", "Tutorial/Hand2", "Tutorial/Hand3",
+                                        "Tutorial/Hand4", "Tutorial/Hand5"};
+  if (engine::Time::fixedDeltaTime() * static_cast<float>(_frame - _last_click_frame) < 3.0f) {
+    for (const char* path : kHands) {
+      if (engine::GameObject* hand = level->Find(path)) hand->SetActive(false);
+    }
+    return;
+  }
+  struct Check {
+    int x, y, solved_a, solved_b;
+  };
+  static const Check kChecks[5] = {{0, 2, 2, 2}, {1, 2, 3, 3}, {1, 1, 1, 3}, {1, 0, 0, 0}, {0, 0, 2, 2}};
+  for (int i = 0; i < 5; ++i) {
+    const Check& c = kChecks[i];
+    // Cells outside this layout's grid have no piece; such a step counts as unsolved.
+    const RotatingPipe* p = (c.x < _grid_size_x && c.y < _grid_size_y) ? PipeAt(c.x, c.y) : nullptr;
+    int direction = p ? p->_data._direction : -1;
+    if (direction == c.solved_a || direction == c.solved_b) continue;
+    engine::GameObject* hand = level->Find(kHands[i]);
+    if (hand && !hand->active_self()) {
+      hand->SetActive(true);
+      if (auto* animator = hand->GetComponent<engine::Animator>()) animator->SetTrigger("Click");
+    }
+    return;
+  }
+}
+
+}  // namespace aquaturn

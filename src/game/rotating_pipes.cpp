@@ -1,0 +1,268 @@
+// The board's life: creation, pool set-up, level loading and reset, the frame and the step.
+#include "game/rotating_pipes.h"
+
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "game/gameplay.h"
+#include "game/sound.h"
+#include "framework/vibrations_control.h"
+
+namespace aquaturn {
+
+const char* WinStatusName(WinStatus status) {
+  switch (status) {
+    case WinStatus::Playing:
+      return "Playing";
+    case WinStatus::WaitForNoPipeRotating:
+      return "WaitForNoPipeRotating";
+    case WinStatus::Win:
+      return "Win";
+  }
+  return "Playing";
+}
+
+RotatingPipes::RotatingPipes() = default;
+
+void RotatingPipes::Awake() {
+  _rotating_pipes = this;
+  _frame = 0;
+  _balls_scale_polynomial_lerp.Init(BALL_TYPE_CHANGE_SCALE_VELOCITY, 0, 1, 1,
+                                    BALL_TYPE_CHANGE_SCALE_TIME);
+  _pipe_colliders_array.assign(_pipe_colliders.size(), {});
+  for (std::size_t i = 0; i < _pipe_colliders.size(); ++i) {
+    if (_pipe_colliders[i]) _pipe_colliders_array[i] = *_pipe_colliders[i];
+  }
+}
+
+std::string RotatingPipes::CheckPipeColliders() const {
+  for (int type : {2, 7}) {
+    const char* name = type == 2 ? "bend" : "three-way junction";
+    std::size_t t = static_cast<std::size_t>(type);
+    if (t >= _pipe_colliders_array.size() || _pipe_colliders_array[t].empty()) {
+      return std::string("the ") + name + " collision mask is missing";
+    }
+    if (_pipe_colliders_array[t].size() < static_cast<std::size_t>(COLLIDER_BYTES)) {
+      return std::string("the ") + name + " collision mask has " +
+             std::to_string(_pipe_colliders_array[t].size()) + " bytes, not " +
+             std::to_string(COLLIDER_BYTES);
+    }
+  }
+  return "";
+}
+
+void RotatingPipes::Init() {
+  _balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
+  for (Ball& ball : _balls) {
+    std::unique_ptr<engine::GameObject> object =
+        _ball_object ? _ball_object->Clone() : std::make_unique<engine::GameObject>("Ball");
+    object->SetActive(true);
+    object->transform().position = {0, 0, 0};
+    ball._game_object = game_object()->AddChild(std::move(object));
+    ball._sprite_renderer = ball._game_object->GetComponent<engine::SpriteRenderer>();
+    ball.DisableBall();
+  }
+  _squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
+  _squares_height = static_cast<int>(std::floor(SQUARES_LENGTH_Y / SQUARE_SIZE)) + 1;
+  _squares.assign(static_cast<std::size_t>(_squares_width * _squares_height), Square{});
+  for (Square& s : _squares) s.Init();
+  engine::Log::Info("Squares dimensions = [" + std::to_string(_squares_width) + "," +
+                    std::to_string(_squares_height) + "]");
+  _number_of_balls = 0;
+  _fill_vibration = _ball_hit_vibration = false;
+  _clicking = _prev_clicking = false;
+}
+
+template <class F>
+void RotatingPipes::ForEachLevelObject(F&& f) {
+  engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level) return;
+  for (std::size_t i = 0; i < level->children().size(); ++i) {
+    engine::GameObject* child = level->children()[i].get();
+    if (!child->active_self()) continue;
+    if (auto* object = child->GetComponent<ILevelObject>()) f(*object);
+  }
+}
+
+void RotatingPipes::InitLevel() {
+  engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level) {
+    engine::Log::Error("No level object to load");
+    return;
+  }
+  level->SetActive(true);
+  _number_of_water_sources = _number_of_destination_pipes = _number_of_rotating_objects = 0;
+  if (auto* root = level->GetComponent<RotatingPipeLevel>()) _grid_square_size = root->_grid_square_size;
+
+  const float s = _grid_square_size;
+  float mx = 0, my = 0;
+  for (const auto& child : level->children()) {
+    if (!child->active_self() || !child->GetComponent<RotatingPipe>()) continue;
+    engine::Vec3 p = child->WorldPosition();
+    mx = std::max(mx, std::fabs(p.x));
+    my = std::max(my, std::fabs(p.y));
+  }
+  _grid_size_x = static_cast<int>(std::nearbyint(mx / (s * 0.5f))) + 1;
+  _grid_size_y = static_cast<int>(std::nearbyint(my / (s * 0.5f))) + 1;
+  // The board's arrays are 6 x 7; the layout loader refuses larger layouts, and a scene built
+  // by other means is clamped here rather than written past the arrays.
+  if (_grid_size_x > GRID_MAX_SIZE_X || _grid_size_y > GRID_MAX_SIZE_Y) {
+    engine::Log::Error("Grid larger than " + std::to_string(GRID_MAX_SIZE_X) + " x " +
+                       std::to_string(GRID_MAX_SIZE_Y) + "; clamped");
+    _grid_size_x = std::min(_grid_size_x, GRID_MAX_SIZE_X);
+    _grid_size_y = std::min(_grid_size_y, GRID_MAX_SIZE_Y);
+  }
+  engine::Log::Info("Grid Size (" + std::to_string(_grid_size_x) + ", " +
+                    std::to_string(_grid_size_y) + ")");
+
+  for (int x = 0; x < _grid_size_x; ++x) {
+    for (int y = 0; y < _grid_size_y; ++y) {
+      _grid_objects[x][y] = nullptr;
+      for (int slot = 0; slot < 2; ++slot) _grid_connected[x][y][slot].fill(false);
+    }
+  }
+  _next_available_ball = 0;
+
+  ForEachLevelObject([](ILevelObject& object) { object.InitLevel(); });
+
+  for (int x = 0; x < _grid_size_x; ++x) {
+    for (int y = 0; y < _grid_size_y; ++y) {
+      engine::GameObject* o = _grid_objects[x][y];
+      _grid_rotating_pipes[x][y] = o ? o->GetComponent<RotatingPipe>() : nullptr;
+    }
+  }
+
+  if (_canvas) {
+    if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
+      if (auto* text = label->GetComponent<engine::TextElement>()) {
+        text->text = "Level " + std::to_string(Gameplay::_level_number);
+      }
+    }
+  }
+  if (Gameplay::_gameplay) Gameplay::_gameplay->StartLevelAnalytics();
+  InitCamera();
+  StartLevel();
+}
+
+void RotatingPipes::StartLevel() {
+  _win_status = WinStatus::Playing;
+  for (int i = 0; i < _number_of_water_sources; ++i) _last_frame_added_water[i] = 0;
+  for (Ball& ball : _balls) ball.DisableBall();
+  _next_available_ball = 0;
+  ForEachLevelObject([](ILevelObject& object) { object.StartLevel(); });
+  for (int k = 0; k < _number_of_rotating_objects; ++k) {
+    SetGridConnection(_rotating_object_grid_index[k]);
+  }
+}
+
+void RotatingPipes::RegisterRotationRecord(RotatingPipe& pipe) {
+  RotatingPipeData& d = pipe._data;
+  d._direction = d._direction_start;
+  d._rotating_direction = static_cast<float>(d._direction_start);
+  d._rotating_direction_destination = d._direction_start;
+  d._rotating_lerp = PolynomialLerp();
+}
+
+void RotatingPipes::AddWaterSource(engine::GameObject* obj) {
+  if (_number_of_water_sources >= MAX_WATER_SOURCES) {
+    engine::Log::Error("TOO MANY WATER SOURCES");
+    return;
+  }
+  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
+    engine::Log::Error("TOO MANY ROTATING OBJECTS");
+    return;
+  }
+  Grid g = GridFromPosition(obj->WorldPosition().xy());
+  _grid_objects[g.x][g.y] = obj;
+  int n = _number_of_water_sources, k = _number_of_rotating_objects;
+  _water_sources_grid_index[n] = {g.x, g.y, 0};
+  auto* source = obj->GetComponent<BallsSource>();
+  _water_sources_balls_type[n] = source ? source->_balls_type : 0;
+  _rotating_object_grid_index[k] = {g.x, g.y, 0};
+  if (auto* pipe = obj->GetComponent<RotatingPipe>()) {
+    RegisterRotationRecord(*pipe);
+    pipe->_balls_source_index = n;
+  }
+  ++_number_of_water_sources;
+  ++_number_of_rotating_objects;
+}
+
+void RotatingPipes::AddDestinationPipe(engine::GameObject* obj) {
+  if (_number_of_destination_pipes >= MAX_DESTINATION_PIPES) {
+    engine::Log::Error("TOO MANY DESTINATION PIPES");
+    return;
+  }
+  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
+    engine::Log::Error("TOO MANY ROTATING OBJECTS");
+    return;
+  }
+  Grid g = GridFromPosition(obj->WorldPosition().xy());
+  _grid_objects[g.x][g.y] = obj;
+  _destination_pipe_grid[_number_of_destination_pipes] = {g.x, g.y, -1};
+  _rotating_object_grid_index[_number_of_rotating_objects] = {g.x, g.y, -1};
+  if (auto* pipe = obj->GetComponent<RotatingPipe>()) RegisterRotationRecord(*pipe);
+  ++_number_of_destination_pipes;
+  ++_number_of_rotating_objects;
+}
+
+void RotatingPipes::AddRotatingPipe(engine::GameObject* obj) {
+  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
+    engine::Log::Error("TOO MANY ROTATING OBJECTS");
+    return;
+  }
+  Grid g = GridFromPosition(obj->WorldPosition().xy());
+  _grid_objects[g.x][g.y] = obj;
+  _rotating_object_grid_index[_number_of_rotating_objects] = {g.x, g.y, -1};
+  if (auto* pipe = obj->GetComponent<RotatingPipe>()) RegisterRotationRecord(*pipe);
+  ++_number_of_rotating_objects;
+}
+
+void RotatingPipes::InitCamera() {
+  if (!Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) return;
+  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+  const float pi = 3.14159265f;
+  float half_f = camera->field_of_view * 0.5f * pi / 180.0f;
+  float h = std::atan(std::tan(half_f) * camera->aspect());
+  float s = _grid_square_size;
+  float A = s * static_cast<float>(_grid_size_y + 2) * 0.5f / std::tan(half_f);
+  float B = s * (static_cast<float>(_grid_size_x) + 0.5f) * 0.5f / std::tan(h);
+  engine::Transform& t = camera->game_object()->transform();
+  t.position.z = -std::max(A, B);
+}
+
+void RotatingPipes::FrameUpdate() {
+  for (int i = 0; i < _number_of_balls; ++i) {
+    Ball& ball = _balls[static_cast<std::size_t>(i)];
+    if (!ball._enabled) continue;
+    ball._game_object->transform().position = {ball._position.x, ball._position.y,
+                                               ball._position_z};
+  }
+  if (_fill_vibration) {
+    Sound::FillBowl();
+    VibrationsControl::LightVibration();
+  }
+  _fill_vibration = false;
+  if (_ball_hit_vibration) {
+    Sound::BallsHit();
+    VibrationsControl::LightVibration();
+  }
+  _ball_hit_vibration = false;
+}
+
+void RotatingPipes::PhysicsUpdate(float delta_time) {
+  ++_frame;
+  HandleInput();
+  HandleObjectRotation();
+  RebuildSquares();
+  ResetBallsForStep(delta_time);
+  UpdateBallGrids();
+  BFSPipes(delta_time);
+  BallToBallCollision(delta_time);
+  BallPhysicsUpdate(delta_time);
+  UpdateBallGrids();
+  BallToPipeCollision(delta_time);
+  CheckLevelWin();
+}
+
+}  // namespace aquaturn

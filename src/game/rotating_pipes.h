@@ -1,0 +1,251 @@
+// The board: grid, registers, per-cell arrays, the particle pool and the water simulation.
+//
+// One instance lives in the game scene and is reached through `_rotating_pipes`. Everything is
+// allocated when the board is created; a level load and every fixed step reuse the storage.
+// The fixed step `PhysicsUpdate` is a list of passes, each in a file named for what it does:
+//   pipe_input.cpp  taps and turning, front covers, tutorial hints
+//   particles.cpp   particle pool, square hash, pipe membership lists
+//   flow.cpp        flow network search, emission, growth and shrinking
+//   win_flow.cpp    the flow after a win and the bowl draining
+//   contacts.cpp    particle-to-particle contacts and changes of kind
+//   motion.cpp      particle motion, crossings and bowl inlets
+//   walls.cpp       particle-to-pipe wall tests (formula shapes and mask lookup)
+//   level_win.cpp   the win check, the win routine, the interstitial rule, retry
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/render_components.h"
+#include "engine/routine.h"
+#include "engine/vec.h"
+#include "framework/ad_mediation.h"
+#include "game/ball.h"
+#include "game/grid.h"
+#include "game/level_objects.h"
+#include "game/polynomial_lerp.h"
+#include "game/queue.h"
+
+namespace aquaturn {
+
+enum class WinStatus : std::int32_t { Playing = 0, WaitForNoPipeRotating = 1, Win = 2 };
+
+const char* WinStatusName(WinStatus status);
+
+class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
+ public:
+  // --- Board constants ---------------------------------------------------------------------
+  static constexpr int MAX_WATER_SOURCES = 5;
+  static constexpr int MAX_DESTINATION_PIPES = 9;
+  static constexpr int GRID_MAX_SIZE_X = 6;
+  static constexpr int GRID_MAX_SIZE_Y = 7;
+  static constexpr int MAX_ROTATING_OBJECTS = GRID_MAX_SIZE_X * GRID_MAX_SIZE_Y;
+  static constexpr int MAX_BALLS_PER_GRID = 120;
+  static constexpr float BALL_RADIUS = 0.2f;         // world units
+  static constexpr float BALL_SCALE = 0.35f;         // sprite scale of a full-size particle
+  static constexpr float SQUARE_SIZE = 0.4f;         // spatial hash square, world units
+  static constexpr float SQUARE_SIZE_R = 2.5f;       // 1 / SQUARE_SIZE
+  static constexpr float SQUARES_LENGTH_X = 20.0f;   // hashed extent, world units
+  static constexpr float SQUARES_LENGTH_Y = 25.0f;
+  static constexpr int COLLIDER_SIZE = 150;          // mask side, pixels
+  static constexpr float COLLIDER_PIXELS = 60.0f;    // mask pixels per world unit
+  static constexpr int COLLIDER_BYTES = COLLIDER_SIZE * COLLIDER_SIZE * 2;
+  static constexpr int PIPE_TYPE_COUNT = 9;
+  static constexpr int BFS_QUEUE_CAPACITY = (GRID_MAX_SIZE_X + 2) * (GRID_MAX_SIZE_Y + 2);
+
+  static inline RotatingPipes* _rotating_pipes = nullptr;
+
+  float _grid_square_size = 2.5f;             // cell side, world units (the level's value)
+  float _grid_square_half_size = 1.25f;       // half the cell the masks are drawn for; fixed
+
+  // --- Instance constants -------------------------------------------------------------------
+  const int MAX_BALLS = 1500;
+  const float MIN_CLICK_DISTANCE = 2.0f;                 // world units
+  const float OBJECT_ROTATION_START_VELOCITY = 10.0f;    // quarter turns per second
+  const float OBJECT_ROTATION_TIME = 0.4f;               // seconds per turn
+  const float PIPE_ALPHA_INCREASE_SPEED = 4.0f;          // alpha per second
+  const float PIPE_ALPHA_DECREASE_SPEED = 4.0f;
+  const float BALL_RADIUS_INCREASE_SPEED = 0.8f;         // world units per second
+  const float BALL_RADIUS_DECREASE_SPEED = 0.8f;
+  const float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
+  const float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
+  const float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;        // seconds
+  const float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;    // scale per second
+
+  // --- Tuning and references set by the scene ----------------------------------------------
+  float BALLS_FLOW_FORCE = 0;                // acceleration of one push, units / s^2
+  float BALL_TO_BALL_COLLISION_FORCE = 0;    // stiffness of the separating push
+  float ADD_BALLS_DELAY_SECONDS = 0;         // between two emissions of a source, seconds
+  int BALLS_SOURCE_MAX_BALLS = 0;            // a source emits while its pipe holds at most this
+  float BALL_MAX_VELOCITY = 0;               // units / s
+  float BALL_FRICTION = 1;                   // velocity factor per step
+  int DESTINATION_WIN_BALLS_COUNT = 0;       // particles a bowl keeps after a win
+  int DESTINATION_WIN_BALLS_COUNT_MAX = 0;   // a bowl takes pushes during the win below this
+  int DESTINATION_PIPE_BOWL_BALLS = 0;       // bowl capacity, particles
+  float BALL_TO_PIPE_POWER_SOUND_THREASHOLD = 0;  // wall-hit speed for feedback, units / s
+  std::array<int, PIPE_TYPE_COUNT> _pipe_type_ball_count{};  // capacity of one pipe by type
+  // Mask bytes by pipe type; slots 2 (bend) and 7 (three-way junction) must hold masks.
+  std::vector<std::optional<std::vector<std::uint8_t>>> _pipe_colliders;
+  engine::GameObject* _confetti_object = nullptr;
+  engine::GameObject* _ball_object = nullptr;  // particle template
+  std::vector<std::string> _ball_sprites;      // entry k is the sprite of kind k + 1
+  engine::GameObject* _canvas = nullptr;       // holds "UpperUI/Level/Text"
+
+  // --- Registers of the current level --------------------------------------------------------
+  std::array<Grid, MAX_WATER_SOURCES> _water_sources_grid_index{};
+  std::array<std::int32_t, MAX_WATER_SOURCES> _water_sources_balls_type{};
+  int _number_of_water_sources = 0;
+  std::array<Grid, MAX_DESTINATION_PIPES> _destination_pipe_grid{};
+  int _number_of_destination_pipes = 0;
+  std::array<Grid, MAX_ROTATING_OBJECTS> _rotating_object_grid_index{};
+  int _number_of_rotating_objects = 0;
+
+  // --- Per-source arrays ---------------------------------------------------------------------
+  std::array<std::int32_t, MAX_WATER_SOURCES> _water_sources_updated_balls_type{};
+  std::array<bool, MAX_WATER_SOURCES> _add_water_to_source{};
+  std::array<std::int32_t, MAX_WATER_SOURCES> _current_water_from_source{};
+  std::array<std::int32_t, MAX_WATER_SOURCES> _max_water_from_source{};
+  std::array<std::int32_t, MAX_WATER_SOURCES> _last_frame_added_water{};
+
+  // --- Per-cell arrays, [x][y] and [x][y][slot] ----------------------------------------------
+  template <class T>
+  using CellArray = std::array<std::array<T, GRID_MAX_SIZE_Y>, GRID_MAX_SIZE_X>;
+  template <class T>
+  using SlotArray = CellArray<std::array<T, 2>>;
+
+  CellArray<engine::GameObject*> _grid_objects{};
+  CellArray<RotatingPipe*> _grid_rotating_pipes{};
+  SlotArray<std::array<bool, 4>> _grid_connected{};  // [x][y][slot][side]
+  SlotArray<bool> _bfs_visited{};
+  SlotArray<std::int32_t> _bfs_water_source_index{};
+  SlotArray<std::int32_t> _flow_added_balls{};
+  SlotArray<std::int32_t> _water_level{};
+  SlotArray<Grid> _bfs_parent_grid{};
+  SlotArray<std::int32_t> _bfs_parent_pipe{};
+  SlotArray<std::int32_t> _grid_balls_count{};
+  SlotArray<std::array<std::int32_t, MAX_BALLS_PER_GRID>> _grid_balls{};
+
+  // --- Other board state -----------------------------------------------------------------------
+  int _grid_size_x = 1;
+  int _grid_size_y = 1;
+  std::array<int, 4> _neighbors{};
+  int _number_of_neighbors = 0;
+  Queue<BFS_Entry> _bfs_queue{BFS_QUEUE_CAPACITY};
+  std::vector<Ball> _balls;
+  int _number_of_balls = 0;          // high-water mark of handed-out slots
+  int _number_of_enabled_balls = 0;  // particles in play, recounted every step
+  int _next_available_ball = 0;      // slot handed out last
+  std::vector<Square> _squares;      // [column * _squares_height + row]
+  int _squares_width = 0;
+  int _squares_height = 0;
+  PolynomialLerp _balls_scale_polynomial_lerp;
+  std::vector<std::vector<std::uint8_t>> _pipe_colliders_array;
+  engine::Vec2 _collision_in_position;
+  engine::Vec2 _collision_in_normal;
+  float _max_ball_velocity = 0;
+  int _frame = 0;  // fixed-step counter; never reset per level
+
+  WinStatus _win_status = WinStatus::Playing;
+  bool _win_balls_flow_finish = false;
+  float _last_time_interstitial_ad_shown = 0;
+  bool adIsRunning = false;
+  // Stage of the win routine, for the headless runner: "" when none runs.
+  std::string _win_routine_stage;
+
+  bool _is_pipe_rotating = false;
+  bool _clicking = false;
+  bool _prev_clicking = false;
+  engine::Vec2 _click_position;
+  int _last_touch_count = 0;
+  int _last_click_frame = 0;
+
+  bool _fill_vibration = false;
+  bool _ball_hit_vibration = false;
+
+  // --- Lifecycle --------------------------------------------------------------------------------
+  RotatingPipes();
+  RotatingPipes(const RotatingPipes&) = default;
+  void Awake() override;
+
+  void Init();
+  void InitLevel();
+  void StartLevel();
+  void FrameUpdate();
+  void PhysicsUpdate(float delta_time);
+
+  // --- Registration -------------------------------------------------------------------------
+  void AddWaterSource(engine::GameObject* water_source_object);
+  void AddDestinationPipe(engine::GameObject* destination_pipe);
+  void AddRotatingPipe(engine::GameObject* rotating_pipe_object);
+
+  // --- Grid arithmetic --------------------------------------------------------------------------
+  int GridI(float x) const;
+  int GridJ(float y) const;
+  Grid GridFromPosition(engine::Vec2 position) const;
+  engine::Vec2 GridCenterPosition(Grid grid_index) const;
+  Grid GridNeighbor(Grid grid_index, int direction) const;
+  void SetGridConnection(Grid grid_index);
+  bool GetIsGridSecondPipe(Grid grid_index, int direction) const;
+  static int NumberOfPipesInGrid(int type);
+  void InitCamera();
+  RotatingPipe* PipeAt(int x, int y) const { return _grid_rotating_pipes[x][y]; }
+
+  // --- Input and turning ------------------------------------------------------------------------
+  void HandleInput();
+  void HandleObjectRotation();
+  void UpdateRotatingObjectsAlpha(float delta_time);
+  void HandleTutorial(int tutorial_number);
+
+  // --- Particles --------------------------------------------------------------------------------
+  int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
+  int Square_i(float x) const;
+  int Square_j(float y) const;
+  Square& SquareAt(int column, int row) {
+    return _squares[static_cast<std::size_t>(column * _squares_height + row)];
+  }
+  void RebuildSquares();
+  void ResetBallsForStep(float delta_time);
+  void UpdateBallGrids();
+
+  // --- Flow -------------------------------------------------------------------------------------
+  int PipeTypeBallCount(int pipe_type) const { return _pipe_type_ball_count[static_cast<std::size_t>(pipe_type)]; }
+  void CalculateFlowWaterLevel();
+  void BFSPipes(float delta_time);
+  void FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                               int direction, bool pipe_overflow);
+  void BFSPipesWin(float delta_time);
+
+  // --- Contacts, motion, walls ----------------------------------------------------------------
+  void BallToBallCollision(float delta_time);
+  void HandleBallsCollision(int i, int j, float delta_time);
+  void BallPhysicsUpdate(float delta_time);
+  void BallToPipeCollision(float delta_time);
+  bool PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
+                   int is_grid_second_pipe, float pipe_rotating_direction);
+  bool BallCollidePipe0(engine::Vec2 grid_position);
+  bool BallCollidePipe1(engine::Vec2 grid_position, float position_z);
+  bool BallCollidePipe3(engine::Vec2 grid_position);
+  bool BallCollidePipe(int pipe_type, engine::Vec2 ball_grid_position);
+
+  // --- Level completion -------------------------------------------------------------------------
+  void CheckLevelWin();
+  engine::Routine LevelWinRoutine();
+  bool ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function);
+  static void ResumeGame();
+  void ClickedRetry();
+
+  // Checks that the masks the walls need are present and whole; "" when they are.
+  std::string CheckPipeColliders() const;
+
+ private:
+  void RegisterRotationRecord(RotatingPipe& pipe);
+  template <class F>
+  void ForEachLevelObject(F&& f);
+};
+
+}  // namespace aquaturn

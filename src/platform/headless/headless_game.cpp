@@ -1,0 +1,75 @@
+// Wiring of the headless front end.
+#include "platform/headless/headless_game.h"
+
+#include "engine/device.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "sdk/event_log.h"
+
+namespace aquaturn {
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Create(const Options& options, std::string* error) {
+  GameDataResult data = LoadGameData(options.paths);
+  if (!data.data) {
+    if (error) *error = data.error;
+    return nullptr;
+  }
+  return Create(*data.data, options);
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameData& data, const Options& options) {
+  std::unique_ptr<HeadlessGame> game(new HeadlessGame());
+  game->Wire(data, options);
+  return game;
+}
+
+void HeadlessGame::Wire(const GameData& data, const Options& options) {
+  log_ = std::make_unique<engine::LogRecorder>();
+  if (options.echo_log) echo_sink_ = engine::Log::AddSink(engine::ConsoleLogSink);
+  if (options.settings_file.empty()) {
+    settings_ = std::make_unique<engine::MemorySettingsStore>();
+  } else {
+    settings_ = std::make_unique<engine::FileSettingsStore>(options.settings_file);
+  }
+  engine_ = std::make_unique<engine::Engine>();
+  engine::Engine::SetSettings(settings_.get());
+  engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
+  engine::Random::InitState(options.seed);
+  engine::DeviceInfo device;
+  device.screen_width = options.screen_width;
+  device.screen_height = options.screen_height;
+  device.safe_area = {0, 0, static_cast<float>(options.screen_width),
+                      static_cast<float>(options.screen_height)};
+  engine::Device::SetInfo(device);
+  engine::Device::SetUrlHandler([this](const std::string& url) { pages_.push_back(url); });
+  engine::Audio::SetBackend(&audio_);
+  engine::Audio::SetMasterVolume(1);
+  engine::Haptics::SetBackend(&haptics_);
+  sdk::EventLog::events().clear();
+  BuildGameScene(engine_->scene(), data);
+}
+
+HeadlessGame::~HeadlessGame() {
+  if (settings_) settings_->Flush();
+  engine_.reset();
+  ResetGameSingletons();
+  engine::Audio::SetBackend(nullptr);
+  engine::Haptics::SetBackend(nullptr);
+  engine::Device::SetUrlHandler(nullptr);
+  engine::Engine::SetSettings(nullptr);
+  if (echo_sink_) engine::Log::RemoveSink(echo_sink_);
+}
+
+void HeadlessGame::Start() {
+  engine_->Start();
+  settings_->Flush();
+}
+
+double HeadlessGame::frame_seconds() const {
+  int fps = engine::Engine::targetFrameRate();
+  return 1.0 / (fps > 0 ? fps : 60);
+}
+
+void HeadlessGame::Frame() { engine_->RunFrame(frame_seconds()); }
+
+}  // namespace aquaturn

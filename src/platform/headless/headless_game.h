@@ -1,0 +1,61 @@
+// The headless front end: the real game on a virtual clock, with no window and no sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/haptics.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "game/game_scene.h"
+
+namespace aquaturn {
+
+class HeadlessGame {
+ public:
+  struct Options {
+    GameDataPaths paths;
+    std::string settings_file;  // empty: the store lives in memory only
+    std::uint64_t seed = 1;
+    int screen_width = 1080;  // a portrait phone
+    int screen_height = 1920;
+    bool echo_log = false;    // also print log lines to stderr
+  };
+
+  // Loads the data and builds the scene; nullptr and `error` when the data is refused.
+  static std::unique_ptr<HeadlessGame> Create(const Options& options, std::string* error);
+  // Builds from data already loaded (tests bring their own).
+  static std::unique_ptr<HeadlessGame> Create(const GameData& data, const Options& options);
+  ~HeadlessGame();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::SettingsStore& settings() { return *settings_; }
+  engine::RecordingAudio& audio() { return audio_; }
+  engine::RecordingHaptics& haptics() { return haptics_; }
+  engine::LogRecorder& log() { return *log_; }
+  const std::vector<std::string>& pages() const { return pages_; }
+
+  // Starts the scene (the game's start-up sequence runs).
+  void Start();
+  // One frame at the target frame rate the game asked for.
+  void Frame();
+  double frame_seconds() const;
+
+ private:
+  HeadlessGame() = default;
+  void Wire(const GameData& data, const Options& options);
+
+  std::unique_ptr<engine::LogRecorder> log_;
+  int echo_sink_ = 0;
+  std::unique_ptr<engine::SettingsStore> settings_;
+  engine::RecordingAudio audio_;
+  engine::RecordingHaptics haptics_;
+  std::vector<std::string> pages_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace aquaturn

@@ -1,0 +1,114 @@
+// Test fixture: the real game, headless, on a small layout written in the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/time.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "platform/headless/headless_game.h"
+
+#ifndef AQUATURN_SOURCE_DIR
+#define AQUATURN_SOURCE_DIR "."
+#endif
+#ifndef AQUATURN_MASKS_DIR
+#define AQUATURN_MASKS_DIR "build/release/masks"
+#endif
+
+namespace aquaturn::testing {
+
+// The game's own tuning, build settings and masks, with the layouts a test gives.
+inline GameData FixtureData(const std::vector<std::string>& layouts_json) {
+  GameDataResult loaded = LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                                        std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels",
+                                        AQUATURN_MASKS_DIR});
+  if (!loaded.data) {
+    ADD_FAILURE() << loaded.error;
+    return {};
+  }
+  GameData data = std::move(*loaded.data);
+  data.layouts.clear();
+  for (std::size_t i = 0; i < layouts_json.size(); ++i) {
+    LayoutReadResult r = ParseLevelLayout(layouts_json[i], "fixture " + std::to_string(i + 1));
+    if (!r.layout) {
+      ADD_FAILURE() << r.error;
+      continue;
+    }
+    data.layouts[static_cast<int>(i) + 1] = *r.layout;
+  }
+  return data;
+}
+
+class BoardTest : public ::testing::Test {
+ protected:
+  // Builds and starts the game on the given layouts (layout 1 is loaded first).
+  void StartGame(const std::vector<std::string>& layouts_json, std::uint64_t seed = 1) {
+    data_ = FixtureData(layouts_json);
+    HeadlessGame::Options options;
+    options.seed = seed;
+    game_ = HeadlessGame::Create(data_, options);
+    game_->Start();
+  }
+  // Game data can be adjusted between FixtureData and the start.
+  void StartGame(GameData data, std::uint64_t seed = 1) {
+    data_ = std::move(data);
+    HeadlessGame::Options options;
+    options.seed = seed;
+    game_ = HeadlessGame::Create(data_, options);
+    game_->Start();
+  }
+  void TearDown() override { game_.reset(); }
+
+  RotatingPipes& board() { return *RotatingPipes::_rotating_pipes; }
+  Gameplay& gameplay() { return *Gameplay::_gameplay; }
+  HeadlessGame& game() { return *game_; }
+
+  // Runs frames until the board has made `steps` more fixed steps.
+  void Steps(int steps) {
+    int target = board()._frame + steps;
+    while (board()._frame < target) game_->Frame();
+  }
+  // Runs frames for `seconds` of game time.
+  void RunFor(double seconds) {
+    double end = engine::Time::time() + seconds;
+    while (engine::Time::time() < end - 1e-9) game_->Frame();
+  }
+  // Puts a finger down at a world point of the board plane (or lifts it).
+  void TouchDown(int finger, float x, float y) {
+    engine::Vec3 s = gameplay()._main_camera->WorldToScreenPoint({x, y, 0});
+    engine::Input::TouchDown(finger, {s.x, s.y});
+  }
+  void TouchUp(int finger) { engine::Input::TouchUp(finger); }
+  // A tap: down, two fixed steps, up, one more step.
+  void Tap(float x, float y, int finger = 1) {
+    TouchDown(finger, x, y);
+    Steps(2);
+    TouchUp(finger);
+    Steps(1);
+  }
+  RotatingPipe* PieceAt(int x, int y) { return board().PipeAt(x, y); }
+
+  GameData data_;
+  std::unique_ptr<HeadlessGame> game_;
+};
+
+// A layout line of pieces: {"type": T, "x": X, "y": Y, "rotation": R[, "kind": K]}.
+inline std::string Piece(int type, float x, float y, float rotation, int kind = -1) {
+  std::string s = "{\"type\": " + std::to_string(type) + ", \"x\": " + std::to_string(x) +
+                  ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(rotation);
+  if (kind >= 0) s += ", \"kind\": " + std::to_string(kind);
+  return s + "}";
+}
+
+inline std::string Layout(const std::vector<std::string>& pieces, float cell_size = 2.5f,
+                          const std::string& extra = "") {
+  std::string s = "{\"cell_size\": " + std::to_string(cell_size) + ", \"pieces\": [";
+  for (std::size_t i = 0; i < pieces.size(); ++i) s += (i ? ", " : "") + pieces[i];
+  return s + "]" + extra + "}";
+}
+
+}  // namespace aquaturn::testing

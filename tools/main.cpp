@@ -1,0 +1,31 @@
+// The aquaturn command line: one program, one subcommand per job.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "run/run_command.h"
+
+namespace aquaturn::tools {
+int MasksCommand(int argc, char** argv);
+}
+
+namespace {
+
+const char* const kUsage =
+    "usage: aquaturn COMMAND [options]   (aquaturn COMMAND --help for its options)\n"
+    "  run      play a layout headless with scripted touches and print JSON state lines\n"
+    "  masks    write the pipe collision masks\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    std::cout << kUsage;
+    return argc < 2 ? 2 : 0;
+  }
+  std::string command = argv[1];
+  if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
+  if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
+  std::cerr << "aquaturn: unknown command \"" << command << "\"\n" << kUsage;
+  return 2;
+}

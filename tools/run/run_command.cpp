@@ -1,0 +1,250 @@
+// `aquaturn run`.
+#include "run/run_command.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/time.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "run/state_line.h"
+
+namespace aquaturn::tools {
+namespace {
+
+const char* const kUsage =
+    "usage: aquaturn run [options]\n"
+    "  --data DIR          game data (tuning.json, build.json); default: the source tree's data/\n"
+    "  --levels DIR        level layouts; default: DATA/levels\n"
+    "  --masks DIR         collision masks; default: the build's masks/\n"
+    "  --settings FILE     settings store to start from and write back (default: in memory)\n"
+    "  --level N           starting level number (stored under \"Level\" before the start)\n"
+    "  --seed N            random seed (default 1)\n"
+    "  --time S            game time to run, seconds (default 10)\n"
+    "  --interval N        fixed steps between state lines; 0 = only the last (default 50)\n"
+    "  --particles         include every particle in play in each line\n"
+    "  --solve             tap the current layout's recorded solution, from 0.5 s on\n"
+    "  --tap T:X,Y         tap at game time T at world point X,Y on the board\n"
+    "  --down T:F:X,Y      put finger F down at time T at X,Y\n"
+    "  --up T:F            lift finger F at time T\n"
+    "  --call T:NAME[:ARG] call a control at time T: OpenSettings:true|false,\n"
+    "                      SetSoundFX:true|false, SetVibration:true|false, ClickedRetry,\n"
+    "                      OpenPrivacyPolicy, OpenTOS, HandleTutorial:N\n";
+
+// Prints a state line after every `interval`-th fixed step of the board.
+class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> {
+ public:
+  StateLineRecorder(StateLineWriter* writer, std::ostream* out, int interval)
+      : writer_(writer), out_(out), interval_(interval) {}
+  void FixedUpdate() override {
+    RotatingPipes* board = RotatingPipes::_rotating_pipes;
+    if (!board || interval_ <= 0 || board->_frame == last_frame_) return;
+    if (board->_frame % interval_ != 0) return;
+    last_frame_ = board->_frame;
+    *out_ << writer_->Line().dump() << "\n";
+  }
+  int last_frame() const { return last_frame_; }
+
+ private:
+  StateLineWriter* writer_;
+  std::ostream* out_;
+  int interval_;
+  int last_frame_ = -1;
+};
+
+bool ParseInt(const char* text, long long min, long long max, long long* out) {
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (!*text || *end || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+void Apply(const ScriptEvent& e, HeadlessGame& game) {
+  switch (e.kind) {
+    case ScriptEvent::Kind::kDown: {
+      engine::Vec2 screen{0, 0};
+      if (Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+        engine::Vec3 s = Gameplay::_gameplay->_main_camera->WorldToScreenPoint({e.x, e.y, 0});
+        screen = {s.x, s.y};
+      }
+      engine::Input::TouchDown(e.finger, screen);
+      break;
+    }
+    case ScriptEvent::Kind::kUp:
+      engine::Input::TouchUp(e.finger);
+      break;
+    case ScriptEvent::Kind::kCall: {
+      Gameplay* g = Gameplay::_gameplay;
+      RotatingPipes* board = RotatingPipes::_rotating_pipes;
+      bool on = e.argument == "true";
+      if (!g) break;
+      if (e.call == "OpenSettings") g->OpenSettings(on);
+      if (e.call == "SetSoundFX") g->SetSoundFX(on);
+      if (e.call == "SetVibration") g->SetVibration(on);
+      if (e.call == "OpenPrivacyPolicy") g->OpenPrivacyPolicy();
+      if (e.call == "OpenTOS") g->OpenTOS();
+      if (e.call == "ClickedRetry" && board) board->ClickedRetry();
+      if (e.call == "HandleTutorial" && board) board->HandleTutorial(std::atoi(e.argument.c_str()));
+      break;
+    }
+  }
+  (void)game;
+}
+
+// Taps for the recorded solution of the layout now on the board, 0.45 s apart so each turn
+// ends before the next tap on the same piece.
+std::vector<ScriptEvent> SolutionScript(const GameData& data, int level_number) {
+  std::vector<ScriptEvent> events;
+  auto it = data.layouts.find(Gameplay::GetRealLevel(level_number));
+  if (it == data.layouts.end() || !it->second.solution) return events;
+  const LevelLayout& layout = it->second;
+  auto [columns, rows] = LayoutGridSize(layout);
+  double t = 0.5;
+  int finger = 1000;
+  for (const LayoutTap& tap : layout.solution->taps) {
+    auto [x, y] = LayoutCellCentre(layout.cell_size, columns, rows, tap.column, tap.row);
+    for (int k = 0; k < tap.taps; ++k) {
+      ParseTap(std::to_string(t) + ":" + std::to_string(x) + "," + std::to_string(y), finger++, &events);
+      t += 0.45;
+    }
+  }
+  return events;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* env = std::getenv("AQUATURN_DATA")) return env;
+  return std::string(AQUATURN_SOURCE_DIR) + "/data";
+}
+
+std::string DefaultMasksDir() {
+  if (const char* env = std::getenv("AQUATURN_MASKS")) return env;
+  return AQUATURN_MASKS_DIR;
+}
+
+std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
+  o->data_dir = DefaultDataDir();
+  o->masks_dir = DefaultMasksDir();
+  int finger = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char** out) -> bool {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    long long n = 0;
+    std::string error;
+    if (arg == "--help" || arg == "-h") return "help";
+    if (arg == "--particles") {
+      o->particles = true;
+      continue;
+    }
+    if (arg == "--solve") {
+      o->solve = true;
+      continue;
+    }
+    if (!value(&v)) return arg + ": missing value (see --help)";
+    if (arg == "--data") {
+      o->data_dir = v;
+    } else if (arg == "--levels") {
+      o->levels_dir = v;
+    } else if (arg == "--masks") {
+      o->masks_dir = v;
+    } else if (arg == "--settings") {
+      o->settings_file = v;
+    } else if (arg == "--level") {
+      if (!ParseInt(v, 1, 1000000000, &n)) return "--level " + std::string(v) + ": not a level number";
+      o->level = static_cast<int>(n);
+    } else if (arg == "--seed") {
+      if (!ParseInt(v, 0, INT64_MAX, &n)) return "--seed " + std::string(v) + ": not a whole number";
+      o->seed = static_cast<std::uint64_t>(n);
+    } else if (arg == "--time") {
+      char* end = nullptr;
+      o->time = std::strtod(v, &end);
+      if (*end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
+        return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
+      }
+    } else if (arg == "--interval") {
+      if (!ParseInt(v, 0, 1000000, &n)) return "--interval " + std::string(v) + ": not a step count";
+      o->interval = static_cast<int>(n);
+    } else if (arg == "--tap") {
+      error = ParseTap(v, finger++, &o->script);
+    } else if (arg == "--down") {
+      error = ParseDown(v, &o->script);
+    } else if (arg == "--up") {
+      error = ParseUp(v, &o->script);
+    } else if (arg == "--call") {
+      error = ParseCall(v, &o->script);
+    } else {
+      return arg + ": unknown option (see --help)";
+    }
+    if (!error.empty()) return error;
+  }
+  if (o->levels_dir.empty()) o->levels_dir = o->data_dir + "/levels";
+  return "";
+}
+
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
+  if (!data.data) {
+    err << "aquaturn run: " << data.error << "\n";
+    return 2;
+  }
+  HeadlessGame::Options game_options;
+  game_options.settings_file = options.settings_file;
+  game_options.seed = options.seed;
+  auto game = HeadlessGame::Create(*data.data, game_options);
+  if (options.level) game->settings().SetInt("Level", *options.level);
+
+  StateLineWriter writer(*game, {options.particles});
+  auto* recorder = game->engine().scene().root().CreateChild("StateLineRecorder")
+                       ->AddComponent<StateLineRecorder>(&writer, &out, options.interval);
+  game->Start();
+  if (!Gameplay::_gameplay || !Gameplay::_gameplay->_level_playing) {
+    err << "aquaturn run: "
+        << (Gameplay::_gameplay ? Gameplay::_gameplay->load_error() : std::string("no game controller"))
+        << "\n";
+    return 2;
+  }
+
+  std::vector<ScriptEvent> script = options.script;
+  if (options.solve) {
+    auto taps = SolutionScript(*data.data, Gameplay::_level_number);
+    script.insert(script.end(), taps.begin(), taps.end());
+  }
+  SortScript(&script);
+  std::size_t next = 0;
+  while (engine::Time::time() < options.time - 1e-9) {
+    while (next < script.size() && script[next].time <= engine::Time::time() + 1e-9) {
+      Apply(script[next++], *game);
+    }
+    game->Frame();
+  }
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (!board || board->_frame != recorder->last_frame()) out << writer.Line().dump() << "\n";
+  out.flush();
+  return 0;
+}
+
+int RunCommand(int argc, char** argv) {
+  RunOptions options;
+  std::string error = ParseRunOptions(argc, argv, &options);
+  if (error == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!error.empty()) {
+    std::cerr << "aquaturn run: " << error << "\n";
+    return 2;
+  }
+  return Run(options, std::cout, std::cerr);
+}
+
+}  // namespace aquaturn::tools

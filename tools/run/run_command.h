@@ -1,0 +1,41 @@
+// `aquaturn run`: plays the game headless with scripted input and prints state lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run/run_script.h"
+
+namespace aquaturn::tools {
+
+struct RunOptions {
+  std::string data_dir;
+  std::string levels_dir;  // default: <data_dir>/levels
+  std::string masks_dir;
+  std::string settings_file;
+  std::optional<int> level;  // starting level, stored under "Level" before the game starts
+  std::uint64_t seed = 1;
+  double time = 10;          // game time to run, seconds
+  int interval = 50;         // fixed steps between state lines; 0: only the last line
+  bool particles = false;
+  bool solve = false;        // tap the layout's recorded solution
+  std::vector<ScriptEvent> script;
+};
+
+// Parses the options after "run"; returns the error text or "".
+std::string ParseRunOptions(int argc, char** argv, RunOptions* options);
+
+// Runs; writes JSON lines to `out` and errors to `err`. Returns the exit status.
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+int RunCommand(int argc, char** argv);
+
+// Default folders of the game's data and of the generated masks.
+std::string DefaultDataDir();
+std::string DefaultMasksDir();
+
+}  // namespace aquaturn::tools

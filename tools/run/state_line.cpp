@@ -1,0 +1,138 @@
+// The state line: the board, its pieces and water, and what happened since the last line.
+#include "run/state_line.h"
+
+#include "engine/time.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "sdk/event_log.h"
+
+namespace aquaturn::tools {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Cell(const Grid& g) { return Json::array({g.x, g.y}); }
+
+// Floats rounded to 1e-4 so that lines stay short and readable.
+double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
+
+}  // namespace
+
+Json StateLineWriter::Line() {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  Json line;
+  line["frame"] = board ? board->_frame : 0;
+  line["time"] = Round(engine::Time::time());
+  line["level_number"] = Gameplay::_level_number;
+  line["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
+  if (board) {
+    line["grid_size"] = Json::array({board->_grid_size_x, board->_grid_size_y});
+    line["win_status"] = WinStatusName(board->_win_status);
+    line["win_balls_flow_finish"] = board->_win_balls_flow_finish;
+    line["adIsRunning"] = board->adIsRunning;
+    line["win_routine"] = board->_win_routine_stage;
+    Json pieces = Json::array();
+    for (int k = 0; k < board->_number_of_rotating_objects; ++k) {
+      Grid g = board->_rotating_object_grid_index[k];
+      const RotatingPipe* p = board->PipeAt(g.x, g.y);
+      if (!p) continue;
+      Json piece;
+      piece["cell"] = Cell(g);
+      piece["type"] = p->_type;
+      piece["direction"] = p->_data._direction;
+      piece["rotating_direction"] = Round(p->_data._rotating_direction);
+      piece["rotating_direction_destination"] = p->_data._rotating_direction_destination;
+      piece["is_rotating"] = p->_data._is_rotating;
+      piece["alpha1"] = Round(p->_data._alpha1);
+      piece["alpha2"] = Round(p->_data._alpha2);
+      Json open = Json::array();
+      for (int slot = 0; slot < RotatingPipes::NumberOfPipesInGrid(p->_type); ++slot) {
+        Json sides = Json::array();
+        for (int side = 0; side < 4; ++side) {
+          if (board->_grid_connected[g.x][g.y][slot][side]) sides.push_back(side);
+        }
+        open.push_back(sides);
+      }
+      piece["open"] = open;
+      pieces.push_back(piece);
+    }
+    line["pieces"] = pieces;
+    Json sources = Json::array();
+    for (int i = 0; i < board->_number_of_water_sources; ++i) {
+      Grid g = board->_water_sources_grid_index[i];
+      sources.push_back({{"cell", Cell(g)},
+                         {"balls_type", board->_water_sources_balls_type[i]},
+                         {"updated_balls_type", board->_water_sources_updated_balls_type[i]},
+                         {"current_water", board->_current_water_from_source[i]},
+                         {"max_water", board->_max_water_from_source[i]},
+                         {"add_water", board->_add_water_to_source[i]},
+                         {"last_frame_added_water", board->_last_frame_added_water[i]}});
+    }
+    line["sources"] = sources;
+    Json destinations = Json::array();
+    for (int d = 0; d < board->_number_of_destination_pipes; ++d) {
+      Grid g = board->_destination_pipe_grid[d];
+      const RotatingPipe* p = board->PipeAt(g.x, g.y);
+      destinations.push_back({{"cell", Cell(g)},
+                              {"grid_balls_count", board->_grid_balls_count[g.x][g.y][0]},
+                              {"number_of_bowl_balls", p ? p->_number_of_bowl_balls : 0},
+                              {"bfs_visited", static_cast<bool>(board->_bfs_visited[g.x][g.y][0])}});
+    }
+    line["destinations"] = destinations;
+    line["number_of_balls"] = board->_number_of_balls;
+    line["number_of_enabled_balls"] = board->_number_of_enabled_balls;
+    if (options_.particles) {
+      Json balls = Json::array();
+      for (int i = 0; i < board->_number_of_balls; ++i) {
+        const Ball& b = board->_balls[static_cast<std::size_t>(i)];
+        if (!b._enabled) continue;
+        balls.push_back({{"slot", i},
+                         {"position", Json::array({Round(b._position.x), Round(b._position.y)})},
+                         {"position_z", Round(b._position_z)},
+                         {"radius", Round(b._radius)},
+                         {"ball_type", b._ball_type},
+                         {"grid", Json::array({b._grid.x, b._grid.y, b._grid.z})}});
+      }
+      line["balls"] = balls;
+    }
+  }
+  if (engine::GameObject* label = game_.engine().scene().Find("Canvas/UpperUI/Level/Text")) {
+    if (auto* text = label->GetComponent<engine::TextElement>()) line["level_label"] = text->text;
+  }
+
+  Json log = Json::array();
+  const auto& lines = game_.log().lines();
+  for (; log_seen_ < lines.size(); ++log_seen_) {
+    log.push_back({{"level", engine::LogLevelName(lines[log_seen_].level)},
+                   {"text", lines[log_seen_].text}});
+  }
+  line["log"] = log;
+  Json sounds = Json::array();
+  const auto& played = game_.audio().played();
+  for (; sounds_seen_ < played.size(); ++sounds_seen_) sounds.push_back(played[sounds_seen_].clip);
+  line["sounds"] = sounds;
+  Json vibrations = Json::array();
+  const auto& impacts = game_.haptics().impacts();
+  for (; haptics_seen_ < impacts.size(); ++haptics_seen_) {
+    vibrations.push_back(engine::HapticImpactName(impacts[haptics_seen_]));
+  }
+  line["vibrations"] = vibrations;
+  Json pages = Json::array();
+  for (; pages_seen_ < game_.pages().size(); ++pages_seen_) pages.push_back(game_.pages()[pages_seen_]);
+  line["pages"] = pages;
+  Json analytics = Json::array();
+  for (const sdk::ServiceEvent& e : sdk::EventLog::Take()) {
+    Json event{{"service", e.service}, {"name", e.name}};
+    if (!e.parameters.empty()) {
+      Json params = Json::object();
+      for (const auto& [k, v] : e.parameters) params[k] = v;
+      event["parameters"] = params;
+    }
+    analytics.push_back(event);
+  }
+  line["analytics"] = analytics;
+  line["settings"] = Json::parse(game_.settings().ToJson());
+  return line;
+}
+
+}  // namespace aquaturn::tools
