@@ -1,0 +1,165 @@
+// `aquaturn run` end to end: the real program on the fixture layouts, read back as JSON lines.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::vector<json> lines;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+RunResult RunAquaturn(const std::string& args) {
+  static int counter = 0;
+  std::string base = (fs::temp_directory_path() / ("aquaturn_run_" + std::to_string(::getpid()) + "_" +
+                                                   std::to_string(counter++))).string();
+  std::string command = std::string(AQUATURN_BINARY) + " run --levels " AQUATURN_TEST_DATA "/levels " +
+                        args + " >" + base + ".out 2>" + base + ".err";
+  RunResult r;
+  int raw = std::system(command.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(base + ".out");
+  r.err = Slurp(base + ".err");
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << line;
+    r.lines.push_back(j);
+  }
+  fs::remove(base + ".out");
+  fs::remove(base + ".err");
+  return r;
+}
+
+const json* PieceAt(const json& line, int x, int y) {
+  for (const json& p : line["pieces"]) {
+    if (p["cell"] == json::array({x, y})) return &p;
+  }
+  return nullptr;
+}
+
+TEST(RunCommandTest, ATapTurnsTheStraightAndItsSidesSwitchInOneStep) {
+  RunResult r = RunAquaturn("--time 1 --interval 1 --tap 0.3:0,0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.lines.size(), 40u);
+  const json& first = r.lines.front();
+  EXPECT_EQ(first["level_label"], "Level 1");
+  EXPECT_EQ(first["grid_size"], json::array({3, 1}));
+  EXPECT_EQ((*PieceAt(first, 1, 0))["open"], json::parse("[[1, 3]]")) << "drawn upright";
+  int switched_at = -1;
+  double before = 0;
+  for (const json& line : r.lines) {
+    const json& straight = *PieceAt(line, 1, 0);
+    double shown = straight["rotating_direction"];
+    bool horizontal = straight["open"] == json::parse("[[0, 2]]");
+    if (horizontal && switched_at < 0) {
+      switched_at = line["frame"];
+      EXPECT_LT(before, 3.5) << "the step before was still on the first half";
+      EXPECT_GE(shown, 3.5) << "connections follow the half turn";
+    }
+    if (switched_at >= 0) {
+      EXPECT_TRUE(horizontal) << "no switch back during the overshoot";
+    }
+    before = shown;
+  }
+  ASSERT_GT(switched_at, 0);
+  const json& last = r.lines.back();
+  EXPECT_EQ((*PieceAt(last, 1, 0))["rotating_direction"], 4.0);
+  EXPECT_EQ((*PieceAt(last, 1, 0))["is_rotating"], false);
+  bool turn_sound = false;
+  for (const json& line : r.lines) {
+    for (const json& s : line["sounds"]) turn_sound |= s == "rotate_pipe";
+  }
+  EXPECT_TRUE(turn_sound);
+  EXPECT_EQ(last["settings"]["SoundOn"], 0);
+}
+
+TEST(RunCommandTest, NoTurnWhileTheSettingsPanelIsOpen) {
+  RunResult r = RunAquaturn("--time 2 --interval 0 --call 0.1:OpenSettings:true --tap 0.3:0,0 "
+                    "--call 1:OpenSettings:false --tap 1.5:-2.5,0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ((*PieceAt(r.lines[0], 1, 0))["rotating_direction_destination"], 3) << "the panel ate it";
+  EXPECT_EQ((*PieceAt(r.lines[0], 0, 0))["rotating_direction_destination"], 3)
+      << "after closing, taps turn again (the source was at 2)";
+}
+
+TEST(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
+  std::string path = (fs::temp_directory_path() / ("aquaturn_settings_" + std::to_string(::getpid()) + ".json")).string();
+  {
+    std::ofstream(path) << "{\"Level\": 2, \"SoundOn\": 1}";
+  }
+  RunResult r = RunAquaturn("--time 0.5 --interval 0 --settings " + path + " --call 0.2:SetVibration:false");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines[0]["layout"], 2);
+  EXPECT_TRUE(r.lines[0]["sounds"].empty()) << "sound was stored off";
+  json stored = json::parse(Slurp(path));
+  EXPECT_EQ(stored["Level"], 2);
+  EXPECT_EQ(stored["SoundOn"], 1);
+  EXPECT_EQ(stored["VibrationOn"], 1);
+  EXPECT_EQ(stored["StartedLevelAnalytics"], 2);
+  fs::remove(path);
+}
+
+TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
+  std::string args = "--time 3 --interval 10 --seed 9 --particles --tap 0.3:0,0 --tap 0.4:0,0";
+  RunResult a = RunAquaturn(args);
+  RunResult b = RunAquaturn(args);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
+  struct Case {
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--tap 0.3", "aquaturn run: --tap 0.3: expected T:X,Y"},
+      {"--tap x:0,0", "aquaturn run: --tap x:0,0: \"x\" is not a game time in seconds"},
+      {"--call 1:Explode", "aquaturn run: --call 1:Explode: unknown call Explode"},
+      {"--call 1:SetSoundFX:maybe", "aquaturn run: --call 1:SetSoundFX:maybe: SetSoundFX needs :true or :false"},
+      {"--frobnicate 1", "aquaturn run: --frobnicate: unknown option (see --help)"},
+      {"--time", "aquaturn run: --time: missing value (see --help)"},
+      {"--level 7", "aquaturn run: no layout \"Level7\" for level 7"},
+      {"--levels /nonexistent", "aquaturn run: /nonexistent: not a folder of level layouts"},
+      {"--masks /nonexistent", "aquaturn run: /nonexistent/bend.mask: collision mask missing (the build generates it: aquaturn masks)"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunAquaturn(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, std::string(c.error) + "\n") << c.args;
+  }
+}
+
+TEST(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
+  fs::path dir = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "level001.json") << "{\"pieces\": [{\"type\": 12, \"x\": 0, \"y\": 0}]}";
+  RunResult r = RunAquaturn("--levels " + dir.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "level001.json").string() + ": pieces[0].type: unknown piece type 12\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
