@@ -127,71 +127,83 @@ std::string DefaultMasksDir() {
   return AQUATURN_MASKS_DIR;
 }
 
+std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int* finger) {
+  int& i = *index;
+  std::string arg = argv[i];
+  auto value = [&](const char** out) -> bool {
+    if (i + 1 >= argc) return false;
+    *out = argv[++i];
+    return true;
+  };
+  const char* v = nullptr;
+  long long n = 0;
+  if (arg == "--particles") {
+    o->particles = true;
+    return "";
+  }
+  if (arg == "--solve") {
+    o->solve = true;
+    return "";
+  }
+  static const char* const kWithValue[] = {"--data", "--levels", "--masks", "--settings", "--level",
+                                           "--seed", "--time", "--interval", "--tap", "--down",
+                                           "--up", "--call"};
+  bool known = false;
+  for (const char* k : kWithValue) known = known || arg == k;
+  if (!known) return "unknown";
+  if (!value(&v)) return arg + ": missing value (see --help)";
+  if (arg == "--data") {
+    o->data_dir = v;
+  } else if (arg == "--levels") {
+    o->levels_dir = v;
+  } else if (arg == "--masks") {
+    o->masks_dir = v;
+  } else if (arg == "--settings") {
+    o->settings_file = v;
+  } else if (arg == "--level") {
+    if (!ParseInt(v, 1, 1000000000, &n)) return "--level " + std::string(v) + ": not a level number";
+    o->level = static_cast<int>(n);
+  } else if (arg == "--seed") {
+    if (!ParseInt(v, 0, INT64_MAX, &n)) return "--seed " + std::string(v) + ": not a whole number";
+    o->seed = static_cast<std::uint64_t>(n);
+  } else if (arg == "--time") {
+    char* end = nullptr;
+    o->time = std::strtod(v, &end);
+    if (*end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
+      return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
+    }
+  } else if (arg == "--interval") {
+    if (!ParseInt(v, 0, 1000000, &n)) return "--interval " + std::string(v) + ": not a step count";
+    o->interval = static_cast<int>(n);
+  } else if (arg == "--tap") {
+    return ParseTap(v, (*finger)++, &o->script);
+  } else if (arg == "--down") {
+    return ParseDown(v, &o->script);
+  } else if (arg == "--up") {
+    return ParseUp(v, &o->script);
+  } else if (arg == "--call") {
+    return ParseCall(v, &o->script);
+  }
+  return "";
+}
+
 std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
   o->data_dir = DefaultDataDir();
   o->masks_dir = DefaultMasksDir();
   int finger = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](const char** out) -> bool {
-      if (i + 1 >= argc) return false;
-      *out = argv[++i];
-      return true;
-    };
-    const char* v = nullptr;
-    long long n = 0;
-    std::string error;
     if (arg == "--help" || arg == "-h") return "help";
-    if (arg == "--particles") {
-      o->particles = true;
-      continue;
-    }
-    if (arg == "--solve") {
-      o->solve = true;
-      continue;
-    }
-    if (!value(&v)) return arg + ": missing value (see --help)";
-    if (arg == "--data") {
-      o->data_dir = v;
-    } else if (arg == "--levels") {
-      o->levels_dir = v;
-    } else if (arg == "--masks") {
-      o->masks_dir = v;
-    } else if (arg == "--settings") {
-      o->settings_file = v;
-    } else if (arg == "--level") {
-      if (!ParseInt(v, 1, 1000000000, &n)) return "--level " + std::string(v) + ": not a level number";
-      o->level = static_cast<int>(n);
-    } else if (arg == "--seed") {
-      if (!ParseInt(v, 0, INT64_MAX, &n)) return "--seed " + std::string(v) + ": not a whole number";
-      o->seed = static_cast<std::uint64_t>(n);
-    } else if (arg == "--time") {
-      char* end = nullptr;
-      o->time = std::strtod(v, &end);
-      if (*end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
-        return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
-      }
-    } else if (arg == "--interval") {
-      if (!ParseInt(v, 0, 1000000, &n)) return "--interval " + std::string(v) + ": not a step count";
-      o->interval = static_cast<int>(n);
-    } else if (arg == "--tap") {
-      error = ParseTap(v, finger++, &o->script);
-    } else if (arg == "--down") {
-      error = ParseDown(v, &o->script);
-    } else if (arg == "--up") {
-      error = ParseUp(v, &o->script);
-    } else if (arg == "--call") {
-      error = ParseCall(v, &o->script);
-    } else {
-      return arg + ": unknown option (see --help)";
-    }
+    std::string error = ParseRunOption(argc, argv, &i, o, &finger);
+    if (error == "unknown") return arg + ": unknown option (see --help)";
     if (!error.empty()) return error;
   }
   if (o->levels_dir.empty()) o->levels_dir = o->data_dir + "/levels";
   return "";
 }
 
-int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
+        const std::function<void(HeadlessGame&)>& after_frame) {
   GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
   if (!data.data) {
     err << "aquaturn run: " << data.error << "\n";
@@ -226,6 +238,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err) {
       Apply(script[next++], *game);
     }
     game->Frame();
+    if (after_frame) after_frame(*game);
   }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (!board || board->_frame != recorder->last_frame()) out << writer.Line().dump() << "\n";

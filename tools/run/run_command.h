@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_game.h"
 #include "run/run_script.h"
 
 namespace aquaturn::tools {
@@ -30,7 +31,13 @@ struct RunOptions {
 std::string ParseRunOptions(int argc, char** argv, RunOptions* options);
 
 // Runs; writes JSON lines to `out` and errors to `err`. Returns the exit status.
-int Run(const RunOptions& options, std::ostream& out, std::ostream& err);
+// `after_frame`, when given, sees the game after every frame (pictures are taken there).
+int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
+        const std::function<void(HeadlessGame&)>& after_frame = {});
+
+// Parses one option of `aquaturn run` at argv[*i] (advancing *i past its value); "" when
+// taken, "unknown" when it is not an option of run, else the error.
+std::string ParseRunOption(int argc, char** argv, int* i, RunOptions* options, int* finger);
 
 int RunCommand(int argc, char** argv);
 
