@@ -55,10 +55,12 @@ void Engine::RunFrame(double real_seconds) {
   Time::time_ += dt;
   Time::delta_time_ = static_cast<float>(dt);
 
-  // Fixed steps that fall due up to this frame's time. The tolerance keeps a run whose frame
-  // and step lengths divide evenly from losing a step to rounding.
+  // Fixed steps that fall due up to this frame's time. A step length in single precision is
+  // never exactly the frame length (1/60 s is not a float): the tolerance of a thousandth of a
+  // step lets such a step run a few microseconds early instead of skipping a frame every other
+  // frame as the two clocks drift apart by rounding.
   const double step = Time::fixed_delta_time_;
-  while (Time::fixed_time_ + step <= Time::time_ + 1e-9) {
+  while (Time::fixed_time_ + step <= Time::time_ + step * 1e-3) {
     Time::fixed_time_ += step;
     Time::in_fixed_step_ = true;
     ++fixed_steps_;
