@@ -7,6 +7,7 @@
 
 namespace aquaturn::tools {
 int MasksCommand(int argc, char** argv);
+int ShotCommand(int argc, char** argv);
 }
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 const char* const kUsage =
     "usage: aquaturn COMMAND [options]   (aquaturn COMMAND --help for its options)\n"
     "  run      play a layout headless with scripted touches and print JSON state lines\n"
-    "  masks    write the pipe collision masks\n";
+    "  masks    write the pipe collision masks\n"
+    "  shot     play a layout headless and write PNG pictures at chosen game times\n";
 
 }  // namespace
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
+  if (command == "shot") return aquaturn::tools::ShotCommand(argc - 1, argv + 1);
   std::cerr << "aquaturn: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

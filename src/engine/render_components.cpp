@@ -25,6 +25,10 @@ void ParticleEffect::Play() {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+  // A renderer takes the pending triggers every frame; without one (headless runs) only the
+  // latest few are kept, so a bowl that fills for hours holds no growing list.
+  constexpr std::size_t kMaxPending = 8;
+  if (triggers_.size() >= kMaxPending) triggers_.erase(triggers_.begin());
   triggers_.push_back(name);
   ++fired_[name];
   last_trigger_ = name;

@@ -1,10 +1,309 @@
 // Flow network search: where water can be, how it moves along, emission and shrinking.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/random.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
 
-void RotatingPipes::CalculateFlowWaterLevel() {}
-void RotatingPipes::BFSPipes(float delta_time) { UpdateRotatingObjectsAlpha(delta_time); }
-void RotatingPipes::FlowParticleToDirection(float, Grid, int, int, bool) {}
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A slot that the search reached from another slot over an edge.
+struct ChildSlot {
+  Grid cell;
+  int slot = 0;
+};
+
+}  // namespace
+
+void RotatingPipes::CalculateFlowWaterLevel() {
+  _bfs_queue.Clear();
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      _bfs_visited[x][y] = {false, false};
+      _water_level[x][y] = {0, 0};
+    }
+  }
+  for (int i = 0; i < _number_of_water_sources; ++i) {
+    _bfs_queue.Enqueue({_water_sources_grid_index[static_cast<std::size_t>(i)], 0, -1, i});
+  }
+
+  while (!_bfs_queue.IsEmpty()) {
+    const BFS_Entry entry = _bfs_queue.Peek();
+    _bfs_queue.Dequeue();
+    const int x = entry.grid_index.x, y = entry.grid_index.y, s = entry.is_grid_second_pipe;
+    const RotatingPipe* piece = PipeAt(x, y);
+    if (!piece) {
+      _bfs_visited[x][y] = {true, true};
+      continue;
+    }
+    if (_bfs_visited[x][y][s]) continue;
+    _bfs_visited[x][y][s] = true;
+
+    const int f = entry.from_direction;
+    if (f == -1) {
+      _bfs_parent_pipe[x][y][s] = -1;
+    } else {
+      Grid p = GridNeighbor(entry.grid_index, f);
+      _bfs_parent_grid[x][y][s] = p;
+      _bfs_parent_pipe[x][y][s] = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
+    }
+
+    const auto& open = _grid_connected[x][y][s];
+    for (int k = 0; k < 4; ++k) {
+      if (!open[k]) continue;
+      Grid n = GridNeighbor(entry.grid_index, k);
+      int o = (k + 2) % 4;
+      int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
+      if (!_grid_connected[n.x][n.y][l][o] || _bfs_visited[n.x][n.y][l]) continue;
+      _bfs_queue.Enqueue({n, l, o, entry.water_source_index});
+    }
+
+    // The slot's surplus (or room, when negative) counts for it and every slot above it up to
+    // the source, so each slot ends with the balance of its whole subtree.
+    const int d = _grid_balls_count[x][y][s] - PipeTypeBallCount(piece->_type);
+    int cx = x, cy = y, cs = s;
+    for (;;) {
+      _water_level[cx][cy][cs] += d;
+      const int parent_pipe = _bfs_parent_pipe[cx][cy][cs];
+      if (parent_pipe == -1) break;
+      const Grid parent = _bfs_parent_grid[cx][cy][cs];
+      cx = parent.x;
+      cy = parent.y;
+      cs = parent_pipe;
+    }
+  }
+}
+
+void RotatingPipes::BFSPipes(float delta_time) {
+  _max_ball_velocity = BALL_MAX_VELOCITY;
+  if (_win_status == WinStatus::Win) {
+    BFSPipesWin(delta_time);
+    return;
+  }
+
+  CalculateFlowWaterLevel();
+
+  _bfs_queue.Clear();
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      _flow_added_balls[x][y] = {0, 0};
+      _bfs_visited[x][y] = {false, false};
+      _bfs_water_source_index[x][y] = {-1, -1};
+    }
+  }
+  for (int i = 0; i < _number_of_water_sources; ++i) {
+    const std::size_t si = static_cast<std::size_t>(i);
+    _bfs_queue.Enqueue({_water_sources_grid_index[si], 0, -1, i});
+    _add_water_to_source[si] = false;
+    _current_water_from_source[si] = 0;
+    _max_water_from_source[si] = 0;
+    _water_sources_updated_balls_type[si] = _water_sources_balls_type[si];
+  }
+
+  std::array<ChildSlot, 4> children{};  // slots of the sides listed in `_neighbors`
+  while (!_bfs_queue.IsEmpty()) {
+    const BFS_Entry entry = _bfs_queue.Peek();
+    _bfs_queue.Dequeue();
+    const Grid cell = entry.grid_index;
+    const int x = cell.x, y = cell.y, s = entry.is_grid_second_pipe;
+    const int r = entry.water_source_index;
+    const int f = entry.from_direction;
+    const RotatingPipe* piece = PipeAt(x, y);
+    if (!piece) {
+      _bfs_visited[x][y] = {true, true};
+      continue;
+    }
+    if (_bfs_visited[x][y][s]) continue;
+    _bfs_visited[x][y][s] = true;
+    _bfs_water_source_index[x][y][s] = r;
+
+    const std::size_t ri = static_cast<std::size_t>(r);
+    const int b = _grid_balls_count[x][y][s];
+    const int c = PipeTypeBallCount(piece->_type);
+    const int a = _flow_added_balls[x][y][s];
+    _current_water_from_source[ri] += b;
+    _max_water_from_source[ri] += c;
+    // Particles this slot can pass on: its surplus plus what its parent already sent it, or
+    // minus what the parent asked back (a < 0).
+    const int excess = (b - c) + a;
+    const bool overflow = b > c;
+
+    _number_of_neighbors = 0;
+    const auto& open = _grid_connected[x][y][s];
+    for (int k = 0; k < 4; ++k) {
+      if (!open[k]) continue;
+      Grid n = GridNeighbor(cell, k);
+      int o = (k + 2) % 4;
+      int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
+      if (!_grid_connected[n.x][n.y][l][o]) continue;
+      if (_bfs_visited[n.x][n.y][l]) {
+        // Water of two sources meets here: two different coloured kinds mix into kind 3.
+        const int r2 = _bfs_water_source_index[n.x][n.y][l];
+        if (r2 >= 0 && r2 != r) {
+          auto& t = _water_sources_updated_balls_type[ri];
+          auto& t2 = _water_sources_updated_balls_type[static_cast<std::size_t>(r2)];
+          if (t != 0 && t2 != 0 && t != t2) {
+            t = 3;
+            t2 = 3;
+          }
+        }
+      } else {
+        children[static_cast<std::size_t>(_number_of_neighbors)] = {n, l};
+        _neighbors[static_cast<std::size_t>(_number_of_neighbors)] = k;
+        ++_number_of_neighbors;
+        _bfs_queue.Enqueue({n, l, o, r});
+      }
+    }
+
+    for (int i = 0; i < -a; ++i) FlowParticleToDirection(delta_time, cell, s, f, overflow);
+
+    if (_number_of_neighbors == 0) continue;
+
+    const int q = excess / _number_of_neighbors;  // truncates towards zero
+    int full = 0, full_sum = 0, room = 0, room_sum = 0;
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      const ChildSlot& w = children[static_cast<std::size_t>(i)];
+      const int level = _water_level[w.cell.x][w.cell.y][w.slot];
+      if (level >= 1) {
+        ++full;
+        full_sum += level;
+      } else {
+        ++room;
+        room_sum += level;
+      }
+    }
+
+    if (excess < 0 && full == 0) {
+      // Short of water: every child gives back its share when it is processed.
+      for (int i = 0; i < _number_of_neighbors; ++i) {
+        const ChildSlot& w = children[static_cast<std::size_t>(i)];
+        _flow_added_balls[w.cell.x][w.cell.y][w.slot] = q;
+      }
+      continue;
+    }
+    if (excess >= 0 && full == 0) {
+      for (int rep = 0; rep < q; ++rep) {
+        for (int i = 0; i < _number_of_neighbors; ++i) {
+          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)], overflow);
+        }
+      }
+      continue;
+    }
+    // Some children are over-full: they send back up to their surplus, as far as this slot and
+    // its children with room can take it, and the rest goes on into the children with room.
+    const int m = std::min(full_sum, -(excess + room_sum));
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      const ChildSlot& w = children[static_cast<std::size_t>(i)];
+      if (_water_level[w.cell.x][w.cell.y][w.slot] >= 1) {
+        _flow_added_balls[w.cell.x][w.cell.y][w.slot] = (-m) / full;
+      }
+    }
+    if (room >= 1) {
+      const int rr = (m + excess) / room;
+      for (int rep = 0; rep < rr; ++rep) {
+        for (int i = 0; i < _number_of_neighbors; ++i) {
+          const ChildSlot& w = children[static_cast<std::size_t>(i)];
+          if (_water_level[w.cell.x][w.cell.y][w.slot] >= 1) continue;
+          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)], overflow);
+        }
+      }
+    }
+  }
+
+  bool any_source_needs_water = false;
+  for (int i = 0; i < _number_of_water_sources; ++i) {
+    const std::size_t si = static_cast<std::size_t>(i);
+    _add_water_to_source[si] = _current_water_from_source[si] < _max_water_from_source[si];
+    any_source_needs_water = any_source_needs_water || _add_water_to_source[si];
+  }
+
+  // Emission: two particles per source and delay, at rest on a ring 0.1 to 0.7 units around the
+  // source centre, while the source's own pipe is not crowded.
+  for (int i = 0; i < _number_of_water_sources; ++i) {
+    const std::size_t si = static_cast<std::size_t>(i);
+    if (!_add_water_to_source[si]) continue;
+    const float waited = static_cast<float>(_frame - _last_frame_added_water[si]) * delta_time;  // s
+    if (!(waited > ADD_BALLS_DELAY_SECONDS)) continue;
+    _last_frame_added_water[si] = _frame;
+    const Grid g = _water_sources_grid_index[si];
+    const engine::GameObject* source = _grid_objects[g.x][g.y];
+    const engine::Vec3 origin = source ? source->WorldPosition() : engine::Vec3(GridCenterPosition(g));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (_grid_balls_count[g.x][g.y][0] > BALLS_SOURCE_MAX_BALLS) continue;
+      const float angle = engine::Random::Range(0.0f, 2.0f * kPi);  // radians
+      const int slot = AddBall(origin, {0, 0}, _water_sources_balls_type[si]);
+      if (slot < 0) continue;
+      Ball& ball = _balls[static_cast<std::size_t>(slot)];
+      ball._radius = PARTICLE_MIN_RADIUS;
+      const float offset = engine::Random::Range(0.1f, 0.7f);  // world units
+      ball._position = origin.xy() + engine::Vec2(std::cos(angle), -std::sin(angle)) * offset;
+      ball._grid = {g.x, g.y, 0};
+    }
+  }
+
+  UpdateRotatingObjectsAlpha(delta_time);
+
+  // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
+  // network needs water, each unit of a network's surplus drains one particle in its source.
+  for (int s = 0; s < _number_of_balls; ++s) {
+    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    if (!ball._enabled) continue;
+    const Grid g = ball._grid;
+    bool drain = false;
+    if (!any_source_needs_water) {
+      const RotatingPipe* piece = PipeAt(g.x, g.y);
+      if (piece && piece->_type == 0) {
+        const std::size_t j = static_cast<std::size_t>(piece->_balls_source_index);
+        if (_current_water_from_source[j] > _max_water_from_source[j]) {
+          --_current_water_from_source[j];
+          drain = true;
+        }
+      }
+    }
+    if (drain || !_bfs_visited[g.x][g.y][g.z]) {
+      ball._radius -= BALL_RADIUS_DECREASE_SPEED * delta_time;
+      if (ball._radius <= PARTICLE_MIN_RADIUS) ball.DisableBall();
+    } else {
+      ball._radius += BALL_RADIUS_INCREASE_SPEED * delta_time;
+    }
+    ball._radius = std::clamp(ball._radius, PARTICLE_MIN_RADIUS, BALL_RADIUS);
+    ball.SetSpriteScale(ball._radius / BALL_RADIUS * BALL_SCALE * ball._scale_mul);
+  }
+}
+
+void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                                            int direction, bool pipe_overflow) {
+  if (direction == -1) return;
+  const Grid n = GridNeighbor(grid_index, direction);
+  const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
+  const engine::Vec2 c = GridCenterPosition(n);
+
+  // The free particle nearest to the neighbour's centre; the earlier listed wins a tie.
+  const int count = _grid_balls_count[grid_index.x][grid_index.y][is_grid_second_pipe];
+  const auto& list = _grid_balls[grid_index.x][grid_index.y][is_grid_second_pipe];
+  Ball* chosen = nullptr;
+  float best = 0;  // squared world units
+  for (int i = 0; i < count; ++i) {
+    Ball& ball = _balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
+    if (ball._flowing) continue;
+    const float d = (c - ball._position).SqrMagnitude();
+    if (!chosen || d < best) {
+      chosen = &ball;
+      best = d;
+    }
+  }
+  if (!chosen) return;
+
+  chosen->_flowing = true;
+  engine::Vec2 u = c - chosen->_position;
+  const float length = u.Magnitude();
+  u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
+  chosen->_velocity += u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
+  ++_flow_added_balls[n.x][n.y][l];
+}
 
 }  // namespace aquaturn

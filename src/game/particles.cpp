@@ -1,13 +1,155 @@
 // Particle pool, square hash and pipe membership lists.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
 
-int RotatingPipes::AddBall(engine::Vec3, engine::Vec2, int) { return -1; }
-int RotatingPipes::Square_i(float) const { return 0; }
-int RotatingPipes::Square_j(float) const { return 0; }
-void RotatingPipes::RebuildSquares() {}
-void RotatingPipes::ResetBallsForStep(float) {}
-void RotatingPipes::UpdateBallGrids() {}
+namespace {
+
+// Hash cell of one coordinate: floor(1 / square size x (extent / 2 + v)) clamped to [0, count).
+// The clamp runs on the float so that a far-away or NaN coordinate lands on a border cell
+// instead of overflowing the integer conversion.
+int SquareIndex(float v, float half_extent, int count) {
+  float cell = std::floor(RotatingPipes::SQUARE_SIZE_R * (half_extent + v));
+  if (!(cell >= 0.0f)) return 0;
+  float last = static_cast<float>(count - 1);
+  if (cell >= last) return count - 1;
+  return static_cast<int>(cell);
+}
+
+}  // namespace
+
+int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type) {
+  int slot = -1;
+  if (_number_of_balls < MAX_BALLS) {
+    // Below the high-water mark the next untouched slot is taken.
+    slot = _number_of_balls;
+    _next_available_ball = slot;
+    ++_number_of_balls;
+  } else {
+    // The pool has been used up once: the first free slot after the one handed out last.
+    for (int k = 1; k <= MAX_BALLS; ++k) {
+      int s = (_next_available_ball + k) % MAX_BALLS;
+      if (!_balls[static_cast<std::size_t>(s)]._enabled) {
+        slot = s;
+        break;
+      }
+    }
+    if (slot < 0) {
+      engine::Log::Error("Too Many Balls");
+      return -1;
+    }
+    _next_available_ball = slot;
+  }
+  Ball& ball = _balls[static_cast<std::size_t>(slot)];
+  ball._enabled = true;
+  ball._radius = BALL_RADIUS;
+  ball.Init(position.xy(), velocity);
+  ball.SetBallType(ball_type, _ball_sprites);
+  if (ball._sprite_renderer) ball._sprite_renderer->enabled = true;
+  return slot;
+}
+
+int RotatingPipes::Square_i(float x) const {
+  return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width);
+}
+
+int RotatingPipes::Square_j(float y) const {
+  return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height);
+}
+
+void RotatingPipes::RebuildSquares() {
+  // Only the squares filled in the previous step hold entries; `_prev_position` is where each
+  // particle was entered then, so emptying those squares empties the whole hash.
+  for (int s = 0; s < _number_of_balls; ++s) {
+    const Ball& ball = _balls[static_cast<std::size_t>(s)];
+    SquareAt(Square_i(ball._prev_position.x), Square_j(ball._prev_position.y))._number_of_balls = 0;
+  }
+  _number_of_enabled_balls = 0;
+  for (int s = 0; s < _number_of_balls; ++s) {
+    const Ball& ball = _balls[static_cast<std::size_t>(s)];
+    if (!ball._enabled) continue;
+    ++_number_of_enabled_balls;
+    Square& square = SquareAt(Square_i(ball._position.x), Square_j(ball._position.y));
+    if (square._number_of_balls < Square::MAX_BALLS) {
+      square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
+      ++square._number_of_balls;
+    } else {
+      // The contact search will not see this particle in this step.
+      engine::Log::Info("ZZZ Too much balls per square");
+    }
+  }
+}
+
+void RotatingPipes::ResetBallsForStep(float delta_time) {
+  for (int s = 0; s < _number_of_balls; ++s) {
+    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    if (!ball._enabled) continue;
+    ball._prev_position = ball._position;
+    ball._outside_force = 0;
+    ball._force = {0, 0};
+    ball._scale_mul = 1;
+    ball._frames_to_change_type = std::max(ball._frames_to_change_type - 1, 0);
+    // The pop after a change of kind: the curve is read at the time since the change, seconds.
+    float t = ball._changing_type_resize_time_left;
+    if (t > 0) ball._scale_mul = _balls_scale_polynomial_lerp.Position(BALL_TYPE_CHANGE_SCALE_TIME - t);
+    ball._changing_type_resize_time_left = std::max(t - delta_time, 0.0f);
+  }
+}
+
+void RotatingPipes::UpdateBallGrids() {
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
+  }
+  for (int d = 0; d < _number_of_destination_pipes; ++d) {
+    Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
+    if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
+  }
+  const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
+  for (int s = 0; s < _number_of_balls; ++s) {
+    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    if (!ball._enabled) continue;
+    ball._flowing = false;
+
+    Grid g = ball._grid;
+    Grid c = GridFromPosition(ball._position);
+    if (c.x != g.x || c.y != g.y) {
+      // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined to
+      // its own pipe on that side, if that centre is nearer than its own cell's centre.
+      Grid best = g;
+      float d = engine::Distance(ball._position, GridCenterPosition(g));
+      const auto& open = _grid_connected[g.x][g.y][g.z];
+      for (int k = 0; k < 4; ++k) {
+        if (!open[k]) continue;
+        Grid n = GridNeighbor(g, k);
+        if (!PipeAt(n.x, n.y)) continue;
+        int o = (k + 2) % 4;
+        int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
+        float e = engine::Distance(ball._position, GridCenterPosition(n));
+        if (e < d && _grid_connected[n.x][n.y][l][o]) {
+          best = {n.x, n.y, l};
+          d = e;
+        }
+      }
+      ball._grid = best;
+      g = best;
+    }
+
+    std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
+    if (count < MAX_BALLS_PER_GRID) {
+      _grid_balls[g.x][g.y][g.z][static_cast<std::size_t>(count)] = s;
+      ++count;
+    } else {
+      // The flow cannot push this particle in this step.
+      engine::Log::Error("TOO MANY BALLS PER GRID");
+    }
+
+    RotatingPipe* piece = PipeAt(g.x, g.y);
+    if (piece && piece->_type == 1 && ball._position_z >= bowl_depth) ++piece->_number_of_bowl_balls;
+  }
+}
 
 }  // namespace aquaturn

@@ -102,20 +102,20 @@ Json StateLineWriter::Line() {
 
   Json log = Json::array();
   const auto& lines = game_.log().lines();
-  for (; log_seen_ < lines.size(); ++log_seen_) {
-    log.push_back({{"level", engine::LogLevelName(lines[log_seen_].level)},
-                   {"text", lines[log_seen_].text}});
+  for (const engine::LogLine& l : lines) {
+    log.push_back({{"level", engine::LogLevelName(l.level)}, {"text", l.text}});
   }
+  game_.log().Clear();  // a long run keeps only what the next line has to report
   line["log"] = log;
   Json sounds = Json::array();
   const auto& played = game_.audio().played();
-  for (; sounds_seen_ < played.size(); ++sounds_seen_) sounds.push_back(played[sounds_seen_].clip);
+  for (const auto& p : played) sounds.push_back(p.clip);
+  game_.audio().Clear();
   line["sounds"] = sounds;
   Json vibrations = Json::array();
   const auto& impacts = game_.haptics().impacts();
-  for (; haptics_seen_ < impacts.size(); ++haptics_seen_) {
-    vibrations.push_back(engine::HapticImpactName(impacts[haptics_seen_]));
-  }
+  for (engine::HapticImpact i : impacts) vibrations.push_back(engine::HapticImpactName(i));
+  game_.haptics().Clear();
   line["vibrations"] = vibrations;
   Json pages = Json::array();
   for (; pages_seen_ < game_.pages().size(); ++pages_seen_) pages.push_back(game_.pages()[pages_seen_]);

@@ -13,7 +13,7 @@ struct StateLineOptions {
 };
 
 // Collects the events (log, sounds, vibrations, pages, analytics) since the previous line and
-// describes the board now.
+// describes the board now. It empties the game's recorders as it reads them.
 class StateLineWriter {
  public:
   StateLineWriter(HeadlessGame& game, StateLineOptions options) : game_(game), options_(options) {}
@@ -22,9 +22,6 @@ class StateLineWriter {
  private:
   HeadlessGame& game_;
   StateLineOptions options_;
-  std::size_t log_seen_ = 0;
-  std::size_t sounds_seen_ = 0;
-  std::size_t haptics_seen_ = 0;
   std::size_t pages_seen_ = 0;
 };
 

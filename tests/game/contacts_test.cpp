@@ -1,0 +1,282 @@
+// Particle-to-particle contacts: who touches, the inelastic contact, the push, changes of kind.
+#include <cmath>
+
+#include "game/board_fixture.h"
+
+namespace aquaturn::testing {
+namespace {
+
+using engine::Vec2;
+
+constexpr float kDt = 0.02f;  // one fixed step, seconds
+
+class ContactTest : public BoardTest {
+ protected:
+  // Starts a layout with an empty pool and a push of known stiffness at full strength.
+  void Start(const std::string& layout) {
+    StartGame({layout});
+    for (Ball& b : board()._balls) b.DisableBall();
+    board()._number_of_balls = 0;
+    board().BALL_TO_BALL_COLLISION_FORCE = 0.1f;
+    board()._frame = 1000;  // long after start-up
+    board()._ball_hit_vibration = false;
+  }
+  Ball& Put(int slot, Vec2 position, Vec2 velocity, Grid grid, float radius = 0.2f, int kind = 0) {
+    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+    b.Init(position, velocity);
+    b._radius = radius;
+    b._grid = grid;
+    b._ball_type = kind;
+    b._frames_to_change_type = 0;
+    b._changing_type_resize_time_left = 0;
+    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
+    return b;
+  }
+  // Enters the enabled particles into the square hash, as the start of a step does.
+  void Hash() {
+    RotatingPipes& r = board();
+    for (Square& s : r._squares) s._number_of_balls = 0;
+    for (int i = 0; i < r._number_of_balls; ++i) {
+      const Ball& b = r._balls[static_cast<std::size_t>(i)];
+      if (!b._enabled) continue;
+      Square& q = r.SquareAt(r.Square_i(b._position.x), r.Square_j(b._position.y));
+      q._balls[static_cast<std::size_t>(q._number_of_balls++)] = i;
+    }
+  }
+  void Contacts() {
+    Hash();
+    board().BallToBallCollision(kDt);
+  }
+};
+
+#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
+  do {                                       \
+    Vec2 v_ = (actual);                      \
+    EXPECT_NEAR(v_.x, (ex), (tol));          \
+    EXPECT_NEAR(v_.y, (ey), (tol));          \
+  } while (0)
+
+const std::string kStraights = Layout({Piece(3, -1.25f, 0, 0), Piece(3, 1.25f, 0, 0)});
+
+TEST_F(ContactTest, ParticlesTouchCloserThanTheGeometricMeanOfTheirDiameters) {
+  struct Case {
+    const char* name;
+    float ra, rb, distance;
+    bool partner_enabled;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"full size, 0.39 apart", 0.2f, 0.2f, 0.39f, true, true},
+      {"full size, 0.41 apart", 0.2f, 0.2f, 0.41f, true, false},
+      // 2 x sqrt(0.002 x 0.2) = 0.04: a new drop touches only very close.
+      {"new drop at 0.039", 0.002f, 0.2f, 0.039f, true, true},
+      {"new drop at 0.041", 0.002f, 0.2f, 0.041f, true, false},
+      {"switched-off partner", 0.2f, 0.2f, 0.2f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(kStraights);
+    // Diagonal and across a hash square's edge, so the neighbouring squares are searched.
+    const Vec2 p{0.79f, 0.39f};
+    Ball& a = Put(3, p, {1, 0}, {1, 0, 0}, c.ra);
+    Ball& b = Put(8, p + Vec2{0.6f, 0.8f} * c.distance, {-1, 0}, {1, 0, 0}, c.rb);
+    board()._frame = 777;
+    Hash();
+    b._enabled = c.partner_enabled;  // still listed in its square
+    board().BallToBallCollision(kDt);
+    // Each touching pair is handled once.
+    EXPECT_EQ(a._outside_force, c.touch ? 1 : 0);
+    EXPECT_EQ(b._outside_force, c.touch ? 1 : 0);
+    EXPECT_EQ(a._last_particle_collision_frame, c.touch ? 777 : 0);
+    EXPECT_EQ(b._last_particle_collision_frame, c.touch ? 777 : 0);
+  }
+}
+
+TEST_F(ContactTest, ContactGivesBothTheCommonNormalSpeedAndKeepsTangentialSpeeds) {
+  struct Case {
+    const char* name;
+    float ra, rb;
+    Vec2 offset;  // b from a
+    Vec2 va, vb;
+    Vec2 expected_a, expected_b;
+  };
+  const Case cases[] = {
+      {"head-on, equal", 0.2f, 0.2f, {0.25f, 0}, {1, 0.5f}, {-1, -0.3f}, {0, 0.5f}, {0, -0.3f}},
+      // Masses 0.008 and 0.001: u = (0.008 - 0.001) / 0.009.
+      {"heavy meets light",
+       0.2f,
+       0.1f,
+       {0.25f, 0},
+       {1, 0.2f},
+       {-1, 0.4f},
+       {0.777778f, 0.2f},
+       {0.777778f, 0.4f}},
+      // Normal (0.6, 0.8): the moving one shares its speed with the one at rest.
+      {"oblique", 0.2f, 0.2f, {0.15f, 0.2f}, {1.2f, 1.6f}, {0, 0}, {0.6f, 0.8f}, {0.6f, 0.8f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(kStraights);
+    Ball& a = Put(0, {1, 0}, c.va, {1, 0, 0}, c.ra);
+    Ball& b = Put(1, Vec2{1, 0} + c.offset, c.vb, {1, 0, 0}, c.rb);
+    Contacts();
+    EXPECT_VEC_NEAR(a._velocity, c.expected_a.x, c.expected_a.y, 1e-5f);
+    EXPECT_VEC_NEAR(b._velocity, c.expected_b.x, c.expected_b.y, 1e-5f);
+  }
+}
+
+TEST_F(ContactTest, PushGrowsWithTheOverlapFavoursTheLighterAndRampsUpOverTheFirstSecond) {
+  struct Case {
+    const char* name;
+    int frame;  // steps of 0.02 s since the board was created
+    float rb, distance;
+    float force_a, force_b;  // along the normal (+x)
+  };
+  // Equal particles 0.3 apart overlap by 0.1: F = 0.1 / 0.02 / 0.02 x 0.1 = 25 and each gets
+  // 2 x w x F x (other mass / total) = w x 25, pushing them apart.
+  const Case cases[] = {
+      {"start-up", 0, 0.2f, 0.3f, -0.45f * 25, 0.45f * 25},
+      {"half a second", 25, 0.2f, 0.3f, -0.675f * 25, 0.675f * 25},
+      {"one second", 50, 0.2f, 0.3f, -0.9f * 25, 0.9f * 25},
+      {"long after", 100000, 0.2f, 0.3f, -0.9f * 25, 0.9f * 25},
+      // Overlap 0.05: F = 12.5, G = 11.25; masses 8 : 1 of 9, so the light one gets 8 times
+      // the acceleration of the heavy one.
+      {"light partner", 1000, 0.1f, 0.25f, -2 * 11.25f / 9, 2 * 11.25f * 8 / 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(kStraights);
+    board()._frame = c.frame;
+    Ball& a = Put(0, {1, 0}, {0, 0}, {1, 0, 0});
+    Ball& b = Put(1, {1 + c.distance, 0}, {0, 0}, {1, 0, 0}, c.rb);
+    Contacts();
+    EXPECT_VEC_NEAR(a._force, c.force_a, 0, 2e-4f);
+    EXPECT_VEC_NEAR(b._force, c.force_b, 0, 2e-4f);
+  }
+}
+
+TEST_F(ContactTest, CoincidentCentresArePushedApartVertically) {
+  // At most 1e-5 apart there is no direction to take: the normal is (0, 1), the distance 1e-6.
+  const float overlap = 0.4f - 1e-6f;
+  const float G = 0.9f * overlap / kDt / kDt * 0.1f;
+  for (Vec2 offset : {Vec2{0, 0}, Vec2{5e-6f, 0}}) {
+    SCOPED_TRACE(offset.x);
+    Start(kStraights);
+    Ball& a = Put(0, {1, 0}, {0, 1}, {1, 0, 0});
+    Ball& b = Put(1, Vec2{1, 0} + offset, {0, -1}, {1, 0, 0});
+    Contacts();
+    EXPECT_VEC_NEAR(a._velocity, 0, 0, 1e-6f);
+    EXPECT_VEC_NEAR(b._velocity, 0, 0, 1e-6f);
+    EXPECT_VEC_NEAR(a._force, 0, -G, 1e-2f);
+    EXPECT_VEC_NEAR(b._force, 0, G, 1e-2f);
+  }
+}
+
+TEST_F(ContactTest, ChannelsOfOnePieceAndBowlAndInletDoNotTouch) {
+  // A crossing in cell 0 and a destination in cell 1; h = 1.25 is the bowl layer.
+  struct Case {
+    const char* name;
+    Grid ga;
+    float za;
+    Grid gb;
+    float zb;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"two channels of the crossing", {0, 0, 0}, 0, {0, 0, 1}, 0, false},
+      {"one channel of the crossing", {0, 0, 1}, 0, {0, 0, 1}, 0, true},
+      {"different slots of different cells", {0, 0, 1}, 0, {1, 0, 0}, 0, true},
+      {"bowl above its inlet", {1, 0, 0}, 1.3f, {1, 0, 0}, 0.5f, false},
+      {"inlet below its bowl", {1, 0, 0}, 1.2499f, {1, 0, 0}, 1.25f, false},
+      {"both in the bowl", {1, 0, 0}, 1.3f, {1, 0, 0}, 1.25f, true},
+      {"both in the inlet", {1, 0, 0}, 0.1f, {1, 0, 0}, 0.2f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(Layout({Piece(4, -1.25f, 0, 0), Piece(1, 1.25f, 0, 0)}));
+    Ball& a = Put(0, {0.5f, 0}, {1, 0}, c.ga);
+    Ball& b = Put(1, {0.6f, 0}, {-1, 0}, c.gb);
+    a._position_z = c.za;
+    b._position_z = c.zb;
+    Contacts();
+    EXPECT_EQ(a._outside_force, c.touch ? 1 : 0);
+    EXPECT_EQ(a._velocity.x, c.touch ? 0.0f : 1.0f);
+  }
+}
+
+TEST_F(ContactTest, NetworkKindDecidesWhichParticleTakesTheOthersKind) {
+  // A source of kind 1 in cell 0, a straight in cell 1. The network that reached the first
+  // particle's pipe decides.
+  constexpr Grid kSource{0, 0, 0};
+  constexpr Grid kPipe{1, 0, 0};
+  struct Case {
+    const char* name;
+    int kind_a, kind_b;
+    Grid ga, gb;
+    int network;  // source index that reached a's pipe, -1 none
+    int network_kind;
+    int frames_a, frames_b;  // steps before they may change again
+    int expected_a, expected_b;
+    bool popped;
+  };
+  const Case cases[] = {
+      {"network of a's kind", 1, 2, kPipe, kPipe, 0, 1, 0, 0, 1, 1, true},
+      {"network of b's kind", 1, 2, kPipe, kPipe, 0, 2, 0, 0, 2, 2, true},
+      {"mixed network", 1, 2, kPipe, kPipe, 0, 3, 0, 0, 3, 3, true},
+      {"mixed, a in the source", 1, 2, kSource, kPipe, 0, 3, 0, 0, 1, 3, true},
+      {"mixed, b in the source", 1, 2, kPipe, kSource, 0, 3, 0, 0, 3, 2, true},
+      // Nothing changes, but the pop and the feedback still play.
+      {"mixed, both in the source", 1, 2, kSource, kSource, 0, 3, 0, 0, 1, 2, true},
+      {"network of neither kind", 1, 2, kPipe, kPipe, 0, 0, 0, 0, 1, 2, false},
+      {"no network", 1, 2, kPipe, kPipe, -1, 1, 0, 0, 1, 2, false},
+      {"same kind", 2, 2, kPipe, kPipe, 0, 1, 0, 0, 2, 2, false},
+      {"a just changed", 1, 2, kPipe, kPipe, 0, 1, 1, 0, 1, 2, false},
+      {"b just changed", 1, 2, kPipe, kPipe, 0, 1, 0, 1, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(Layout({Piece(0, -1.25f, 0, 180, 1), Piece(3, 1.25f, 0, 0)}));
+    // Only a's pipe has been reached.
+    for (auto& column : board()._bfs_water_source_index) {
+      for (auto& cell : column) cell.fill(-1);
+    }
+    board()._bfs_water_source_index[c.ga.x][c.ga.y][c.ga.z] = c.network;
+    board()._water_sources_updated_balls_type[0] = c.network_kind;
+    Ball& a = Put(0, {0, 0}, {0, 0}, c.ga, 0.2f, c.kind_a);
+    Ball& b = Put(1, {0.3f, 0}, {0, 0}, c.gb, 0.2f, c.kind_b);
+    a._frames_to_change_type = c.frames_a;
+    b._frames_to_change_type = c.frames_b;
+    Contacts();
+    EXPECT_EQ(a._ball_type, c.expected_a);
+    EXPECT_EQ(b._ball_type, c.expected_b);
+    // A particle that changed may not change again in this step.
+    EXPECT_EQ(a._frames_to_change_type, c.expected_a != c.kind_a ? 1 : c.frames_a);
+    EXPECT_EQ(b._frames_to_change_type, c.expected_b != c.kind_b ? 1 : c.frames_b);
+    const float pop = c.popped ? 0.2f : 0.0f;
+    EXPECT_FLOAT_EQ(a._changing_type_resize_time_left, pop);
+    EXPECT_FLOAT_EQ(b._changing_type_resize_time_left, pop);
+    EXPECT_EQ(board()._ball_hit_vibration, c.popped);
+  }
+}
+
+TEST_F(ContactTest, ParticleChangesKindAtMostOncePerStep) {
+  // Three touching particles in a mixed network. Particle 2 touches both others, but whenever
+  // it meets one of another kind, that one has just turned mixed in its contact with the
+  // other, so 2 keeps its kind.
+  Start(kStraights);
+  board()._bfs_water_source_index[1][0][0] = 0;
+  board()._water_sources_updated_balls_type[0] = 3;
+  Ball& p0 = Put(0, {1, 0}, {0, 0}, {1, 0, 0}, 0.2f, 1);
+  Ball& p1 = Put(1, {1.3f, 0}, {0, 0}, {1, 0, 0}, 0.2f, 2);
+  Ball& p2 = Put(2, {1.15f, 0.25f}, {0, 0}, {1, 0, 0}, 0.2f, 1);
+  Contacts();
+  EXPECT_EQ(p0._outside_force, 2);
+  EXPECT_EQ(p2._outside_force, 2);
+  EXPECT_EQ(p0._ball_type, 3);
+  EXPECT_EQ(p1._ball_type, 3);
+  EXPECT_EQ(p2._ball_type, 1);
+  EXPECT_FLOAT_EQ(p2._changing_type_resize_time_left, 0);
+}
+
+}  // namespace
+}  // namespace aquaturn::testing
