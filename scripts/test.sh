@@ -8,6 +8,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+# Every layout: proven by the solver and won in the real simulation with its solution.
+./build/release/aquaturn levels --jobs 0
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

@@ -8,6 +8,8 @@
 namespace aquaturn::tools {
 int MasksCommand(int argc, char** argv);
 int ShotCommand(int argc, char** argv);
+int GenerateCommand(int argc, char** argv);
+int LevelsCommand(int argc, char** argv);
 }
 
 namespace {
@@ -16,7 +18,9 @@ const char* const kUsage =
     "usage: aquaturn COMMAND [options]   (aquaturn COMMAND --help for its options)\n"
     "  run      play a layout headless with scripted touches and print JSON state lines\n"
     "  masks    write the pipe collision masks\n"
-    "  shot     play a layout headless and write PNG pictures at chosen game times\n";
+    "  shot     play a layout headless and write PNG pictures at chosen game times\n"
+    "  levels   check every layout: solvable, not solved at the start, won in the simulation\n"
+    "  generate write the layouts of the curriculum (data/levels)\n";
 
 }  // namespace
 
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
   if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
   if (command == "shot") return aquaturn::tools::ShotCommand(argc - 1, argv + 1);
+  if (command == "levels") return aquaturn::tools::LevelsCommand(argc - 1, argv + 1);
+  if (command == "generate") return aquaturn::tools::GenerateCommand(argc - 1, argv + 1);
   std::cerr << "aquaturn: unknown command \"" << command << "\"\n" << kUsage;
   return 2;
 }

@@ -27,11 +27,25 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const int last_column = _squares_width - 1;
   const int last_row = _squares_height - 1;
 
+  // Positions, radii, pipes and depths do not change during this pass, so the pair tests read
+  // a compact copy instead of the whole particle records: most candidates are rejected there.
+  // A free slot gets radius -1, which no squared distance can be below.
   for (int i = 0; i < _number_of_balls; ++i) {
-    Ball& a = _balls[static_cast<std::size_t>(i)];
-    if (!a._enabled) continue;
-    const int ci = Square_i(a._position.x);
-    const int cj = Square_j(a._position.y);
+    const Ball& a = _balls[static_cast<std::size_t>(i)];
+    ContactView& v = _contact_view[static_cast<std::size_t>(i)];
+    v.x = a._position.x;
+    v.y = a._position.y;
+    v.radius = a._enabled ? a._radius : -1.0f;
+    v.cell = a._grid.x * 8 + a._grid.y;
+    v.slot = a._grid.z;
+    v.in_bowl = a._position_z >= h;
+  }
+
+  for (int i = 0; i < _number_of_balls; ++i) {
+    const ContactView a = _contact_view[static_cast<std::size_t>(i)];
+    if (a.radius < 0) continue;
+    const int ci = Square_i(a.x);
+    const int cj = Square_j(a.y);
     // A square is one diameter wide, so every touching partner is in the 3 x 3 around it.
     for (int c = ci - 1; c <= ci + 1; ++c) {
       if (c < 0 || c > last_column) continue;
@@ -41,19 +55,16 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         for (int k = 0; k < square._number_of_balls; ++k) {
           const int j = square._balls[static_cast<std::size_t>(k)];
           if (j <= i) continue;  // each pair once, from its lower slot
-          Ball& b = _balls[static_cast<std::size_t>(j)];
-          if (!b._enabled) continue;
-          const engine::Vec2 d = b._position - a._position;
+          const ContactView& b = _contact_view[static_cast<std::size_t>(j)];
+          const float dx = b.x - a.x, dy = b.y - a.y;
           // Touching with the geometric mean of the radii: one diameter for equal particles.
-          if (!(d.SqrMagnitude() < 4.0f * a._radius * b._radius)) continue;
+          if (!(dx * dx + dy * dy < 4.0f * a.radius * b.radius)) continue;
           // The two channels of a two-pipe piece pass each other without touching.
-          if (a._grid.x == b._grid.x && a._grid.y == b._grid.y && a._grid.z != b._grid.z) {
-            continue;
-          }
+          if (a.cell == b.cell && a.slot != b.slot) continue;
           // Water in a bowl lies above the water in its inlet.
-          if ((a._position_z >= h) != (b._position_z >= h)) continue;
-          a._outside_force += 1;
-          b._outside_force += 1;
+          if (a.in_bowl != b.in_bowl) continue;
+          _balls[static_cast<std::size_t>(i)]._outside_force += 1;
+          _balls[static_cast<std::size_t>(j)]._outside_force += 1;
           HandleBallsCollision(i, j, delta_time);
         }
       }

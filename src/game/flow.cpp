@@ -188,7 +188,8 @@ void RotatingPipes::BFSPipes(float delta_time) {
     if (excess >= 0 && full == 0) {
       for (int rep = 0; rep < q; ++rep) {
         for (int i = 0; i < _number_of_neighbors; ++i) {
-          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)], overflow);
+          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
+                                  overflow);
         }
       }
       continue;
@@ -208,7 +209,8 @@ void RotatingPipes::BFSPipes(float delta_time) {
         for (int i = 0; i < _number_of_neighbors; ++i) {
           const ChildSlot& w = children[static_cast<std::size_t>(i)];
           if (_water_level[w.cell.x][w.cell.y][w.slot] >= 1) continue;
-          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)], overflow);
+          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
+                                  overflow);
         }
       }
     }
@@ -226,12 +228,14 @@ void RotatingPipes::BFSPipes(float delta_time) {
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
     if (!_add_water_to_source[si]) continue;
-    const float waited = static_cast<float>(_frame - _last_frame_added_water[si]) * delta_time;  // s
+    const float waited =
+        static_cast<float>(_frame - _last_frame_added_water[si]) * delta_time;  // s
     if (!(waited > ADD_BALLS_DELAY_SECONDS)) continue;
     _last_frame_added_water[si] = _frame;
     const Grid g = _water_sources_grid_index[si];
     const engine::GameObject* source = _grid_objects[g.x][g.y];
-    const engine::Vec3 origin = source ? source->WorldPosition() : engine::Vec3(GridCenterPosition(g));
+    const engine::Vec3 origin =
+        source ? source->WorldPosition() : engine::Vec3(GridCenterPosition(g));
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (_grid_balls_count[g.x][g.y][0] > BALLS_SOURCE_MAX_BALLS) continue;
       const float angle = engine::Random::Range(0.0f, 2.0f * kPi);  // radians
@@ -275,8 +279,9 @@ void RotatingPipes::BFSPipes(float delta_time) {
   }
 }
 
-void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
-                                            int direction, bool pipe_overflow) {
+void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
+                                            int is_grid_second_pipe, int direction,
+                                            bool pipe_overflow) {
   if (direction == -1) return;
   const Grid n = GridNeighbor(grid_index, direction);
   const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
@@ -302,7 +307,8 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index, i
   engine::Vec2 u = c - chosen->_position;
   const float length = u.Magnitude();
   u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
-  chosen->_velocity += u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
+  chosen->_velocity +=
+      u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
   ++_flow_added_balls[n.x][n.y][l];
 }
 

@@ -159,10 +159,11 @@ LevelLayout ParseLayout(const json& root) {
 }
 
 std::string FormatNumber(float v) {
-  // Shortest text that reads back as the same float (layout coordinates are short decimals).
-  char buffer[32];
-  for (int precision = 1; precision < 10; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+  // Shortest fixed-point text that reads back as the same float: layout numbers are short
+  // decimals ("1.25", "-7.5", "90"), and designers read these files.
+  char buffer[64];
+  for (int decimals = 0; decimals < 10; ++decimals) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
     if (std::strtof(buffer, nullptr) == v) break;
   }
   return buffer;

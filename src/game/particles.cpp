@@ -95,7 +95,8 @@ void RotatingPipes::ResetBallsForStep(float delta_time) {
     ball._frames_to_change_type = std::max(ball._frames_to_change_type - 1, 0);
     // The pop after a change of kind: the curve is read at the time since the change, seconds.
     float t = ball._changing_type_resize_time_left;
-    if (t > 0) ball._scale_mul = _balls_scale_polynomial_lerp.Position(BALL_TYPE_CHANGE_SCALE_TIME - t);
+    if (t > 0)
+      ball._scale_mul = _balls_scale_polynomial_lerp.Position(BALL_TYPE_CHANGE_SCALE_TIME - t);
     ball._changing_type_resize_time_left = std::max(t - delta_time, 0.0f);
   }
 }
@@ -148,7 +149,8 @@ void RotatingPipes::UpdateBallGrids() {
     }
 
     RotatingPipe* piece = PipeAt(g.x, g.y);
-    if (piece && piece->_type == 1 && ball._position_z >= bowl_depth) ++piece->_number_of_bowl_balls;
+    if (piece && piece->_type == 1 && ball._position_z >= bowl_depth)
+      ++piece->_number_of_bowl_balls;
   }
 }
 

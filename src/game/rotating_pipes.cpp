@@ -54,6 +54,7 @@ std::string RotatingPipes::CheckPipeColliders() const {
 
 void RotatingPipes::Init() {
   _balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
+  _contact_view.assign(static_cast<std::size_t>(MAX_BALLS), ContactView{});
   for (Ball& ball : _balls) {
     std::unique_ptr<engine::GameObject> object =
         _ball_object ? _ball_object->Clone() : std::make_unique<engine::GameObject>("Ball");

@@ -95,6 +95,11 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   engine::GameObject* _ball_object = nullptr;  // particle template
   std::vector<std::string> _ball_sprites;      // entry k is the sprite of kind k + 1
   engine::GameObject* _canvas = nullptr;       // holds "UpperUI/Level/Text"
+  // Walls for the pieces that would otherwise hold their water by the flow alone: the double
+  // bend (the bend mask for each of its pipes), the second kind of straight (the straight
+  // channel) and the four-way cross (the cross mask). Without them water visibly leaks out of
+  // those pieces; `aquaturn levels` counts the particles outside the pipes.
+  bool _extra_pipe_walls = true;
 
   // --- Registers of the current level --------------------------------------------------------
   std::array<Grid, MAX_WATER_SOURCES> _water_sources_grid_index{};
@@ -141,6 +146,13 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _number_of_enabled_balls = 0;  // particles in play, recounted every step
   int _next_available_ball = 0;      // slot handed out last
   std::vector<Square> _squares;      // [column * _squares_height + row]
+  // What the contact pass reads of each particle, copied once per step (see contacts.cpp).
+  struct ContactView {
+    float x, y, radius;
+    std::int32_t cell, slot;
+    bool in_bowl;
+  };
+  std::vector<ContactView> _contact_view;
   int _squares_width = 0;
   int _squares_height = 0;
   PolynomialLerp _balls_scale_polynomial_lerp;

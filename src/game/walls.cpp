@@ -5,14 +5,11 @@
 #include <cstdio>
 
 #include "engine/log.h"
-#include "game/extra_walls.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
 namespace {
-
-bool g_extra_pipe_walls = false;
 
 constexpr float kQuarterTurn = 1.5707964f;  // radians
 constexpr float kLengthGuard = 1e-5f;       // shorter vectors are not normalised
@@ -66,9 +63,6 @@ engine::Vec2 PipeFrame(int pipe_type, int is_grid_second_pipe, float rotation) {
 }
 
 }  // namespace
-
-void SetExtraPipeWalls(bool on) { g_extra_pipe_walls = on; }
-bool ExtraPipeWalls() { return g_extra_pipe_walls; }
 
 namespace {
 
@@ -179,7 +173,7 @@ CellWalls CellWallsAt(const RotatingPipes& board, int x, int y) {
 
 void RotatingPipes::BallToPipeCollision(float) {
   const MaskScale scale = MaskScaleFor(_grid_square_size);
-  const bool extra_walls = g_extra_pipe_walls;
+  const bool extra_walls = _extra_pipe_walls;
   const float hit_threshold = BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
 
   // Every particle of a cell shares its piece, centre and frame.
@@ -225,7 +219,7 @@ bool RotatingPipes::PipeCollide(engine::Vec2 grid_position, float position_z, in
                                 int is_grid_second_pipe, float pipe_rotating_direction) {
   return CollideInFrame(*this, grid_position, position_z, pipe_type,
                         PipeFrame(pipe_type, is_grid_second_pipe, pipe_rotating_direction),
-                        g_extra_pipe_walls, MaskScaleFor(_grid_square_size));
+                        _extra_pipe_walls, MaskScaleFor(_grid_square_size));
 }
 
 bool RotatingPipes::BallCollidePipe0(engine::Vec2 grid_position) {

@@ -87,7 +87,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
   }
 
   // Each bowl keeps DESTINATION_WIN_BALLS_COUNT particles; the deepest surplus ones fade out.
-  const float bowl_depth = _grid_square_size * 0.5f;  // world units
+  const float bowl_depth = _grid_square_size * 0.5f;               // world units
   const float decrease = BALL_RADIUS_DECREASE_SPEED * delta_time;  // world units this step
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     const Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];

@@ -1,5 +1,4 @@
-// The flow network search: the ring queue, subtree water levels, how particles are pushed
-// along the tree, kinds mixing, emission from the sources, growth, shrinking and draining.
+// Tests of the flow queue and the flow pass: water levels, pushes, mixing, emission, growth, drain.
 #include <cmath>
 
 #include "engine/log.h"
@@ -57,7 +56,8 @@ class FlowTest : public BoardTest {
     return slots;
   }
   void Capacities(std::initializer_list<std::pair<int, int>> type_count) {
-    for (auto [type, count] : type_count) board()._pipe_type_ball_count[static_cast<std::size_t>(type)] = count;
+    for (auto [type, count] : type_count)
+      board()._pipe_type_ball_count[static_cast<std::size_t>(type)] = count;
   }
   // No emission unless a test asks for it; pushes of 10 units / s^2.
   void Quiet() {
@@ -88,11 +88,15 @@ std::string Hub(int hub_type, int hub_degrees, int below_type = 3) {
                  Piece(1, 2.5f, 2.5f, 180)});
 }
 
+// Source at the bottom opening up into the crossing's vertical pipe and on to a straight; the
+// crossing's horizontal pipe joins two straights that no source reaches.
+std::string CrossingAboveSource() {
+  return Layout({Piece(0, 0, -2.5f, 270, 1), Piece(4, 0, 0, 0), Piece(3, 0, 2.5f, 270),
+                 Piece(3, -2.5f, 0, 0), Piece(3, 2.5f, 0, 0), Piece(1, 2.5f, 2.5f, 0)});
+}
+
 TEST_F(FlowTest, WaterLevelsSumEachSlotsSubtreeAlongTheSearchTree) {
-  // Source at the bottom opening up into the crossing's vertical pipe and on to a straight;
-  // the crossing's horizontal pipe joins two straights that no source reaches.
-  StartGame({Layout({Piece(0, 0, -2.5f, 270, 1), Piece(4, 0, 0, 0), Piece(3, 0, 2.5f, 270),
-                     Piece(3, -2.5f, 0, 0), Piece(3, 2.5f, 0, 0), Piece(1, 2.5f, 2.5f, 0)})});
+  StartGame({CrossingAboveSource()});
   Capacities({{0, 2}, {4, 4}, {3, 6}});
   auto& count = board()._grid_balls_count;
   count[1][0][0] = 5;  // source: +3
@@ -117,6 +121,23 @@ TEST_F(FlowTest, WaterLevelsSumEachSlotsSubtreeAlongTheSearchTree) {
   EXPECT_EQ(board()._bfs_parent_pipe[1][1][1], 0);
 }
 
+TEST_F(FlowTest, PushesIntoATwoPipePieceCountForThePipeThatOwnsTheSide) {
+  StartGame({CrossingAboveSource()});
+  Quiet();
+  Capacities({{0, 0}, {4, 4}, {3, 6}});
+  std::vector<int> source = PutMany(3, {0, -2.5f}, {1, 0, 0});
+  board().UpdateBallGrids();
+  board().BFSPipes(0.02f);
+  EXPECT_EQ(Added(1, 1, 1), 3) << "the source's surplus of 3 goes up into the vertical pipe";
+  EXPECT_EQ(Added(1, 1, 0), 0);
+  EXPECT_EQ(Added(1, 2), -1) << "which, one short, asks its own child for one back";
+  EXPECT_EQ(Flowing(source), source);
+  for (int s : source) EXPECT_GT(BallAt(s)._velocity.y, 0);
+  board().UpdateBallGrids();
+  board().BFSPipes(0.02f);
+  EXPECT_EQ(Added(1, 1, 1), 3) << "counted afresh in every pass";
+}
+
 TEST_F(FlowTest, ASurplusIsPushedEvenlyIntoChildrenWithRoomOneParticleAtATime) {
   struct Case {
     int particles;  // in the four-way cross of capacity 6
@@ -128,7 +149,8 @@ TEST_F(FlowTest, ASurplusIsPushedEvenlyIntoChildrenWithRoomOneParticleAtATime) {
     Quiet();
     Capacities({{0, 0}, {8, 6}, {3, 12}});
     // The nearest particle to each child's centre, then a cluster around the cross's centre.
-    std::vector<int> all = {Put(0, 0.9f, {1, 1, 0}), Put(0.9f, 0, {1, 1, 0}), Put(0, -0.9f, {1, 1, 0})};
+    std::vector<int> all = {Put(0, 0.9f, {1, 1, 0}), Put(0.9f, 0, {1, 1, 0}),
+                            Put(0, -0.9f, {1, 1, 0})};
     for (int i = 3; i < c.particles; ++i) {
       float a = static_cast<float>(i);
       all.push_back(Put(0.3f * std::cos(a), 0.3f * std::sin(a), {1, 1, 0}));
@@ -142,7 +164,8 @@ TEST_F(FlowTest, ASurplusIsPushedEvenlyIntoChildrenWithRoomOneParticleAtATime) {
     EXPECT_EQ(Added(2, 1), c.pushes_per_child);
     EXPECT_EQ(Added(1, 0), c.pushes_per_child);
     std::vector<int> flowing = Flowing(all);
-    EXPECT_EQ(flowing.size(), static_cast<std::size_t>(3 * c.pushes_per_child)) << "each one pushed once";
+    EXPECT_EQ(flowing.size(), static_cast<std::size_t>(3 * c.pushes_per_child))
+        << "each one pushed once";
     for (int s : flowing) EXPECT_NEAR(BallAt(s)._velocity.Magnitude(), 10 * dt, 1e-6);
     if (c.pushes_per_child == 1) {
       // Sides in order up, right, down; each takes the particle nearest to that child.
@@ -160,7 +183,9 @@ TEST_F(FlowTest, ASlotShortOfWaterAsksItsChildrenBackInTruncatedShares) {
   Quiet();
   Capacities({{0, 0}, {7, 5}, {3, 3}});
   std::vector<int> up = {Put(0, 3.0f, {1, 2, 0}), Put(0, 1.6f, {1, 2, 0}), Put(0, 2.2f, {1, 2, 0})};
-  std::vector<int> down = {Put(0, -1.6f, {1, 0, 0}), Put(0, -2.2f, {1, 0, 0}), Put(0, -3.0f, {1, 0, 0})};
+  // The second and third below are equally near: the one listed first goes.
+  std::vector<int> down = {Put(0, -1.6f, {1, 0, 0}), Put(-0.3f, -2.2f, {1, 0, 0}),
+                           Put(0.3f, -2.2f, {1, 0, 0})};
   board().UpdateBallGrids();
   const float dt = 0.02f;
   board().BFSPipes(dt);
@@ -172,33 +197,48 @@ TEST_F(FlowTest, ASlotShortOfWaterAsksItsChildrenBackInTruncatedShares) {
   EXPECT_EQ(Flowing(down), (std::vector<int>{down[0], down[1]}));
   EXPECT_NEAR(BallAt(up[1])._velocity.y, -10 * dt, 1e-6);
   EXPECT_NEAR(BallAt(down[0])._velocity.y, 10 * dt, 1e-6);
+  EXPECT_NEAR(BallAt(down[1])._velocity.Magnitude(), 10 * dt, 1e-6);
   EXPECT_EQ(BallAt(up[0])._velocity, (engine::Vec2{0, 0}));
 }
 
 TEST_F(FlowTest, AnOverFullChildSendsBackWhatItsSiblingWithRoomThenReceives) {
   // Junction of capacity 4 with 3 particles (excess -1); above it a straight of capacity 2
-  // with 5 (level 3, full), below a straight of the second kind, capacity 5 with 1 (level -4).
-  StartGame({Hub(7, 0, 6)});
-  Quiet();
-  Capacities({{0, 0}, {7, 4}, {3, 2}, {6, 5}});
-  std::vector<int> hub = {Put(0, 0.4f, {1, 1, 0}), Put(0, -0.5f, {1, 1, 0}), Put(0, -0.2f, {1, 1, 0})};
-  std::vector<int> up = PutMany(5, {0, 2.5f}, {1, 2, 0});
-  Put(0, -2.5f, {1, 0, 0});
-  board().UpdateBallGrids();
-  const float dt = 0.02f;
-  board().BFSPipes(dt);
+  // with 5 (level 3, full); below it a straight of the second kind with 1 particle and room.
+  struct Case {
+    int below_capacity;
+    int sent_back;  // m = min(3, -(-1 + level below)), asked of the full child
+    int sent_on;    // (m - 1) / 1, pushed from the junction into the child below
+  };
+  const Case cases[] = {
+      {5, 3, 2},  // level below -4: the full child's whole surplus comes back
+      {2, 2, 1},  // level below -1: only as much as the junction and its sibling can take
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.below_capacity);
+    StartGame({Hub(7, 0, 6)});
+    Quiet();
+    Capacities({{0, 0}, {7, 4}, {3, 2}, {6, c.below_capacity}});
+    std::vector<int> hub = {Put(0, 0.4f, {1, 1, 0}), Put(0, -0.5f, {1, 1, 0}),
+                            Put(0, -0.2f, {1, 1, 0})};
+    std::vector<int> up = PutMany(5, {0, 2.5f}, {1, 2, 0});
+    Put(0, -2.5f, {1, 0, 0});
+    board().UpdateBallGrids();
+    const float dt = 0.02f;
+    board().BFSPipes(dt);
 
-  // m = min(3, -(-1 - 4)) = 3 back from the full child; (3 - 1) / 1 = 2 on into the other.
-  EXPECT_EQ(board()._water_level[1][2][0], 3);
-  EXPECT_EQ(board()._water_level[1][0][0], -4);
-  EXPECT_EQ(Added(1, 2), -3);
-  EXPECT_EQ(Added(1, 1), 3);
-  EXPECT_EQ(Added(1, 0), 2);
-  EXPECT_EQ(Flowing(hub), (std::vector<int>{hub[1], hub[2]})) << "the two nearest the child below";
-  EXPECT_EQ(Flowing(up), (std::vector<int>{up[0], up[1], up[2]})) << "the three nearest the junction";
-  for (int s : Flowing(up)) {
-    EXPECT_NEAR(BallAt(s)._velocity.Magnitude(), 10 * dt, 1e-6);
-    EXPECT_LT(BallAt(s)._velocity.y, 0);
+    EXPECT_EQ(board()._water_level[1][2][0], 3);
+    EXPECT_EQ(Added(1, 2), -c.sent_back);
+    EXPECT_EQ(Added(1, 1), c.sent_back);
+    EXPECT_EQ(Added(1, 0), c.sent_on);
+    // The junction's particles nearest the child below go on; the full child's nearest come back.
+    const std::vector<int> nearest_below = {hub[1], hub[2]};
+    EXPECT_EQ(Flowing(hub),
+              std::vector<int>(nearest_below.begin(), nearest_below.begin() + c.sent_on));
+    EXPECT_EQ(Flowing(up), std::vector<int>(up.begin(), up.begin() + c.sent_back));
+    for (int s : Flowing(up)) {
+      EXPECT_NEAR(BallAt(s)._velocity.Magnitude(), 10 * dt, 1e-6);
+      EXPECT_LT(BallAt(s)._velocity.y, 0);
+    }
   }
 }
 
@@ -209,10 +249,14 @@ TEST_F(FlowTest, TwoDifferentColouredKindsMeetingMixIntoKindThree) {
     int updated_a, updated_b;
   };
   const Case cases[] = {
-      {1, 2, true, 3, 3}, {1, 1, true, 1, 1}, {0, 2, true, 0, 2}, {1, 2, false, 1, 2},
+      {1, 2, true, 3, 3},
+      {1, 1, true, 1, 1},
+      {0, 2, true, 0, 2},
+      {1, 2, false, 1, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.kind_a) + "+" + std::to_string(c.kind_b) + (c.joined ? "" : " apart"));
+    SCOPED_TRACE(std::to_string(c.kind_a) + "+" + std::to_string(c.kind_b) +
+                 (c.joined ? "" : " apart"));
     StartGame({Layout({Piece(0, -2.5f, 0, 180, c.kind_a), Piece(3, 0, 0, c.joined ? 0.0f : 90.0f),
                        Piece(0, 2.5f, 0, 0, c.kind_b), Piece(1, 0, 2.5f, 0)})});
     Capacities({{0, 12}, {3, 12}});
@@ -264,7 +308,8 @@ TEST_F(FlowTest, ASourceEmitsTwoParticlesAtRestOnARingAroundItsCentre) {
       EXPECT_EQ(b._velocity, (engine::Vec2{0, 0}));
       EXPECT_EQ(b._grid, (Grid{0, 0, 0}));
       EXPECT_EQ(b._ball_type, kind);
-      EXPECT_FLOAT_EQ(b._radius, board().PARTICLE_MIN_RADIUS + 0.8f * dt) << "born tiny, grown once";
+      EXPECT_FLOAT_EQ(b._radius, board().PARTICLE_MIN_RADIUS + 0.8f * dt)
+          << "born tiny, grown once";
       EXPECT_FLOAT_EQ(b._game_object->transform().scale.x, b._radius / 0.2f * 0.35f);
     }
     EXPECT_EQ(board()._last_frame_added_water[0], 40);
@@ -276,10 +321,10 @@ TEST_F(FlowTest, ASourceEmitsTwoParticlesAtRestOnARingAroundItsCentre) {
 TEST_F(FlowTest, EmissionNeedsRoomInTheNetworkALongerWaitThanTheDelayAndAnUncrowdedSource) {
   struct Case {
     const char* what;
-    int frames_since;   // since the source last emitted
-    int in_source;      // particles already in the source's pipe
-    int source_limit;   // BALLS_SOURCE_MAX_BALLS
-    int capacity;       // of each of the three pieces
+    int frames_since;  // since the source last emitted
+    int in_source;     // particles already in the source's pipe
+    int source_limit;  // BALLS_SOURCE_MAX_BALLS
+    int capacity;      // of each of the three pieces
     int emitted;
   };
   const Case cases[] = {
@@ -323,13 +368,12 @@ TEST_F(FlowTest, TheFirstStepOfEveryLevelEmitsAtOnce) {
 }
 
 TEST_F(FlowTest, ParticlesGrowInReachedPipesAndShrinkAwayInCutOffOnes) {
-  // Row 0: source, straight, bowl. Row 1: a straight no source reaches.
-  StartGame({Layout({Piece(0, -2.5f, -1.25f, 180, 1), Piece(3, 0, -1.25f, 0), Piece(1, 2.5f, -1.25f, 0),
-                     Piece(3, 0, 1.25f, 0)})});
+  // Source, crossing, bowl: the crossing's horizontal pipe is reached, its vertical one is not.
+  StartGame({Layout({Piece(0, -2.5f, 0, 180, 1), Piece(4, 0, 0, 0), Piece(1, 2.5f, 0, 0)})});
   Quiet();
-  Capacities({{0, 12}, {3, 12}, {1, 12}});
-  int reached = Put(0, -1.25f, {1, 0, 0});
-  int cut_off = Put(0, 1.25f, {1, 1, 0});
+  Capacities({{0, 12}, {4, 12}, {1, 12}});
+  int reached = Put(0.3f, 0, {1, 0, 0});
+  int cut_off = Put(0, 0.3f, {1, 0, 1});
   BallAt(reached)._radius = 0.1f;
   BallAt(cut_off)._scale_mul = 1.5f;
   board().UpdateBallGrids();
@@ -375,8 +419,9 @@ TEST_F(FlowTest, WhenEveryNetworkIsFullEachUnitOfSurplusDrainsOneParticleInItsSo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Two rows of source, straight, bowl; capacity 2 each, so 6 per network.
-    StartGame({Layout({Piece(0, -2.5f, -1.25f, 180, 1), Piece(3, 0, -1.25f, 0), Piece(1, 2.5f, -1.25f, 0),
-                       Piece(0, -2.5f, 1.25f, 180, 1), Piece(3, 0, 1.25f, 0), Piece(1, 2.5f, 1.25f, 0)})});
+    StartGame({Layout({Piece(0, -2.5f, -1.25f, 180, 1), Piece(3, 0, -1.25f, 0),
+                       Piece(1, 2.5f, -1.25f, 0), Piece(0, -2.5f, 1.25f, 180, 1),
+                       Piece(3, 0, 1.25f, 0), Piece(1, 2.5f, 1.25f, 0)})});
     Quiet();
     Capacities({{0, 2}, {3, 2}, {1, 2}});
     PutMany(2, {0, -1.25f}, {1, 0, 0});
@@ -392,7 +437,8 @@ TEST_F(FlowTest, WhenEveryNetworkIsFullEachUnitOfSurplusDrainsOneParticleInItsSo
     board().BFSPipes(dt);
     for (int i = 0; i < 5; ++i) {
       float expected = i < c.drained ? 0.2f - 0.8f * dt : 0.2f;
-      EXPECT_FLOAT_EQ(BallAt(source[static_cast<std::size_t>(i)])._radius, expected) << "source particle " << i;
+      EXPECT_FLOAT_EQ(BallAt(source[static_cast<std::size_t>(i)])._radius, expected)
+          << "source particle " << i;
     }
     if (c.drained > 0) {
       EXPECT_EQ(board()._current_water_from_source[0], board()._max_water_from_source[0]);

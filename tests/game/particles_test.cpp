@@ -1,5 +1,4 @@
-// The particle pool, the square hash and the pipe membership lists: slot hand-out and reuse,
-// hash squares and their overflow, the per-step reset and pop, hand-over between pipes, bowls.
+// Tests of the particle pool, the square hash, the per-step reset and the pipe membership lists.
 #include <cmath>
 
 #include "engine/log.h"
@@ -111,9 +110,9 @@ TEST_F(ParticleHashTest, SquareIndexesFloorAndClampToTheHashedArea) {
     int column, row;
   };
   const Case cases[] = {
-      {-10, 0, 6},     {-9.99f, 0, 6},  {-9.5f, 1, 7},  {-10.5f, 0, 5}, {9.99f, 49, 56},
-      {100, 50, 62},   {-100, 0, 0},    {0, 25, 31},    {-0.01f, 24, 31}, {-12.5f, 0, 0},
-      {12.49f, 50, 62}, {12.0f, 50, 61},
+      {-10, 0, 6},      {-9.99f, 0, 6}, {-9.5f, 1, 7},    {-10.5f, 0, 5},
+      {9.99f, 49, 56},  {100, 50, 62},  {-100, 0, 0},     {0, 25, 31},
+      {-0.01f, 24, 31}, {-12.5f, 0, 0}, {12.49f, 50, 62}, {12.0f, 50, 61},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);
@@ -150,7 +149,8 @@ TEST_F(ParticleHashTest, TheHashListsEnabledParticlesBySlotAndEmptiesWhereTheyWe
 
 TEST_F(ParticleHashTest, TheTwentySixthParticleOfASquareIsLeftOutWithOneLineEachStep) {
   StartGame({OneBowl()});
-  for (int i = 0; i < 26; ++i) board().AddBall({1.0f + 0.005f * static_cast<float>(i), 1.05f, 0}, {0, 0}, 1);
+  for (int i = 0; i < 26; ++i)
+    board().AddBall({1.0f + 0.005f * static_cast<float>(i), 1.05f, 0}, {0, 0}, 1);
   engine::LogRecorder log;
   for (int step = 1; step <= 2; ++step) {
     board().RebuildSquares();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/board_fixture.h"
-#include "game/extra_walls.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -17,13 +16,10 @@ class WallTest : public BoardTest {
  protected:
   void Start(const std::string& layout) {
     StartGame({layout});
+    board()._extra_pipe_walls = false;  // the plain pass; the tests of the extra walls switch them on
     for (Ball& b : board()._balls) b.DisableBall();
     board()._number_of_balls = 0;
     board()._ball_hit_vibration = false;
-  }
-  void TearDown() override {
-    SetExtraPipeWalls(false);
-    BoardTest::TearDown();
   }
   Ball& Put(int slot, Vec2 position, Vec2 velocity, Grid grid, float z = 0) {
     Ball& b = board()._balls[static_cast<std::size_t>(slot)];
@@ -539,7 +535,7 @@ TEST_F(WallTest, ExtraWallsAreOffByDefaultAndBorrowTheMatchingShapesWhenOn) {
   });
   EXPECT_EQ(walls_while_off, 0);
 
-  SetExtraPipeWalls(true);
+  board()._extra_pipe_walls = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int hits = 0, differences = 0;
@@ -558,7 +554,7 @@ TEST_F(WallTest, ExtraWallsAreOffByDefaultAndBorrowTheMatchingShapesWhenOn) {
 
 TEST_F(WallTest, FourWayCrossUsesTheCrossMaskWhenOnAndNoWallsWithoutIt) {
   Start(Layout({Piece(8, 0, 0, 0)}));
-  SetExtraPipeWalls(true);
+  board()._extra_pipe_walls = true;
   // The cross mask: open on all four sides, free in the middle, wall in the corners.
   EXPECT_FALSE(board().PipeCollide({0, 0}, 0, 8, 0, 0));
   EXPECT_FALSE(board().PipeCollide({-1.2f, 0.1f}, 0, 8, 0, 0));
@@ -589,7 +585,7 @@ TEST_F(WallTest, WallPassFollowsTheExtraWallsSwitch) {
   for (bool extra : {false, true}) {
     SCOPED_TRACE(extra);
     Start(Layout({Piece(5, 0, 0, 0)}));
-    SetExtraPipeWalls(extra);
+    board()._extra_pipe_walls = extra;
     Ball& first = Put(0, {0, 0}, {0, 0}, {0, 0, 0});
     Ball& second = Put(1, {0, 0}, {0, 0}, {0, 0, 1});
     board().BallToPipeCollision(0.02f);

@@ -1,5 +1,4 @@
-// The flow after a win: pipes push their water towards the bowls while the next piece down has
-// room, bowls drain their deepest surplus, the finish flag, and the hand-over from the flow pass.
+// Tests of the flow after a win: pushes towards the bowls, bowl draining and the finish flag.
 #include "game/board_fixture.h"
 
 namespace aquaturn::testing {
@@ -17,21 +16,24 @@ class WinFlowTest : public BoardTest {
   // `n` particles in a row from a cell centre to the right, 0.05 apart.
   std::vector<int> PutMany(int n, engine::Vec2 centre, Grid grid, float z = 0) {
     std::vector<int> slots;
-    for (int i = 0; i < n; ++i) slots.push_back(Put(centre.x + 0.05f * static_cast<float>(i), centre.y, grid, z));
+    for (int i = 0; i < n; ++i)
+      slots.push_back(Put(centre.x + 0.05f * static_cast<float>(i), centre.y, grid, z));
     return slots;
   }
   // Row 0: source, straight "far", straight "near", bowl, centres x = -3.75 .. 3.75, y = -1.25.
   // Row 1: a straight joined to nothing.
   void StartChain() {
     StartGame({Layout({Piece(0, -3.75f, -1.25f, 180, 1), Piece(3, -1.25f, -1.25f, 0),
-                       Piece(3, 1.25f, -1.25f, 0), Piece(1, 3.75f, -1.25f, 0), Piece(3, -1.25f, 1.25f, 0)})});
+                       Piece(3, 1.25f, -1.25f, 0), Piece(1, 3.75f, -1.25f, 0),
+                       Piece(3, -1.25f, 1.25f, 0)})});
     board()._pipe_type_ball_count[3] = 10;
     board().BALLS_FLOW_FORCE = 10;
     board()._win_status = WinStatus::Win;
   }
 };
 
-const engine::Vec2 kFar{-1.25f, -1.25f}, kNear{1.25f, -1.25f}, kBowl{3.75f, -1.25f}, kApart{-1.25f, 1.25f};
+const engine::Vec2 kFar{-1.25f, -1.25f}, kNear{1.25f, -1.25f}, kBowl{3.75f, -1.25f},
+    kApart{-1.25f, 1.25f};
 
 TEST_F(WinFlowTest, APipePushesAllItsWaterOnWhileTheNextPieceTowardsTheBowlHasRoom) {
   struct Case {
@@ -62,7 +64,8 @@ TEST_F(WinFlowTest, APipePushesAllItsWaterOnWhileTheNextPieceTowardsTheBowlHasRo
     board().BFSPipesWin(dt);
 
     // Every particle of a pushing pipe is pushed, straight along the row to the right.
-    for (int s : near) EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{c.near_pushed ? 10 * dt : 0, 0}));
+    for (int s : near)
+      EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{c.near_pushed ? 10 * dt : 0, 0}));
     for (int s : near) EXPECT_EQ(BallAt(s)._flowing, c.near_pushed);
     for (int s : far) EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{c.far_pushed ? 10 * dt : 0, 0}));
     EXPECT_EQ(board()._win_balls_flow_finish, !(c.near_pushed || c.far_pushed));
@@ -89,6 +92,7 @@ TEST_F(WinFlowTest, ABowlStartsFadingItsDeepestSurplusAndKeepsFadingWhatAlreadyS
       {"particles in the inlet are never drained", {1.0f, 1.2f, 0.5f, 1.2499f}, {}, 1, {}},
       {"exactly half a cell deep is in the bowl", {1.25f, 1.0f}, {}, 1, {0}},
       {"one already fading uses up the surplus", {1.5f, 2.0f, 1.8f}, {0.1f, 0.2f, 0.2f}, 2, {0}},
+      {"one fading exactly half a cell deep", {1.25f, 2.0f}, {0.1f, 0.2f}, 1, {0}},
       {"a small one in the inlet is left alone", {1.0f, 2.0f}, {0.1f, 0.2f}, 1, {1}},
   };
   const float dt = 0.05f;  // 0.04 units of radius per step
@@ -99,7 +103,8 @@ TEST_F(WinFlowTest, ABowlStartsFadingItsDeepestSurplusAndKeepsFadingWhatAlreadyS
     board().DESTINATION_WIN_BALLS_COUNT_MAX = 100;
     std::vector<int> slots;
     for (std::size_t i = 0; i < c.depths.size(); ++i) {
-      slots.push_back(Put(kBowl.x + 0.05f * static_cast<float>(i), kBowl.y, {3, 0, 0}, c.depths[i]));
+      slots.push_back(
+          Put(kBowl.x + 0.05f * static_cast<float>(i), kBowl.y, {3, 0, 0}, c.depths[i]));
       if (!c.radii.empty()) BallAt(slots.back())._radius = c.radii[i];
     }
     board().UpdateBallGrids();

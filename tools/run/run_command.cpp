@@ -203,7 +203,7 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
 }
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<void(HeadlessGame&)>& after_frame) {
+        const std::function<bool(HeadlessGame&)>& after_frame) {
   GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
   if (!data.data) {
     err << "aquaturn run: " << data.error << "\n";
@@ -238,7 +238,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
       Apply(script[next++], *game);
     }
     game->Frame();
-    if (after_frame) after_frame(*game);
+    if (after_frame && !after_frame(*game)) break;
   }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (!board || board->_frame != recorder->last_frame()) out << writer.Line().dump() << "\n";

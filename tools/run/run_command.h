@@ -31,9 +31,10 @@ struct RunOptions {
 std::string ParseRunOptions(int argc, char** argv, RunOptions* options);
 
 // Runs; writes JSON lines to `out` and errors to `err`. Returns the exit status.
-// `after_frame`, when given, sees the game after every frame (pictures are taken there).
+// `after_frame`, when given, sees the game after every frame (pictures are taken there);
+// returning false ends the run early.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<void(HeadlessGame&)>& after_frame = {});
+        const std::function<bool(HeadlessGame&)>& after_frame = {});
 
 // Parses one option of `aquaturn run` at argv[*i] (advancing *i past its value); "" when
 // taken, "unknown" when it is not an option of run, else the error.

@@ -206,6 +206,7 @@ int ShotCommand(int argc, char** argv) {
         failed = true;
       }
     }
+    return true;
   };
 
   std::ostream no_lines(nullptr);  // the state lines go nowhere unless asked for

@@ -1,0 +1,402 @@
+// `aquaturn levels`: proves every layout with the solver and plays it in the real simulation.
+#include "check/levels_command.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "check/channel_geometry.h"
+#include "engine/time.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "levels/solver.h"
+#include "platform/headless/egl_context.h"
+#include "render/renderer.h"
+#include "run/run_command.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace aquaturn::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* const kUsage =
+    "usage: aquaturn levels [options]\n"
+    "  --data DIR      game data (default: the source tree's data/)\n"
+    "  --levels DIR    layouts to check (default: DATA/levels)\n"
+    "  --masks DIR     collision masks (default: the build's masks/)\n"
+    "  --only N,M,..   check only these layout numbers\n"
+    "  --time S        game time a solved layout must be won in, seconds (default 40)\n"
+    "  --jobs N        layouts checked at once; 0 = one per core (default 1)\n"
+    "  --sheet DIR     also write a contact sheet: DIR/index.html with every layout's start\n"
+    "                  and won state\n";
+
+// Particles whose centre stands this far outside their channel count as outside the pipes.
+constexpr float kOutsideTolerance = 0.05f;  // world units
+
+struct Options {
+  std::string data_dir, levels_dir, masks_dir, sheet_dir;
+  std::vector<int> only;
+  double bound = 40;
+  int jobs = 1;
+};
+
+std::string Decade(int n) { return std::to_string((n - 1) / 10 * 10 + 1) + "-" + std::to_string((n - 1) / 10 * 10 + 10); }
+
+bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game, const std::string& path) {
+  if (!gl) return false;
+  gl->BindTarget();
+  renderer->Draw(game.engine().scene(), gl->width(), gl->height());
+  std::vector<std::uint8_t> rgba = gl->ReadPixels();
+  return stbi_write_png(path.c_str(), gl->width(), gl->height(), 4, rgba.data(), gl->width() * 4) != 0;
+}
+
+// Everything about one layout; runs in its own process (the game keeps scene-wide state).
+json CheckLayout(int number, const Options& o) {
+  json report{{"layout", number}};
+  std::vector<std::string> failures;
+  const std::string file = (fs::path(o.levels_dir) / LayoutFileName(number)).string();
+  LayoutReadResult read = ReadLevelLayout(file);
+  if (!read.layout) {
+    report["failures"] = json::array({read.error});
+    return report;
+  }
+  const LevelLayout& layout = *read.layout;
+  auto [columns, rows] = LayoutGridSize(layout);
+  int sources = 0, destinations = 0;
+  for (const LayoutPiece& p : layout.pieces) {
+    sources += p.type == kWaterSource;
+    destinations += p.type == kDestination;
+  }
+  report["grid"] = std::to_string(columns) + "x" + std::to_string(rows);
+  report["pieces"] = layout.pieces.size();
+  report["sources"] = sources;
+  report["destinations"] = destinations;
+
+  // The solver's proof.
+  SolveResult solved = SolveLayout(layout);
+  if (solved.status == SolveStatus::kBadLayout) failures.push_back(solved.error);
+  if (solved.status == SolveStatus::kTooLarge) failures.push_back("solver: " + solved.error);
+  if (solved.status == SolveStatus::kUnsolvable) failures.push_back("no rotations reach every destination");
+  if (solved.start_solved) failures.push_back("the start rotations already solve it");
+  report["taps"] = solved.taps_needed;
+  report["solutions"] = solved.solutions;
+  report["wet_pieces"] = solved.wet_pieces;
+  if (!layout.solution) {
+    failures.push_back("no solution recorded");
+  } else {
+    TapsResult after = DirectionsAfterTaps(layout, layout.solution->taps);
+    if (!after.directions) {
+      failures.push_back("recorded solution: " + after.error);
+    } else if (!FlowLayout(layout, *after.directions).all_destinations_wet) {
+      failures.push_back("the recorded solution does not reach every destination");
+    }
+    if (solved.solvable() && layout.solution->taps_needed != solved.taps_needed) {
+      failures.push_back("recorded taps " + std::to_string(layout.solution->taps_needed) +
+                         ", fewest are " + std::to_string(solved.taps_needed));
+    }
+  }
+
+  // The simulation: played with the recorded solution, then left at its start.
+  std::unique_ptr<HeadlessGl> gl;
+  render::Renderer renderer;
+  if (!o.sheet_dir.empty()) {
+    std::string error;
+    gl = HeadlessGl::Create(270, 480, &error);
+    if (!gl || !renderer.Init(&error)) {
+      failures.push_back("contact sheet: " + error);
+      gl.reset();
+    }
+  }
+  auto sheet_path = [&](const char* what) {
+    return (fs::path(o.sheet_dir) / (LayoutFileName(number).substr(0, 8) + "_" + what + ".png")).string();
+  };
+
+  RunOptions run;
+  run.data_dir = o.data_dir;
+  run.levels_dir = o.levels_dir;
+  run.masks_dir = o.masks_dir;
+  run.level = number;
+  run.interval = 0;
+  run.solve = true;
+  run.time = o.bound + 10;  // room for the win routine to load the next layout
+  double won_at = -1;
+  int balls_at_win = 0, outside_at_win = 0, outside_most = 0;
+  bool next_loaded = false, first = true;
+  std::ostringstream no_lines, errors;
+  int status = Run(run, no_lines, errors, [&](HeadlessGame& game) {
+    RotatingPipes* board = RotatingPipes::_rotating_pipes;
+    if (first) {
+      first = false;
+      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
+    }
+    if (Gameplay::_level_number != number) {
+      next_loaded = Gameplay::_gameplay && Gameplay::_gameplay->_level_playing;
+      return false;
+    }
+    if (engine::Time::frameCount() % 15 == 0) {
+      outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
+    }
+    if (won_at < 0 && board->_win_status == WinStatus::Win) {
+      won_at = engine::Time::time();
+      balls_at_win = board->_number_of_enabled_balls;
+      outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
+      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
+    }
+    return won_at >= 0 || engine::Time::time() < o.bound;
+  });
+  if (status != 0) failures.push_back("run: " + errors.str());
+  report["win_time"] = won_at < 0 ? json(nullptr) : json(std::round(won_at * 100) / 100);
+  report["balls_at_win"] = balls_at_win;
+  report["outside_at_win"] = outside_at_win;
+  report["outside_most"] = outside_most;
+  report["next_loaded"] = next_loaded;
+  if (won_at < 0) failures.push_back("not won within " + std::to_string(static_cast<int>(o.bound)) + " s");
+  if (won_at >= 0 && !next_loaded) failures.push_back("the next layout did not load after the win");
+  if (outside_at_win > 0) failures.push_back(std::to_string(outside_at_win) + " particles outside the pipes at the win");
+
+  run.solve = false;
+  run.time = o.bound;
+  double unsolved_win = -1;
+  std::ostringstream more_errors;
+  status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
+    RotatingPipes* board = RotatingPipes::_rotating_pipes;
+    if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
+      unsolved_win = engine::Time::time();
+      return false;
+    }
+    return Gameplay::_level_number == number;
+  });
+  if (status != 0) failures.push_back("run: " + more_errors.str());
+  if (unsolved_win >= 0) failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");
+
+  report["failures"] = failures;
+  return report;
+}
+
+std::string ParseOptions(int argc, char** argv, Options* o) {
+  o->data_dir = DefaultDataDir();
+  o->masks_dir = DefaultMasksDir();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return "help";
+    if (i + 1 >= argc) return arg + ": unknown option or missing value (see --help)";
+    std::string v = argv[++i];
+    if (arg == "--data") {
+      o->data_dir = v;
+    } else if (arg == "--levels") {
+      o->levels_dir = v;
+    } else if (arg == "--masks") {
+      o->masks_dir = v;
+    } else if (arg == "--sheet") {
+      o->sheet_dir = v;
+    } else if (arg == "--only") {
+      std::stringstream list(v);
+      for (std::string item; std::getline(list, item, ',');) {
+        char* end = nullptr;
+        long n = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end || n < 1 || n > 100) return "--only " + v + ": not layout numbers 1 .. 100";
+        o->only.push_back(static_cast<int>(n));
+      }
+    } else if (arg == "--time") {
+      char* end = nullptr;
+      o->bound = std::strtod(v.c_str(), &end);
+      if (*end || !(o->bound > 0) || o->bound > 3600) return "--time " + v + ": not a game time in seconds";
+    } else if (arg == "--jobs") {
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 0 || n > 256) return "--jobs " + v + ": not a number of jobs";
+      o->jobs = static_cast<int>(n);
+    } else {
+      return arg + ": unknown option (see --help)";
+    }
+  }
+  if (o->levels_dir.empty()) o->levels_dir = o->data_dir + "/levels";
+  if (o->jobs == 0) o->jobs = std::max(1u, std::thread::hardware_concurrency());
+  return "";
+}
+
+void Progress(int done, int total, const json& last) {
+  const int width = 30;
+  int filled = total ? done * width / total : width;
+  std::string bar(static_cast<std::size_t>(filled), '#');
+  bar.resize(width, '.');
+  bool ok = last["failures"].empty();
+  std::fprintf(stderr, "\r[%s] %3d/%d  layout %3d %s   ", bar.c_str(), done, total,
+               last["layout"].get<int>(), ok ? "ok" : "FAILED");
+  std::fflush(stderr);
+}
+
+std::string Cell(const json& v) {
+  if (v.is_null()) return "-";
+  if (v.is_string()) return v.get<std::string>();
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+void PrintTable(const std::vector<json>& reports) {
+  std::printf("%-6s %-5s %6s %4s %4s %5s %9s %8s %6s %7s  %s\n", "layout", "grid", "pieces", "src",
+              "dst", "taps", "solutions", "win (s)", "balls", "outside", "result");
+  for (const json& r : reports) {
+    std::string result = r["failures"].empty() ? "ok" : r["failures"][0].get<std::string>();
+    std::printf("%-6d %-5s %6s %4s %4s %5s %9s %8s %6s %7s  %s\n", r["layout"].get<int>(),
+                Cell(r.value("grid", json(nullptr))).c_str(), Cell(r.value("pieces", json(nullptr))).c_str(),
+                Cell(r.value("sources", json(nullptr))).c_str(), Cell(r.value("destinations", json(nullptr))).c_str(),
+                Cell(r.value("taps", json(nullptr))).c_str(), Cell(r.value("solutions", json(nullptr))).c_str(),
+                Cell(r.value("win_time", json(nullptr))).c_str(), Cell(r.value("balls_at_win", json(nullptr))).c_str(),
+                Cell(r.value("outside_most", json(nullptr))).c_str(), result.c_str());
+  }
+  // Per decade: taps needed, and the slowest win.
+  std::map<std::string, std::vector<const json*>> decades;
+  for (const json& r : reports) decades[Decade(r["layout"].get<int>())].push_back(&r);
+  std::printf("\n%-8s %10s %10s %14s\n", "layouts", "taps", "solutions", "slowest win");
+  for (const auto& [name, list] : decades) {
+    int lo = 1 << 30, hi = 0, sum = 0, unique = 0;
+    double slowest = 0;
+    for (const json* r : list) {
+      int taps = r->value("taps", 0);
+      lo = std::min(lo, taps);
+      hi = std::max(hi, taps);
+      sum += taps;
+      unique += r->value("solutions", 0) == 1;
+      if (r->contains("win_time") && !(*r)["win_time"].is_null()) slowest = std::max(slowest, (*r)["win_time"].get<double>());
+    }
+    char taps[32], unique_text[32];
+    std::snprintf(taps, sizeof taps, "%d-%d (%.1f)", lo, hi, static_cast<double>(sum) / list.size());
+    std::snprintf(unique_text, sizeof unique_text, "%d unique", unique);
+    std::printf("%-8s %10s %10s %12.2f s\n", name.c_str(), taps, unique_text, slowest);
+  }
+}
+
+void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
+  std::ofstream html((fs::path(dir) / "index.html").string());
+  html << "<!doctype html><meta charset=utf-8><title>Aquaturn layouts</title>\n"
+          "<style>body{background:#15181d;color:#ddd;font:13px sans-serif}"
+          "div{display:inline-block;margin:6px;text-align:center}img{width:135px;margin:1px}</style>\n";
+  for (const json& r : reports) {
+    std::string stem = LayoutFileName(r["layout"].get<int>()).substr(0, 8);
+    html << "<div><img src=\"" << stem << "_start.png\"><img src=\"" << stem << "_won.png\"><br>" << stem
+         << " &middot; " << Cell(r.value("grid", json(nullptr))) << " &middot; " << Cell(r.value("taps", json(nullptr)))
+         << " taps &middot; won " << Cell(r.value("win_time", json(nullptr))) << " s"
+         << (r["failures"].empty() ? "" : " &middot; <b>FAILED</b>") << "</div>\n";
+  }
+}
+
+}  // namespace
+
+int LevelsCommand(int argc, char** argv) {
+  Options o;
+  std::string error = ParseOptions(argc, argv, &o);
+  if (error == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (!error.empty()) {
+    std::cerr << "aquaturn levels: " << error << "\n";
+    return 2;
+  }
+  GameDataResult data = LoadGameData({o.data_dir, o.levels_dir, o.masks_dir});
+  if (!data.data) {
+    std::cerr << "aquaturn levels: " << data.error << "\n";
+    return 2;
+  }
+  std::vector<int> numbers = o.only;
+  if (numbers.empty()) {
+    for (const auto& [n, layout] : data.data->layouts) numbers.push_back(n);
+  }
+  for (int n : numbers) {
+    if (!data.data->layouts.count(n)) {
+      std::cerr << "aquaturn levels: no layout " << LayoutFileName(n) << " in " << o.levels_dir << "\n";
+      return 2;
+    }
+  }
+  std::error_code ec;
+  if (!o.sheet_dir.empty() && !fs::create_directories(o.sheet_dir, ec) && ec) {
+    std::cerr << "aquaturn levels: " << o.sheet_dir << ": " << ec.message() << "\n";
+    return 2;
+  }
+  fs::path scratch = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
+  fs::create_directories(scratch, ec);
+
+  // One process per layout, at most `jobs` at a time; each writes its report to a file.
+  std::map<pid_t, int> running;
+  std::map<int, json> reports;
+  std::size_t next = 0;
+  std::cout.flush();
+  while (next < numbers.size() || !running.empty()) {
+    while (next < numbers.size() && static_cast<int>(running.size()) < o.jobs) {
+      int number = numbers[next++];
+      std::fflush(nullptr);
+      pid_t pid = fork();
+      if (pid == 0) {
+        json report = CheckLayout(number, o);
+        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << report.dump();
+        std::_Exit(0);
+      }
+      if (pid < 0) {
+        reports[number] = {{"layout", number}, {"failures", {"could not start a process"}}};
+        continue;
+      }
+      running[pid] = number;
+    }
+    if (running.empty()) continue;
+    int wstatus = 0;
+    pid_t done = waitpid(-1, &wstatus, 0);
+    if (done < 0) break;
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    int number = it->second;
+    running.erase(it);
+    std::ifstream in((scratch / (std::to_string(number) + ".json")).string());
+    std::stringstream text;
+    text << in.rdbuf();
+    json report = json::parse(text.str(), nullptr, false);
+    if (report.is_discarded() || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+      report = {{"layout", number},
+                {"failures", {"the check crashed (status " + std::to_string(wstatus) + ")"}}};
+    }
+    reports[number] = report;
+    Progress(static_cast<int>(reports.size()), static_cast<int>(numbers.size()), report);
+  }
+  std::fprintf(stderr, "\n");
+  fs::remove_all(scratch, ec);
+
+  std::vector<json> ordered;
+  int failed = 0;
+  for (int n : numbers) {
+    ordered.push_back(reports[n]);
+    failed += !reports[n]["failures"].empty();
+  }
+  PrintTable(ordered);
+  if (!o.sheet_dir.empty()) WriteSheet(o.sheet_dir, ordered);
+  for (const json& r : ordered) {
+    for (const auto& f : r["failures"]) {
+      std::fprintf(stderr, "layout %d: %s\n", r["layout"].get<int>(), f.get<std::string>().c_str());
+    }
+  }
+  std::printf("\n%d passed, %d failed\n", static_cast<int>(ordered.size()) - failed, failed);
+  return failed ? 1 : 0;
+}
+
+}  // namespace aquaturn::tools
