@@ -67,10 +67,17 @@ class BoardTest : public ::testing::Test {
   Gameplay& gameplay() { return *Gameplay::_gameplay; }
   HeadlessGame& game() { return *game_; }
 
-  // Runs frames until the board has made `steps` more fixed steps.
+  // Runs frames until the board has made `steps` more fixed steps; fails instead of hanging
+  // when the board stops stepping (no level is playing).
   void Steps(int steps) {
     int target = board()._frame + steps;
-    while (board()._frame < target) game_->Frame();
+    for (int frames = 0; board()._frame < target; ++frames) {
+      if (frames > 10 * steps + 100) {
+        ADD_FAILURE() << "the board stopped stepping at step " << board()._frame;
+        return;
+      }
+      game_->Frame();
+    }
   }
   // Runs frames for `seconds` of game time.
   void RunFor(double seconds) {

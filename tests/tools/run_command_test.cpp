@@ -163,3 +163,63 @@ TEST(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first line whose status is Win, or nullptr.
+const json* FirstWin(const RunResult& r) {
+  for (const json& line : r.lines) {
+    if (line["win_status"] == "Win") return &line;
+  }
+  return nullptr;
+}
+
+TEST(RunCommandWaterTest, ASolvedLayoutFillsItsBowlWinsAndTheNextLayoutLoads) {
+  RunResult r = RunAquaturn("--time 10 --interval 10 --tap 0.3:0,0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json* win = FirstWin(r);
+  ASSERT_NE(win, nullptr) << "not won in 10 s";
+  EXPECT_LT(win->at("time").get<double>(), 6.0);
+  EXPECT_GE(win->at("destinations")[0]["grid_balls_count"].get<int>(), 14) << "70 per cent of 20";
+  EXPECT_TRUE(win->at("destinations")[0]["bfs_visited"].get<bool>());
+  bool streamed = false;  // water was seen in the middle pipe on its way
+  for (const json& line : r.lines) streamed |= line["sources"][0]["current_water"].get<int>() > 10;
+  EXPECT_TRUE(streamed);
+  const json& last = r.lines.back();
+  EXPECT_EQ(last["level_number"], 2);
+  EXPECT_EQ(last["layout"], 2);
+  EXPECT_EQ(last["level_label"], "Level 2");
+  EXPECT_EQ(last["settings"]["Level"], 2);
+  EXPECT_EQ(last["settings"]["FinishedLevelAnalytics"], 1);
+}
+
+TEST(RunCommandWaterTest, TheSameLayoutLeftUnsolvedIsNeverWonAndItsWaterStaysHome) {
+  RunResult r = RunAquaturn("--time 20 --interval 50");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FirstWin(r), nullptr);
+  const json& last = r.lines.back();
+  EXPECT_EQ(last["level_number"], 1);
+  EXPECT_EQ(last["destinations"][0]["grid_balls_count"], 0);
+  EXPECT_FALSE(last["destinations"][0]["bfs_visited"].get<bool>());
+  EXPECT_GT(last["number_of_enabled_balls"].get<int>(), 0) << "the source holds its own water";
+  EXPECT_LE(last["number_of_enabled_balls"].get<int>(), 20) << "and no more than it keeps";
+}
+
+TEST(RunCommandWaterTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
+  RunResult solved = RunAquaturn("--time 10 --interval 1 --tap 0.3:0,0");
+  const json* win = FirstWin(solved);
+  ASSERT_NE(win, nullptr);
+  double t = win->at("time").get<double>() + 0.05;
+  RunResult r = RunAquaturn("--time 20 --interval 10 --tap 0.3:0,0 --call " + std::to_string(t) + ":ClickedRetry");
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool reset_seen = false;
+  for (const json& line : r.lines) {
+    if (line["time"].get<double>() > t && line["level_number"] == 1) {
+      reset_seen |= line["win_status"] == "Playing" && (*PieceAt(line, 1, 0))["direction"] == 3;
+    }
+  }
+  EXPECT_TRUE(reset_seen) << "the retry put the straight back upright";
+  EXPECT_EQ(r.lines.back()["level_number"], 2);
+}
+
+}  // namespace
