@@ -32,6 +32,9 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace aquaturn::tools {
@@ -48,8 +51,8 @@ const char* const kUsage =
     "  --only N,M,..   check only these layout numbers\n"
     "  --time S        game time a solved layout must be won in, seconds (default 40)\n"
     "  --jobs N        layouts checked at once; 0 = one per core (default 1)\n"
-    "  --sheet DIR     also write a contact sheet: DIR/index.html with every layout's start\n"
-    "                  and won state\n";
+    "  --sheet DIR     also write a contact sheet of every layout's start and won state:\n"
+    "                  DIR/contact_sheet.png and DIR/index.html\n";
 
 // Particles whose centre stands this far outside their channel count as outside the pipes.
 constexpr float kOutsideTolerance = 0.05f;  // world units
@@ -289,7 +292,42 @@ void PrintTable(const std::vector<json>& reports) {
   }
 }
 
+// One picture of every layout's start and won state, ten layouts a row, half size.
+bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports) {
+  const int tw = 135, th = 240, per_row = 10, gap = 6;
+  const int rows = (static_cast<int>(reports.size()) + per_row - 1) / per_row;
+  const int width = per_row * (2 * tw + gap) + gap, height = rows * (th + gap) + gap;
+  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    std::string stem = LayoutFileName(reports[k]["layout"].get<int>()).substr(0, 8);
+    for (int half = 0; half < 2; ++half) {
+      std::string path = (fs::path(dir) / (stem + (half ? "_won.png" : "_start.png"))).string();
+      int w = 0, h = 0, n = 0;
+      stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+      if (!pixels) continue;  // a layout that was never won has no won picture
+      const int x0 = gap + static_cast<int>(k % per_row) * (2 * tw + gap) + half * tw;
+      const int y0 = gap + static_cast<int>(k / per_row) * (th + gap);
+      for (int y = 0; y < th && 2 * y + 1 < h; ++y) {
+        for (int x = 0; x < tw && 2 * x + 1 < w; ++x) {
+          for (int c = 0; c < 4; ++c) {  // average of the 2 x 2 source pixels
+            int sum = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+              for (int dx = 0; dx < 2; ++dx) sum += pixels[((2 * y + dy) * w + 2 * x + dx) * 4 + c];
+            }
+            sheet[(static_cast<std::size_t>(y0 + y) * width + x0 + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+          }
+        }
+      }
+      stbi_image_free(pixels);
+    }
+  }
+  std::string out = (fs::path(dir) / "contact_sheet.png").string();
+  return stbi_write_png(out.c_str(), width, height, 4, sheet.data(), width * 4) != 0;
+}
+
 void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
+  if (!WriteSheetPicture(dir, reports)) std::fprintf(stderr, "aquaturn levels: cannot write %s/contact_sheet.png\n", dir.c_str());
   std::ofstream html((fs::path(dir) / "index.html").string());
   html << "<!doctype html><meta charset=utf-8><title>Aquaturn layouts</title>\n"
           "<style>body{background:#15181d;color:#ddd;font:13px sans-serif}"
