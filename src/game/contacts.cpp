@@ -80,7 +80,8 @@ void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
   const engine::Vec2 d = b._position - a._position;
   float L = d.Magnitude();
   engine::Vec2 n = L > kNormalGuard ? d / L : engine::Vec2{0, 0};
-  if (n.Magnitude() < 1e-6f) {
+  // |n| < 1e-6, compared squared: n is a unit vector or zero, so no square root is needed.
+  if (n.SqrMagnitude() < 1e-12f) {
     // Coincident centres: push them apart vertically.
     L = kCoincidentDistance;
     n = {0, 1};

@@ -229,7 +229,7 @@ void RotatingPipes::BFSPipes(float delta_time) {
     const std::size_t si = static_cast<std::size_t>(i);
     if (!_add_water_to_source[si]) continue;
     const float waited =
-        static_cast<float>(_frame - _last_frame_added_water[si]) * delta_time;  // s
+        static_cast<float>(_frame - _last_frame_added_water[si]) * delta_time;  // seconds
     if (!(waited > ADD_BALLS_DELAY_SECONDS)) continue;
     _last_frame_added_water[si] = _frame;
     const Grid g = _water_sources_grid_index[si];

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -196,9 +197,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void AddRotatingPipe(engine::GameObject* rotating_pipe_object);
 
   // --- Grid arithmetic --------------------------------------------------------------------------
+  // (Inline below: the flow and the particle passes call these many times per step.)
   int GridI(float x) const;
   int GridJ(float y) const;
-  Grid GridFromPosition(engine::Vec2 position) const;
+  Grid GridFromPosition(engine::Vec2 position) const { return {GridI(position.x), GridJ(position.y), -1}; }
   engine::Vec2 GridCenterPosition(Grid grid_index) const;
   Grid GridNeighbor(Grid grid_index, int direction) const;
   void SetGridConnection(Grid grid_index);
@@ -258,6 +260,58 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void RegisterRotationRecord(RotatingPipe& pipe);
   template <class F>
   void ForEachLevelObject(F&& f);
+  static void LogBadDirection(int direction);
 };
+
+inline int RotatingPipes::GridI(float x) const {
+  const float s = _grid_square_size;
+  const int i = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_x) * 0.5f + x) / s));
+  return i < 0 ? 0 : (i > _grid_size_x - 1 ? _grid_size_x - 1 : i);
+}
+
+inline int RotatingPipes::GridJ(float y) const {
+  const float s = _grid_square_size;
+  const int j = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_y) * 0.5f + y) / s));
+  return j < 0 ? 0 : (j > _grid_size_y - 1 ? _grid_size_y - 1 : j);
+}
+
+inline engine::Vec2 RotatingPipes::GridCenterPosition(Grid g) const {
+  const float s = _grid_square_size;
+  return {(static_cast<float>(g.x) + 0.5f) * s - static_cast<float>(_grid_size_x) * s * 0.5f,
+          (static_cast<float>(g.y) + 0.5f) * s - static_cast<float>(_grid_size_y) * s * 0.5f};
+}
+
+inline Grid RotatingPipes::GridNeighbor(Grid g, int direction) const {
+  Grid n = g;
+  switch (direction) {
+    case 0:
+      n.x -= 1;
+      break;
+    case 1:
+      n.y += 1;
+      break;
+    case 2:
+      n.x += 1;
+      break;
+    case 3:
+      n.y -= 1;
+      break;
+    default:
+      LogBadDirection(direction);
+      break;
+  }
+  n.x = n.x < 0 ? 0 : (n.x > _grid_size_x - 1 ? _grid_size_x - 1 : n.x);
+  n.y = n.y < 0 ? 0 : (n.y > _grid_size_y - 1 ? _grid_size_y - 1 : n.y);
+  return n;
+}
+
+inline bool RotatingPipes::GetIsGridSecondPipe(Grid g, int direction) const {
+  const RotatingPipe* p = _grid_rotating_pipes[g.x][g.y];
+  if (!p) return false;
+  const int local = (direction - p->_data._direction + 400) % 4;
+  if (p->_type == 5) return local == 2 || local == 3;
+  if (p->_type == 4) return local == 1 || local == 3;
+  return false;
+}
 
 }  // namespace aquaturn
