@@ -56,6 +56,9 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     for (int k = 0; k < 4; ++k) {
       if (!open[k]) continue;
       Grid n = GridNeighbor(entry.grid_index, k);
+      // The board edge closes every opening (the clamped neighbour is the cell itself: without
+      // this the two bends of a double bend would pass water to each other across the edge).
+      if (n.x == x && n.y == y) continue;
       int o = (k + 2) % 4;
       int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
       if (!_grid_connected[n.x][n.y][l][o] || _bfs_visited[n.x][n.y][l]) continue;
@@ -137,6 +140,9 @@ void RotatingPipes::BFSPipes(float delta_time) {
     for (int k = 0; k < 4; ++k) {
       if (!open[k]) continue;
       Grid n = GridNeighbor(cell, k);
+      // The board edge closes every opening (the clamped neighbour is the cell itself: without
+      // this the two bends of a double bend would pass water to each other across the edge).
+      if (n.x == x && n.y == y) continue;
       int o = (k + 2) % 4;
       int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
       if (!_grid_connected[n.x][n.y][l][o]) continue;

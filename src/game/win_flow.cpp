@@ -44,6 +44,9 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     for (int k = 0; k < 4; ++k) {
       if (!open[k]) continue;
       Grid n = GridNeighbor(cell, k);
+      // The board edge closes every opening (the clamped neighbour is the cell itself: without
+      // this the two bends of a double bend would pass water to each other across the edge).
+      if (n.x == x && n.y == y) continue;
       int o = (k + 2) % 4;
       int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
       if (!_grid_connected[n.x][n.y][l][o] || _bfs_visited[n.x][n.y][l]) continue;
@@ -65,11 +68,13 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     if (parent_type == 1) {
       m = DESTINATION_WIN_BALLS_COUNT_MAX - np;
     } else {
-      // Fused, so the product is not rounded on its own: 10 x 1.3f rounds to exactly 13 in
-      // single precision, and a pipe of capacity 10 holding 12 would take one more particle
-      // (13 - 12 = 1) where the game takes none (12.9999995 - 12 truncates to 0).
-      m = static_cast<int>(std::fma(static_cast<float>(PipeTypeBallCount(parent_type)), 1.3f,
-                                    -static_cast<float>(np)));
+      // The room is worked out beyond single precision: 10 x 1.3f rounded to a float is exactly
+      // 13, and a pipe of capacity 10 holding 12 would take one more particle (13 - 12 = 1)
+      // where the game takes none (12.9999995 - 12 truncates to 0). In double precision every
+      // count gives what the exact product gives (an empty pipe of 10 has room for 12).
+      m = static_cast<int>(static_cast<double>(PipeTypeBallCount(parent_type)) *
+                               static_cast<double>(1.3f) -
+                           static_cast<double>(np));
     }
 
     const int count = _grid_balls_count[x][y][s];
