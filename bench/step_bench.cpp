@@ -2,8 +2,8 @@
 //
 // The board: 6 x 7 cells, five sources and nine bowls joined by three-way junctions into one
 // wet network, with N particles placed in the channels (every particle in a pipe, contacts
-// everywhere). Emission is switched off and capacities are generous, so the particle count
-// stays N; the particle state is restored from a snapshot every 50 steps (outside the timing)
+// everywhere). Emission is switched off and the bowls are too big to fill, so the particle
+// count stays N and the level is never won; the particle state is restored from a snapshot every 50 steps (outside the timing)
 // so the water never settles into a cheaper state.
 #include <benchmark/benchmark.h>
 
@@ -61,8 +61,8 @@ class FullBoard {
     }
     data.layouts[1] = *layout.layout;
     data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-    data.tuning._pipe_type_ball_count.fill(60);
-    data.tuning._pipe_type_ball_count[1] = 120;  // bowls never fill: the level stays in play
+    // The game's capacities, but bowls that never fill, so the level stays in play.
+    data.tuning._pipe_type_ball_count[1] = 120;
     game_ = HeadlessGame::Create(data, {});
     game_->Start();
     RotatingPipes& b = board();

@@ -94,6 +94,7 @@ void RotatingPipes::BFSPipes(float delta_time) {
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _flow_added_balls[x][y] = {0, 0};
+      _flow_unpushed[x][y] = _grid_balls_count[x][y];
       _bfs_visited[x][y] = {false, false};
       _bfs_water_source_index[x][y] = {-1, -1};
     }
@@ -293,6 +294,11 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
   const engine::Vec2 c = GridCenterPosition(n);
 
+  // Once every particle of the pipe has been pushed in this pass there is nothing to look
+  // for: an over-full network asks its pipes for far more pushes than they hold particles.
+  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
+  if (unpushed <= 0) return;
+
   // The free particle nearest to the neighbour's centre; the earlier listed wins a tie.
   const int count = _grid_balls_count[grid_index.x][grid_index.y][is_grid_second_pipe];
   const auto& list = _grid_balls[grid_index.x][grid_index.y][is_grid_second_pipe];
@@ -310,6 +316,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   if (!chosen) return;
 
   chosen->_flowing = true;
+  --unpushed;
   engine::Vec2 u = c - chosen->_position;
   const float length = u.Magnitude();
   u = length > 1e-5f ? u / length : engine::Vec2(0, 0);

@@ -134,6 +134,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<Grid> _bfs_parent_grid{};
   SlotArray<std::int32_t> _bfs_parent_pipe{};
   SlotArray<std::int32_t> _grid_balls_count{};
+  // Particles of each pipe the flow pass has not pushed yet; at most the unflagged ones, so a
+  // zero lets a push stop without scanning the pipe (flow.cpp).
+  SlotArray<std::int32_t> _flow_unpushed{};
   SlotArray<std::array<std::int32_t, MAX_BALLS_PER_GRID>> _grid_balls{};
 
   // --- Other board state -----------------------------------------------------------------------
