@@ -24,18 +24,8 @@
 #include "render/renderer.h"
 #include "run/run_command.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+
+#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -71,7 +61,7 @@ bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game
   gl->BindTarget();
   renderer->Draw(game.engine().scene(), gl->width(), gl->height());
   std::vector<std::uint8_t> rgba = gl->ReadPixels();
-  return stbi_write_png(path.c_str(), gl->width(), gl->height(), 4, rgba.data(), gl->width() * 4) != 0;
+  return WritePng(path, gl->width(), gl->height(), 4, rgba.data());
 }
 
 // Everything about one layout; runs in its own process (the game keeps scene-wide state).
@@ -303,9 +293,10 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
     std::string stem = LayoutFileName(reports[k]["layout"].get<int>()).substr(0, 8);
     for (int half = 0; half < 2; ++half) {
       std::string path = (fs::path(dir) / (stem + (half ? "_won.png" : "_start.png"))).string();
-      int w = 0, h = 0, n = 0;
-      stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-      if (!pixels) continue;  // a layout that was never won has no won picture
+      Image image = ReadPng(path);
+      if (image.rgba.empty()) continue;  // a layout that was never won has no won picture
+      const int w = image.width, h = image.height;
+      const std::uint8_t* pixels = image.rgba.data();
       const int x0 = gap + static_cast<int>(k % per_row) * (2 * tw + gap) + half * tw;
       const int y0 = gap + static_cast<int>(k / per_row) * (th + gap);
       for (int y = 0; y < th && 2 * y + 1 < h; ++y) {
@@ -319,11 +310,10 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
           }
         }
       }
-      stbi_image_free(pixels);
     }
   }
   std::string out = (fs::path(dir) / "contact_sheet.png").string();
-  return stbi_write_png(out.c_str(), width, height, 4, sheet.data(), width * 4) != 0;
+  return WritePng(out, width, height, 4, sheet.data());
 }
 
 void WriteSheet(const std::string& dir, const std::vector<json>& reports) {

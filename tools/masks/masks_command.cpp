@@ -12,15 +12,8 @@
 #include "masks/pipe_masks.h"
 
 // Static, so that another tool defining the stb implementation cannot clash with this one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+
+#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -186,7 +179,7 @@ bool WritePreview(const std::filesystem::path& path, const std::vector<std::uint
     }
   }
   errno = 0;
-  if (stbi_write_png(path.c_str(), side, side, 3, image.data(), side * 3) == 0) {
+  if (!WritePng(path, side, side, 3, image.data())) {
     std::cerr << "masks: cannot write " << path.string() << ": "
               << (errno != 0 ? std::strerror(errno) : "PNG encoding failed") << "\n";
     return false;

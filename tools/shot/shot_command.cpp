@@ -18,15 +18,8 @@
 #include "run/run_command.h"
 
 // Static, like the masks tool's copy, so the two implementations cannot clash.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+
+#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -146,7 +139,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     rgb[3 * p + 1] = rgba[4 * p + 1];
     rgb[3 * p + 2] = rgba[4 * p + 2];
   }
-  return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+  return tools::WritePng(path, width, height, 3, rgb.data());
 }
 
 }  // namespace
