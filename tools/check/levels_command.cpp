@@ -144,7 +144,11 @@ json CheckLayout(int number, const Options& o) {
       if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
     }
     if (Gameplay::_level_number != number) {
-      next_loaded = Gameplay::_gameplay && Gameplay::_gameplay->_level_playing;
+      // The game moved on; its next layout must then be on the board, unless the folder being
+      // checked does not have it.
+      bool next_exists = fs::exists(fs::path(o.levels_dir) / LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+      next_loaded = Gameplay::_level_number == number + 1 &&
+                    (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
       return false;
     }
     if (engine::Time::frameCount() % 15 == 0) {

@@ -1,0 +1,84 @@
+// `aquaturn levels` end to end on small folders of layouts: what passes and what is refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Result Levels(const fs::path& dir, const std::string& args = "") {
+  std::string command = std::string(AQUATURN_BINARY) + " levels --jobs 2 --time 20 --levels " +
+                        dir.string() + " " + args + " >" + (dir / "out").string() + " 2>" +
+                        (dir / "err").string();
+  Result r;
+  int raw = std::system(command.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(dir / "out");
+  r.err = Slurp(dir / "err");
+  return r;
+}
+
+class LevelsCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("aquaturn_levels_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(fs::path(AQUATURN_TEST_DATA) / "levels" / "level001.json", dir_ / "level001.json");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(LevelsCommandTest, AProvenLayoutThatTheWaterWinsPasses) {
+  Result r = Levels(dir_, "--sheet " + (dir_ / "sheet").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "sheet" / "contact_sheet.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "sheet" / "level001_won.png"));
+}
+
+TEST_F(LevelsCommandTest, LayoutsThatAreSolvedAtTheStartOrWronglyRecordedFail) {
+  // Layout 2: the straight already lies across, so the water wins without a tap.
+  std::ofstream(dir_ / "level002.json") << R"({"pieces": [
+    {"type": 0, "x": -2.5, "y": 0, "rotation": 180, "kind": 1}, {"type": 3, "x": 0, "y": 0},
+    {"type": 1, "x": 2.5, "y": 0}], "solution": {"taps_needed": 0, "solutions": 1, "taps": []}})";
+  // Layout 3: solvable, but its recorded taps turn the straight the wrong way.
+  std::ofstream(dir_ / "level003.json") << R"({"pieces": [
+    {"type": 0, "x": -2.5, "y": 0, "rotation": 180, "kind": 1}, {"type": 3, "x": 0, "y": 0, "rotation": 90},
+    {"type": 1, "x": 2.5, "y": 0}], "solution": {"taps_needed": 2, "solutions": 1, "taps": [[1, 0, 2]]}})";
+  Result r = Levels(dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("1 passed, 2 failed"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("layout 2: the start rotations already solve it"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("layout 2: won at its start rotations"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("layout 3: the recorded solution does not reach every destination"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(LevelsCommandTest, UnknownLayoutsAndOptionsAreRefused) {
+  Result r = Levels(dir_, "--only 7");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no layout level007.json"), std::string::npos) << r.err;
+  r = Levels(dir_, "--jobs many");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--jobs many: not a number of jobs"), std::string::npos) << r.err;
+}
+
+}  // namespace
