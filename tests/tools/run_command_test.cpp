@@ -152,6 +152,18 @@ TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
   }
 }
 
+TEST(RunCommandTest, AShortCollisionMaskIsRefusedAtStart) {
+  fs::path dir = fs::temp_directory_path() / ("aquaturn_masks_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(AQUATURN_MASKS_DIR) / "junction.mask", dir / "junction.mask",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "bend.mask", std::ios::binary) << std::string(44999, '\xff');
+  RunResult r = RunAquaturn("--masks " + dir.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "bend.mask").string() + ": collision mask has 44999 bytes, not 45000\n");
+  fs::remove_all(dir);
+}
+
 TEST(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
   fs::path dir = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
   fs::create_directories(dir);
