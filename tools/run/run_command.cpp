@@ -26,7 +26,7 @@ const char* const kUsage =
     "  --time S            game time to run, seconds (default 10)\n"
     "  --interval N        fixed steps between state lines; 0 = only the last (default 50)\n"
     "  --particles         include every particle in play in each line\n"
-    "  --solve             tap the current layout's recorded solution, from 0.5 s on\n"
+    "  --solve             tap each layout's recorded solution, from 0.5 s after it loads\n"
     "  --tap T:X,Y         tap at game time T at world point X,Y on the board\n"
     "  --down T:F:X,Y      put finger F down at time T at X,Y\n"
     "  --up T:F            lift finger F at time T\n"
@@ -95,15 +95,15 @@ void Apply(const ScriptEvent& e, HeadlessGame& game) {
   (void)game;
 }
 
-// Taps for the recorded solution of the layout now on the board, 0.45 s apart so each turn
-// ends before the next tap on the same piece.
-std::vector<ScriptEvent> SolutionScript(const GameData& data, int level_number) {
+// Taps for the recorded solution of a level's layout from game time `start`, 0.45 s apart so
+// each turn ends before the next tap on the same piece.
+std::vector<ScriptEvent> SolutionScript(const GameData& data, int level_number, double start) {
   std::vector<ScriptEvent> events;
   auto it = data.layouts.find(Gameplay::GetRealLevel(level_number));
   if (it == data.layouts.end() || !it->second.solution) return events;
   const LevelLayout& layout = it->second;
   auto [columns, rows] = LayoutGridSize(layout);
-  double t = 0.5;
+  double t = start;
   int finger = 1000;
   for (const LayoutTap& tap : layout.solution->taps) {
     auto [x, y] = LayoutCellCentre(layout.cell_size, columns, rows, tap.column, tap.row);
@@ -227,15 +227,24 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   }
 
   std::vector<ScriptEvent> script = options.script;
-  if (options.solve) {
-    auto taps = SolutionScript(*data.data, Gameplay::_level_number);
-    script.insert(script.end(), taps.begin(), taps.end());
-  }
   SortScript(&script);
   std::size_t next = 0;
+  // With --solve, every layout that comes onto the board gets its recorded solution tapped
+  // in, from half a second after it appears.
+  std::vector<ScriptEvent> solution;
+  std::size_t next_tap = 0;
+  int solved_level = 0;
   while (engine::Time::time() < options.time - 1e-9) {
-    while (next < script.size() && script[next].time <= engine::Time::time() + 1e-9) {
-      Apply(script[next++], *game);
+    const double now = engine::Time::time();
+    if (options.solve && Gameplay::_gameplay && Gameplay::_gameplay->_level_playing &&
+        Gameplay::_level_number != solved_level) {
+      solved_level = Gameplay::_level_number;
+      solution = SolutionScript(*data.data, solved_level, now + 0.5);
+      next_tap = 0;
+    }
+    while (next < script.size() && script[next].time <= now + 1e-9) Apply(script[next++], *game);
+    while (next_tap < solution.size() && solution[next_tap].time <= now + 1e-9) {
+      Apply(solution[next_tap++], *game);
     }
     game->Frame();
     if (after_frame && !after_frame(*game)) break;
