@@ -52,17 +52,10 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       _bfs_parent_pipe[x][y][s] = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
     }
 
-    const auto& open = _grid_connected[x][y][s];
     for (int k = 0; k < 4; ++k) {
-      if (!open[k]) continue;
-      Grid n = GridNeighbor(entry.grid_index, k);
-      // The board edge closes every opening (the clamped neighbour is the cell itself: without
-      // this the two bends of a double bend would pass water to each other across the edge).
-      if (n.x == x && n.y == y) continue;
-      int o = (k + 2) % 4;
-      int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
-      if (!_grid_connected[n.x][n.y][l][o] || _bfs_visited[n.x][n.y][l]) continue;
-      _bfs_queue.Enqueue({n, l, o, entry.water_source_index});
+      Grid w;
+      if (!PipeEdge(entry.grid_index, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
+      _bfs_queue.Enqueue({{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
     // The slot's surplus (or room, when negative) counts for it and every slot above it up to
@@ -137,16 +130,11 @@ void RotatingPipes::BFSPipes(float delta_time) {
     const bool overflow = b > c;
 
     _number_of_neighbors = 0;
-    const auto& open = _grid_connected[x][y][s];
     for (int k = 0; k < 4; ++k) {
-      if (!open[k]) continue;
-      Grid n = GridNeighbor(cell, k);
-      // The board edge closes every opening (the clamped neighbour is the cell itself: without
-      // this the two bends of a double bend would pass water to each other across the edge).
-      if (n.x == x && n.y == y) continue;
-      int o = (k + 2) % 4;
-      int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
-      if (!_grid_connected[n.x][n.y][l][o]) continue;
+      Grid w;
+      if (!PipeEdge(cell, s, k, &w)) continue;
+      const Grid n{w.x, w.y, cell.z};
+      const int l = w.z, o = (k + 2) % 4;
       if (_bfs_visited[n.x][n.y][l]) {
         // Water of two sources meets here: two different coloured kinds mix into kind 3.
         const int r2 = _bfs_water_source_index[n.x][n.y][l];

@@ -208,6 +208,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   Grid GridNeighbor(Grid grid_index, int direction) const;
   void SetGridConnection(Grid grid_index);
   bool GetIsGridSecondPipe(Grid grid_index, int direction) const;
+  // Whether the pipe in `slot` of `cell` is joined for water to a pipe of the neighbouring cell
+  // across `side`: both open on the shared side. The board edge closes every opening. On true,
+  // `neighbour` is that pipe (cell and slot in z). Used by every flow search.
+  bool PipeEdge(Grid cell, int slot, int side, Grid* neighbour) const;
   static int NumberOfPipesInGrid(int type);
   void InitCamera();
   RotatingPipe* PipeAt(int x, int y) const { return _grid_rotating_pipes[x][y]; }
@@ -306,6 +310,19 @@ inline Grid RotatingPipes::GridNeighbor(Grid g, int direction) const {
   n.x = n.x < 0 ? 0 : (n.x > _grid_size_x - 1 ? _grid_size_x - 1 : n.x);
   n.y = n.y < 0 ? 0 : (n.y > _grid_size_y - 1 ? _grid_size_y - 1 : n.y);
   return n;
+}
+
+inline bool RotatingPipes::PipeEdge(Grid cell, int slot, int side, Grid* neighbour) const {
+  if (!_grid_connected[cell.x][cell.y][slot][side]) return false;
+  const Grid n = GridNeighbor(cell, side);
+  // At the edge the clamped neighbour is the cell itself: without this the two bends of a
+  // double bend would pass water to each other across the edge.
+  if (n.x == cell.x && n.y == cell.y) return false;
+  const int o = (side + 2) % 4;
+  const int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
+  if (!_grid_connected[n.x][n.y][l][o]) return false;
+  *neighbour = {n.x, n.y, l};
+  return true;
 }
 
 inline bool RotatingPipes::GetIsGridSecondPipe(Grid g, int direction) const {

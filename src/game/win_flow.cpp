@@ -40,17 +40,10 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     if (_bfs_visited[x][y][s]) continue;
     _bfs_visited[x][y][s] = true;
 
-    const auto& open = _grid_connected[x][y][s];
     for (int k = 0; k < 4; ++k) {
-      if (!open[k]) continue;
-      Grid n = GridNeighbor(cell, k);
-      // The board edge closes every opening (the clamped neighbour is the cell itself: without
-      // this the two bends of a double bend would pass water to each other across the edge).
-      if (n.x == x && n.y == y) continue;
-      int o = (k + 2) % 4;
-      int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
-      if (!_grid_connected[n.x][n.y][l][o] || _bfs_visited[n.x][n.y][l]) continue;
-      _bfs_queue.Enqueue({n, l, o, entry.water_source_index});
+      Grid w;
+      if (!PipeEdge(cell, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
+      _bfs_queue.Enqueue({{w.x, w.y, cell.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
     const int f = entry.from_direction;
