@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,30 @@ class BoardTest : public ::testing::Test {
     Steps(1);
   }
   RotatingPipe* PieceAt(int x, int y) { return board().PipeAt(x, y); }
+
+  // Switches every particle off, so that a test's own particles are the only ones.
+  void EmptyPool() {
+    for (Ball& b : board()._balls) b.DisableBall();
+    board()._number_of_balls = 0;
+  }
+  // A full-size particle in a chosen slot, belonging to pipe `grid`, at depth `z`.
+  Ball& PlaceBall(int slot, engine::Vec2 position, engine::Vec2 velocity, Grid grid, float z = 0) {
+    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+    b.Init(position, velocity);
+    b._radius = RotatingPipes::BALL_RADIUS;
+    b._grid = grid;
+    b._position_z = z;
+    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
+    return b;
+  }
+  // A full-size particle of kind 1 at rest, from the pool as a source would take it.
+  int AddBallAt(float x, float y, Grid grid, float z = 0) {
+    int slot = board().AddBall({x, y, 0}, {0, 0}, 1);
+    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+    b._grid = grid;
+    b._position_z = z;
+    return slot;
+  }
 
   GameData data_;
   std::unique_ptr<HeadlessGame> game_;

@@ -15,21 +15,17 @@ class ContactTest : public BoardTest {
   // Starts a layout with an empty pool and a push of known stiffness at full strength.
   void Start(const std::string& layout) {
     StartGame({layout});
-    for (Ball& b : board()._balls) b.DisableBall();
-    board()._number_of_balls = 0;
+    EmptyPool();
     board().BALL_TO_BALL_COLLISION_FORCE = 0.1f;
     board()._frame = 1000;  // long after start-up
     board()._ball_hit_vibration = false;
   }
   Ball& Put(int slot, Vec2 position, Vec2 velocity, Grid grid, float radius = 0.2f, int kind = 0) {
-    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
-    b.Init(position, velocity);
+    Ball& b = PlaceBall(slot, position, velocity, grid);
     b._radius = radius;
-    b._grid = grid;
     b._ball_type = kind;
     b._frames_to_change_type = 0;
     b._changing_type_resize_time_left = 0;
-    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
     return b;
   }
   // Enters the enabled particles into the square hash, as the start of a step does.

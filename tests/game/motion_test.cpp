@@ -16,19 +16,12 @@ class MotionTest : public BoardTest {
   // Starts a layout and empties the pool, so that the test's particles are the only ones.
   void Start(const std::string& layout) {
     StartGame({layout});
-    for (Ball& b : board()._balls) b.DisableBall();
-    board()._number_of_balls = 0;
+    EmptyPool();
     board()._max_ball_velocity = 1000;
     board().BALL_FRICTION = 1;
   }
   Ball& Put(int slot, Vec2 position, Vec2 velocity, Grid grid, float z = 0) {
-    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
-    b.Init(position, velocity);
-    b._radius = RotatingPipes::BALL_RADIUS;
-    b._grid = grid;
-    b._position_z = z;
-    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
-    return b;
+    return PlaceBall(slot, position, velocity, grid, z);
   }
   int Fills(int x, int y) {
     return PieceAt(x, y)->_rotating_object->GetComponent<engine::Animator>()->fired("Fill");

@@ -11,12 +11,7 @@ class ParticleTest : public BoardTest {
  protected:
   Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }
   // A full-size particle of kind 1 at rest at (x, y), belonging to pipe slot `grid`.
-  int Put(float x, float y, Grid grid, float z = 0) {
-    int slot = board().AddBall({x, y, 0}, {0, 0}, 1);
-    BallAt(slot)._grid = grid;
-    BallAt(slot)._position_z = z;
-    return slot;
-  }
+  int Put(float x, float y, Grid grid, float z = 0) { return AddBallAt(x, y, grid, z); }
   void FillPool() {
     for (int i = 0; i < board().MAX_BALLS; ++i) board().AddBall({0, 0, 0}, {0, 0}, 1);
   }

@@ -17,18 +17,11 @@ class WallTest : public BoardTest {
   void Start(const std::string& layout) {
     StartGame({layout});
     board()._extra_pipe_walls = false;  // the plain pass; the tests of the extra walls switch them on
-    for (Ball& b : board()._balls) b.DisableBall();
-    board()._number_of_balls = 0;
+    EmptyPool();
     board()._ball_hit_vibration = false;
   }
   Ball& Put(int slot, Vec2 position, Vec2 velocity, Grid grid, float z = 0) {
-    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
-    b.Init(position, velocity);
-    b._radius = RotatingPipes::BALL_RADIUS;
-    b._grid = grid;
-    b._position_z = z;
-    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
-    return b;
+    return PlaceBall(slot, position, velocity, grid, z);
   }
   // The outcome of one wall test: contact or not, and where and which way.
   struct Contact {

@@ -7,12 +7,7 @@ namespace {
 class WinFlowTest : public BoardTest {
  protected:
   Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }
-  int Put(float x, float y, Grid grid, float z = 0) {
-    int slot = board().AddBall({x, y, 0}, {0, 0}, 1);
-    BallAt(slot)._grid = grid;
-    BallAt(slot)._position_z = z;
-    return slot;
-  }
+  int Put(float x, float y, Grid grid, float z = 0) { return AddBallAt(x, y, grid, z); }
   // `n` particles in a row from a cell centre to the right, 0.05 apart.
   std::vector<int> PutMany(int n, engine::Vec2 centre, Grid grid, float z = 0) {
     std::vector<int> slots;
