@@ -15,6 +15,34 @@ constexpr float kQuarterTurn = 1.5707964f;  // radians
 constexpr float kLengthGuard = 1e-5f;       // shorter vectors are not normalised
 constexpr float kNoCandidate = 999999.0f;   // distance of a wall that cannot be the nearest
 constexpr float kRestitution = 0.1f;        // share of the speed into a wall that bounces back
+
+// Contact with a straight channel |x| < half_width, bottom < y < top, for a point outside it:
+// each wall the point is beyond (in the order right, left, bottom, top) clamps the contact
+// point and adds its normal, so a corner gets the diagonal normal.
+void ChannelContact(engine::Vec2 p, float half_width, float bottom, float top,
+                    engine::Vec2* position, engine::Vec2* normal) {
+  engine::Vec2 q = p;
+  engine::Vec2 N{0, 0};
+  if (p.x >= half_width) {
+    q.x = half_width;
+    N += {-1, 0};
+  }
+  if (p.x <= -half_width) {
+    q.x = -half_width;
+    N += {1, 0};
+  }
+  if (p.y <= bottom) {
+    q.y = bottom;
+    N += {0, 1};
+  }
+  if (p.y >= top) {
+    q.y = top;
+    N += {0, -1};
+  }
+  *position = q;
+  const float length = N.Magnitude();
+  *normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
+}
 // Angle of one step of a mask's normal code: a full turn in 256 codes, radians.
 constexpr float kNormalCodeAngle = 6.2831855f * 0.00390625f;
 constexpr int kMaskSize = RotatingPipes::COLLIDER_SIZE;  // pixels per side
@@ -273,27 +301,7 @@ bool RotatingPipes::BallCollidePipe1(engine::Vec2 grid_position, float position_
   }
   // The inlet runs from the bottom edge to the centre, where it is closed.
   if (y < 0 && y > -h && std::fabs(x) < P) return false;
-  engine::Vec2 q = grid_position;
-  engine::Vec2 N{0, 0};
-  if (x >= P) {
-    q.x = P;
-    N += {-1, 0};
-  }
-  if (x <= -P) {
-    q.x = -P;
-    N += {1, 0};
-  }
-  if (y <= -h) {
-    q.y = -h;
-    N += {0, 1};
-  }
-  if (y >= 0) {
-    q.y = 0;
-    N += {0, -1};
-  }
-  _collision_in_position = q;
-  const float length = N.Magnitude();
-  _collision_in_normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
+  ChannelContact(grid_position, P, -h, 0, &_collision_in_position, &_collision_in_normal);
   return true;
 }
 
@@ -304,27 +312,7 @@ bool RotatingPipes::BallCollidePipe3(engine::Vec2 grid_position) {
   const float y = grid_position.y;
   if (std::fabs(x) < P && std::fabs(y) < h) return false;
   // Ends that lead nowhere are walls at the cell edge; corners get the diagonal normal.
-  engine::Vec2 q = grid_position;
-  engine::Vec2 N{0, 0};
-  if (x >= P) {
-    q.x = P;
-    N += {-1, 0};
-  }
-  if (x <= -P) {
-    q.x = -P;
-    N += {1, 0};
-  }
-  if (y <= -h) {
-    q.y = -h;
-    N += {0, 1};
-  }
-  if (y >= h) {
-    q.y = h;
-    N += {0, -1};
-  }
-  _collision_in_position = q;
-  const float length = N.Magnitude();
-  _collision_in_normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
+  ChannelContact(grid_position, P, -h, h, &_collision_in_position, &_collision_in_normal);
   return true;
 }
 
