@@ -10,22 +10,31 @@ namespace engine {
 struct Touch {
   int finger_id = 0;
   Vec2 position;  // screen pixels, (0, 0) bottom left
+  // The finger went down on an interface control: the controls get it through the pointer
+  // events and the game's own touch list leaves it out, so a button press never turns a pipe.
+  bool on_interface = false;
 };
 
 class Input {
  public:
-  static int touchCount() { return static_cast<int>(touches_.size()); }
+  // The game's touches: those that did not start on an interface control.
+  static int touchCount() { return static_cast<int>(game_touches_.size()); }
   // Touch i (0 .. touchCount - 1); the newest finger has the highest index.
-  static const Touch& GetTouch(int i) { return touches_[static_cast<std::size_t>(i)]; }
+  static const Touch& GetTouch(int i) { return game_touches_[static_cast<std::size_t>(i)]; }
 
-  // Front ends: a finger goes down (appended last), moves, or is lifted.
+  // Every finger down, controls' included, oldest first: what the pointer events read.
+  static const std::vector<Touch>& allTouches() { return touches_; }
+
+  // Front ends: a finger goes down (appended last), moves, or is lifted. A mouse is one finger.
   static void TouchDown(int finger_id, Vec2 position);
   static void TouchMove(int finger_id, Vec2 position);
   static void TouchUp(int finger_id);
-  static void Clear() { touches_.clear(); }
+  static void Clear();
 
  private:
+  static void Refresh();
   static std::vector<Touch> touches_;
+  static std::vector<Touch> game_touches_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Render component behaviour that is not plain data.
 #include "engine/render_components.h"
 
+#include <algorithm>
+
 #include "engine/time.h"
 
 namespace engine {
@@ -33,6 +35,10 @@ void Animator::SetTrigger(const std::string& name) {
   ++fired_[name];
   last_trigger_ = name;
   last_trigger_time_ = Time::time();
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
 }
 
 std::vector<std::string> Animator::TakeTriggers() {

@@ -78,6 +78,8 @@ class ParticleEffect final : public ComponentBase<ParticleEffect> {
 class Animator final : public ComponentBase<Animator> {
  public:
   void SetTrigger(const std::string& name);
+  // Takes back a trigger fired but not yet played.
+  void ResetTrigger(const std::string& name);
   // Triggers fired since the last TakeTriggers, in order; the renderer plays them.
   std::vector<std::string> TakeTriggers();
   const std::vector<std::string>& pending_triggers() const { return triggers_; }

@@ -14,3 +14,10 @@ void AdMediation::ShowInterstitialAd(const EndInterstitialAdFunction& end_inters
 }
 
 }  // namespace aquaturn
+
+namespace aquaturn {
+
+// No rewarded ads are loaded yet: the ad button shows its loading icon.
+bool AdMediation::isRewardedAdReady() { return false; }
+
+}  // namespace aquaturn

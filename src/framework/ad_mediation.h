@@ -20,6 +20,7 @@ class AdMediation final : public engine::ComponentBase<AdMediation> {
 
   static void Init();
   static void ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function);
+  static bool isRewardedAdReady();
   int interstitial_requests() const { return interstitial_requests_; }
 
  private:
