@@ -49,6 +49,8 @@ class UiRect final : public ComponentBase<UiRect> {
   Rect rect;      // screen pixels, origin bottom left
   int layer = 0;  // higher is in front; equal layers: the later enabled is in front
   bool takes_pointers = true;
+  // Where a text on the object sits across the rectangle: 0 at the left, 0.5 centred.
+  float text_align = 0.5f;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -14,6 +14,7 @@
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
 #include "game/gameplay.h"
+#include "game/interface_scene.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
@@ -192,21 +193,8 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   camera->transform().position = {0, 0, -20};
   camera->AddComponent<engine::Camera>()->field_of_view = 60;
 
-  // Interface: the level label and the settings panel with its two toggles.
-  engine::GameObject* canvas = root.CreateChild("Canvas");
-  engine::GameObject* label = canvas->CreateChild("UpperUI")->CreateChild("Level")->CreateChild("Text");
-  label->AddComponent<engine::TextElement>();
-  engine::GameObject* settings = canvas->CreateChild("Settings");
-  auto toggle = [settings](const char* name) {
-    engine::GameObject* o = settings->CreateChild(name);
-    o->AddComponent<engine::SpriteRenderer>()->sprite = name;
-    return o;
-  };
-  engine::GameObject* sound_on = toggle("SoundOn");
-  engine::GameObject* sound_off = toggle("SoundOff");
-  engine::GameObject* vibration_on = toggle("VibrationOn");
-  engine::GameObject* vibration_off = toggle("VibrationOff");
-  settings->SetActive(false);
+  const InterfaceObjects ui = BuildInterface(root);
+  engine::GameObject* canvas = ui.canvas;
 
   // Services first, so they have registered before the controller starts the game.
   root.CreateChild("Zovrel")->AddComponent<Zovrel>();
@@ -260,11 +248,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
 
   auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
   gameplay->_levels_object = levels;
-  gameplay->_settings = settings;
-  gameplay->_settings_soundFxToggleOn = sound_on;
-  gameplay->_settings_soundFxToggleOff = sound_off;
-  gameplay->_settings_vibrationToggleOn = vibration_on;
-  gameplay->_settings_vibrationToggleOff = vibration_off;
+  gameplay->_settings = ui.settings;
+  gameplay->_settings_soundFxToggleOn = ui.sound_on;
+  gameplay->_settings_soundFxToggleOff = ui.sound_off;
+  gameplay->_settings_vibrationToggleOn = ui.vibration_on;
+  gameplay->_settings_vibrationToggleOff = ui.vibration_off;
   gameplay->_web_host = data.build.web_host;
 }
 

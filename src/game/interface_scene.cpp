@@ -1,0 +1,256 @@
+// The interface's objects, what each button does, and where everything sits on the screen.
+#include "game/interface_scene.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/pointer_events.h"
+#include "engine/render_components.h"
+#include "engine/ui_image.h"
+#include "framework/ad_button_script.h"
+#include "framework/button_script.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+
+namespace aquaturn {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using Shape = engine::UiImage::Shape;
+
+constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};         // text and icons on light faces
+constexpr Color kChip{1, 1, 1, 0.94f};                // label and round buttons
+constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};           // the rewarded-ad button
+constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.9f};  // behind the open panel
+constexpr Color kCard{1, 1, 1, 1};
+constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
+constexpr Color kLink{0.22f, 0.52f, 0.93f, 1};
+constexpr Color kClose{0.94f, 0.40f, 0.40f, 1};
+
+// Interface layers for the hit test: the open panel lies over everything else.
+constexpr int kHudLayer = 0;
+constexpr int kPanelLayer = 10;
+constexpr int kPanelControlLayer = 11;
+
+GameObject* Element(GameObject* parent, const std::string& name, int layer, bool takes_pointers) {
+  GameObject* o = parent->CreateChild(name);
+  auto* rect = o->AddComponent<engine::UiRect>();
+  rect->layer = layer;
+  rect->takes_pointers = takes_pointers;
+  return o;
+}
+
+engine::UiImage* Look(GameObject* o, Shape shape, Color color, float roundness = 0.35f) {
+  auto* image = o->AddComponent<engine::UiImage>();
+  image->shape = shape;
+  image->color = color;
+  image->roundness = roundness;
+  return image;
+}
+
+engine::TextElement* Text(GameObject* o, const std::string& text, Color color) {
+  auto* t = o->AddComponent<engine::TextElement>();
+  t->text = text;
+  t->color = color;
+  return t;
+}
+
+template <class Button = ButtonScript>
+Button* MakeButton(GameObject* o, std::function<void()> action) {
+  o->AddComponent<engine::Animator>();
+  auto* button = o->AddComponent<Button>();
+  if (action) button->_function.push_back(std::move(action));
+  return button;
+}
+
+// The controls call the game's singletons when tapped, so they can be built before them.
+void WithGameplay(void (*call)(Gameplay&)) {
+  if (Gameplay::_gameplay) call(*Gameplay::_gameplay);
+}
+
+engine::Rect& RectOf(GameObject* o) { return o->GetComponent<engine::UiRect>()->rect; }
+void Place(GameObject* o, Rect r) { RectOf(o) = r; }
+void Place(GameObject* parent, const char* path, Rect r) {
+  if (GameObject* o = parent->Find(path)) Place(o, r);
+}
+void SetTextSize(GameObject* o, float size) {
+  if (auto* t = o->GetComponent<engine::TextElement>()) t->size = size;
+}
+
+// A toggle face: one whole row of the panel, its icon, its name and the switch.
+GameObject* Face(GameObject* panel, const char* name, const char* label, const char* icon, bool on,
+                 void (*action)(Gameplay&)) {
+  GameObject* face = Element(panel, name, kPanelControlLayer, true);
+  Look(face, Shape::RoundedRect, kRow, 0.45f);
+  MakeButton(face, [action] { WithGameplay(action); });
+  auto* glyph = Look(Element(face, "Icon", kPanelControlLayer, false), Shape::Circle,
+                     on ? kLink : Color{0.62f, 0.66f, 0.74f, 1});
+  glyph->icon = icon;
+  GameObject* name_text = Element(face, "Label", kPanelControlLayer, false);
+  name_text->GetComponent<engine::UiRect>()->text_align = 0;
+  Text(name_text, label, kInk);
+  auto* toggle = Look(Element(face, "Switch", kPanelControlLayer, false), Shape::None, kRow);
+  toggle->icon = on ? "switch_on" : "switch_off";
+  toggle->icon_size = 1;
+  return face;
+}
+
+}  // namespace
+
+InterfaceObjects BuildInterface(GameObject& root) {
+  root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
+  InterfaceObjects ui;
+  GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
+
+  // The top bar: the level label in the middle, the settings button at the right.
+  GameObject* upper = canvas->CreateChild("UpperUI");
+  GameObject* level = Element(upper, "Level", kHudLayer, false);
+  Look(level, Shape::RoundedRect, kChip, 1)->shadow = 0.08f;
+  Text(Element(level, "Text", kHudLayer, false), "", kInk);
+  GameObject* gear = Element(upper, "SettingsButton", kHudLayer, true);
+  auto* gear_look = Look(gear, Shape::Circle, kChip);
+  gear_look->icon = "gear";
+  gear_look->icon_color = kInk;
+  gear_look->shadow = 0.08f;
+  MakeButton(gear, [] { WithGameplay([](Gameplay& g) { g.OpenSettings(true); }); });
+
+  // The bottom bar: retry at the left, the rewarded-ad button at the right.
+  GameObject* lower = canvas->CreateChild("LowerUI");
+  GameObject* retry = Element(lower, "RetryButton", kHudLayer, true);
+  auto* retry_look = Look(retry, Shape::Circle, kChip);
+  retry_look->icon = "retry";
+  retry_look->icon_color = kInk;
+  retry_look->shadow = 0.08f;
+  MakeButton(retry, [] {
+    if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->ClickedRetry();
+  });
+  GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
+  Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+  // What a watched ad gives is wired by the rewarded-ad flow; until then the button only shows
+  // whether an ad is ready.
+  auto* ad_button = MakeButton<AdButtonScript>(ad, nullptr);
+  ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
+  Look(ad_button->AdIcon, Shape::None, kAd)->icon = "ad";
+  ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
+  Look(ad_button->LoadingIcon, Shape::None, kAd)->icon = "loading";
+
+  // The settings panel: a backing over the whole screen (it hides the board and takes every
+  // touch), a card with the two toggles in both faces, the two pages and the close button.
+  GameObject* settings = ui.settings = Element(canvas, "Settings", kPanelLayer, true);
+  Look(settings, Shape::RoundedRect, kBacking, 0);
+  GameObject* card = Element(settings, "Card", kPanelLayer, true);
+  Look(card, Shape::RoundedRect, kCard, 0.16f)->shadow = 0.03f;
+  Text(Element(card, "Title", kPanelLayer, false), "Settings", kInk);
+  ui.sound_on = Face(settings, "SoundOn", "Sound", "sound_on", true,
+                     [](Gameplay& g) { g.SetSoundFX(false); });
+  ui.sound_off = Face(settings, "SoundOff", "Sound", "sound_off", false,
+                      [](Gameplay& g) { g.SetSoundFX(true); });
+  ui.vibration_on = Face(settings, "VibrationOn", "Vibration", "vibration_on", true,
+                         [](Gameplay& g) { g.SetVibration(false); });
+  ui.vibration_off = Face(settings, "VibrationOff", "Vibration", "vibration_off", false,
+                          [](Gameplay& g) { g.SetVibration(true); });
+  auto page = [settings](const char* name, const char* label, void (*action)(Gameplay&)) {
+    GameObject* o = Element(settings, name, kPanelControlLayer, true);
+    Look(o, Shape::RoundedRect, kLink, 1);
+    Text(Element(o, "Label", kPanelControlLayer, false), label, Color{1, 1, 1, 1});
+    MakeButton(o, [action] { WithGameplay(action); });
+  };
+  page("PrivacyButton", "Privacy Policy", [](Gameplay& g) { g.OpenPrivacyPolicy(); });
+  page("TermsButton", "Terms of Service", [](Gameplay& g) { g.OpenTOS(); });
+  GameObject* close = Element(settings, "CloseButton", kPanelControlLayer, true);
+  auto* close_look = Look(close, Shape::Circle, kClose);
+  close_look->icon = "close";
+  close_look->shadow = 0.06f;
+  MakeButton(close, [] { WithGameplay([](Gameplay& g) { g.OpenSettings(false); }); });
+  settings->SetActive(false);
+
+  canvas->AddComponent<InterfaceLayout>();
+  return ui;
+}
+
+float InterfaceLayout::UnitFor(const engine::DeviceInfo& device) {
+  const Rect& safe = device.safe_area;
+  return std::max(std::min(safe.width / 360.0f, safe.height / 640.0f), 0.01f);
+}
+
+void InterfaceLayout::LayOut() {
+  const engine::DeviceInfo& device = engine::Device::info();
+  const Rect safe = device.safe_area;
+  const float u = UnitFor(device);
+  const float top = safe.y + safe.height;
+  const float right = safe.x + safe.width;
+  const float margin = 10 * u;
+  const float button = 48 * u;  // the round buttons, also the bars' height
+  GameObject* canvas = game_object();
+
+  // Top bar.
+  const float label_w = 150 * u;
+  const float label_h = 42 * u;
+  const float bar_mid = top - margin - button * 0.5f;
+  Place(canvas, "UpperUI/Level",
+        {safe.x + (safe.width - label_w) * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h});
+  Place(canvas, "UpperUI/Level/Text",
+        {safe.x + (safe.width - label_w) * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h});
+  SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * u);
+  Place(canvas, "UpperUI/SettingsButton",
+        {right - margin - button, top - margin - button, button, button});
+
+  // Bottom bar.
+  const float bottom = safe.y + margin;
+  Place(canvas, "LowerUI/RetryButton", {safe.x + margin, bottom, button, button});
+  const float ad_w = 96 * u;
+  const Rect ad{right - margin - ad_w, bottom, ad_w, button};
+  Place(canvas, "LowerUI/AdButton", ad);
+  Place(canvas, "LowerUI/AdButton/AdIcon", ad);
+  Place(canvas, "LowerUI/AdButton/LoadingIcon", ad);
+
+  // The panel: the backing covers the whole screen, notch and all; the card sits in the safe
+  // area's middle.
+  Place(canvas, "Settings",
+        {0, 0, static_cast<float>(device.screen_width), static_cast<float>(device.screen_height)});
+  const float card_w = std::min(300 * u, safe.width - 2 * margin);
+  const float pad = 16 * u;
+  const float row_h = 52 * u;
+  const float gap = 10 * u;
+  const float title_h = 40 * u;
+  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + pad - gap;
+  const float card_x = safe.x + (safe.width - card_w) * 0.5f;
+  const float card_y = safe.y + (safe.height - card_h) * 0.5f;
+  Place(canvas, "Settings/Card", {card_x, card_y, card_w, card_h});
+  float y = card_y + card_h - pad - title_h;
+  Place(canvas, "Settings/Card/Title", {card_x, y, card_w, title_h});
+  SetTextSize(canvas->Find("Settings/Card/Title"), 26 * u);
+  const float close = 40 * u;
+  Place(canvas, "Settings/CloseButton",
+        {card_x + card_w - close * 0.75f, card_y + card_h - close * 0.25f, close, close});
+  const float inner_x = card_x + pad;
+  const float inner_w = card_w - 2 * pad;
+  for (const char* pair : {"Sound", "Vibration"}) {
+    y -= gap + row_h;
+    for (const char* state : {"On", "Off"}) {
+      const std::string name = std::string(pair) + state;
+      GameObject* face = canvas->Find("Settings/" + name);
+      if (!face) continue;
+      Place(face, {inner_x, y, inner_w, row_h});
+      const float icon = row_h - 14 * u;
+      Place(face, "Icon", {inner_x + 7 * u, y + 7 * u, icon, icon});
+      Place(face, "Label", {inner_x + 7 * u + icon + 10 * u, y, inner_w * 0.5f, row_h});
+      SetTextSize(face->Find("Label"), 20 * u);
+      const float sw = 52 * u, sh = 30 * u;
+      Place(face, "Switch", {inner_x + inner_w - sw - 11 * u, y + (row_h - sh) * 0.5f, sw, sh});
+    }
+  }
+  for (const char* name : {"PrivacyButton", "TermsButton"}) {
+    y -= gap + 44 * u;
+    GameObject* o = canvas->Find(std::string("Settings/") + name);
+    if (!o) continue;
+    Place(o, {inner_x, y, inner_w, 44 * u});
+    Place(o, "Label", {inner_x, y, inner_w, 44 * u});
+    SetTextSize(o->Find("Label"), 18 * u);
+  }
+}
+
+}  // namespace aquaturn

@@ -1,0 +1,37 @@
+// The interface: level label, settings button and panel, retry and the rewarded-ad button.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/device.h"
+#include "engine/game_object.h"
+
+namespace aquaturn {
+
+// The objects the rest of the scene is given (Gameplay's panel and toggle faces, the board's
+// canvas with the label at "UpperUI/Level/Text").
+struct InterfaceObjects {
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* settings = nullptr;
+  engine::GameObject* sound_on = nullptr;
+  engine::GameObject* sound_off = nullptr;
+  engine::GameObject* vibration_on = nullptr;
+  engine::GameObject* vibration_off = nullptr;
+};
+
+// Builds the canvas and the interface input module under `root`.
+InterfaceObjects BuildInterface(engine::GameObject& root);
+
+// Places every control of the canvas for the screen and its safe area, every frame, so a
+// rotation or a resized window lays it out again. Sizes follow a 360 x 640 design scaled to
+// the safe area, so the interface looks the same on any phone and stays clear of the board
+// on tablets.
+class InterfaceLayout final : public engine::ComponentBase<InterfaceLayout> {
+ public:
+  void Awake() override { LayOut(); }
+  void Update() override { LayOut(); }
+  void LayOut();
+  // Design units to screen pixels for this screen.
+  static float UnitFor(const engine::DeviceInfo& device);
+};
+
+}  // namespace aquaturn

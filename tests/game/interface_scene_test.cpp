@@ -1,0 +1,183 @@
+// The interface in the real game: where its controls sit, and what tapping them does.
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/pointer_events.h"
+#include "engine/render_components.h"
+#include "game/board_fixture.h"
+
+namespace aquaturn::testing {
+namespace {
+
+engine::Rect RectOf(HeadlessGame& game, const std::string& path) {
+  engine::GameObject* o = game.engine().scene().Find("Canvas/" + path);
+  EXPECT_NE(o, nullptr) << path;
+  return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  const float e = 0.01f;
+  return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+         inner.x + inner.width <= outer.x + outer.width + e &&
+         inner.y + inner.height <= outer.y + outer.height + e;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+const char* const kHud[] = {"UpperUI/Level", "UpperUI/SettingsButton", "LowerUI/RetryButton",
+                            "LowerUI/AdButton"};
+
+TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
+  struct Screen {
+    const char* name;
+    int width, height;
+    engine::Rect safe;
+  };
+  const Screen screens[] = {
+      {"small phone 320 x 568", 320, 568, {0, 0, 320, 568}},
+      {"phone 1080 x 1920", 1080, 1920, {0, 0, 1080, 1920}},
+      {"notched phone 1170 x 2532", 1170, 2532, {0, 102, 1170, 2532 - 102 - 141}},
+      {"tablet 768 x 1024", 768, 1024, {0, 0, 768, 1024}},
+      {"large tablet 2048 x 2732", 2048, 2732, {0, 40, 2048, 2732 - 80}},
+  };
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  ASSERT_TRUE(loaded.data) << loaded.error;
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    HeadlessGame::Options options;
+    options.screen_width = s.width;
+    options.screen_height = s.height;
+    auto game = HeadlessGame::Create(*loaded.data, options);
+    engine::DeviceInfo device = engine::Device::info();
+    device.safe_area = s.safe;
+    engine::Device::SetInfo(device);
+    game->settings().SetInt("Level", 89);  // a full 6 x 7 board
+    game->Start();
+    game->Frame();
+    RotatingPipes& board = *RotatingPipes::_rotating_pipes;
+    ASSERT_EQ(board._grid_size_x * board._grid_size_y, 42);
+
+    // The board's cells on the screen, from the camera that shows them.
+    engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+    auto screen_of = [&](float x, float y) { return camera->WorldToScreenPoint({x, y, 0}); };
+    const float half = board._grid_square_size * 0.5f;
+    engine::Vec3 low = screen_of(-half * board._grid_size_x, -half * board._grid_size_y);
+    engine::Vec3 high = screen_of(half * board._grid_size_x, half * board._grid_size_y);
+    const engine::Rect cells{low.x, low.y, high.x - low.x, high.y - low.y};
+
+    for (std::size_t i = 0; i < std::size(kHud); ++i) {
+      engine::Rect r = RectOf(*game, kHud[i]);
+      EXPECT_TRUE(Inside(r, s.safe)) << kHud[i];
+      EXPECT_FALSE(Overlap(r, cells)) << kHud[i] << " lies over the board";
+      EXPECT_GT(r.width, 0) << kHud[i];
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(Overlap(r, RectOf(*game, kHud[j]))) << kHud[i] << " / " << kHud[j];
+    }
+    EXPECT_TRUE(Inside(RectOf(*game, "Settings/Card"), s.safe));
+    EXPECT_TRUE(Inside(RectOf(*game, "Settings/CloseButton"), s.safe));
+    // Open, the panel's backing covers the whole screen, and so the board.
+    EXPECT_TRUE(Inside({0, 0, static_cast<float>(s.width), static_cast<float>(s.height)},
+                       RectOf(*game, "Settings")));
+  }
+}
+
+class InterfaceTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    // A bend at the top left and a straight, each a tap away from turning.
+    StartGame({Layout(
+        {Piece(2, -1.25f, 1.25f, 0), Piece(3, 1.25f, 1.25f, 0), Piece(1, 1.25f, -1.25f, 0)})});
+    game().Frame();
+  }
+  // A tap on a control, in screen pixels, through the touches.
+  void TapControl(const std::string& path) {
+    engine::Vec2 at = Middle(RectOf(game(), path));
+    engine::Input::TouchDown(5, at);
+    Steps(3);
+    EXPECT_FALSE(board()._clicking) << "the board saw the finger on " << path;
+    engine::Input::TouchUp(5);
+    Steps(2);
+  }
+  std::vector<int> Directions() {
+    std::vector<int> out;
+    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
+      Grid g = board()._rotating_object_grid_index[k];
+      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
+    }
+    return out;
+  }
+  bool Active(const std::string& path) {
+    return game().engine().scene().Find("Canvas/" + path)->ActiveInHierarchy();
+  }
+};
+
+TEST_F(InterfaceTest, ThePanelOpensTogglesBothSettingsOpensThePagesAndClosesWithoutTurningAPiece) {
+  const std::vector<int> start = Directions();
+  TapControl("UpperUI/SettingsButton");
+  ASSERT_TRUE(Active("Settings"));
+  EXPECT_TRUE(Active("Settings/SoundOn"));
+  EXPECT_FALSE(Active("Settings/SoundOff"));
+
+  TapControl("Settings/SoundOn");
+  EXPECT_FALSE(Active("Settings/SoundOn"));
+  EXPECT_TRUE(Active("Settings/SoundOff"));
+  EXPECT_EQ(game().settings().GetInt("SoundOn", 0), 1);  // stored inverted: 1 is off
+  TapControl("Settings/SoundOff");
+  EXPECT_EQ(game().settings().GetInt("SoundOn", 1), 0);
+
+  TapControl("Settings/VibrationOn");
+  EXPECT_TRUE(Active("Settings/VibrationOff"));
+  EXPECT_EQ(game().settings().GetInt("VibrationOn", 0), 1);
+
+  TapControl("Settings/PrivacyButton");
+  TapControl("Settings/TermsButton");
+  ASSERT_EQ(game().pages().size(), 2u);
+  EXPECT_NE(game().pages()[0].find("/privacy_policy.html"), std::string::npos);
+  EXPECT_NE(game().pages()[1].find("/terms_of_service.html"), std::string::npos);
+
+  // A tap on the backing, where the board lies beneath, does nothing.
+  TapControl("Settings");
+  EXPECT_TRUE(Active("Settings"));
+  TapControl("Settings/CloseButton");
+  EXPECT_FALSE(Active("Settings"));
+  EXPECT_EQ(Directions(), start);
+}
+
+TEST_F(InterfaceTest, RetryPutsTurnedPiecesBackAndItsTapTurnsNothing) {
+  const std::vector<int> start = Directions();
+  Tap(-1.25f, 1.25f);
+  Steps(30);
+  ASSERT_NE(Directions(), start);
+  TapControl("LowerUI/RetryButton");
+  EXPECT_EQ(Directions(), start);
+  engine::GameObject* retry = game().engine().scene().Find("Canvas/LowerUI/RetryButton");
+  EXPECT_EQ(retry->GetComponent<engine::Animator>()->last_trigger(), "Normal");
+}
+
+TEST_F(InterfaceTest, TheAdButtonShowsItsLoadingIconWhileNoAdIsReady) {
+  EXPECT_TRUE(Active("LowerUI/AdButton/LoadingIcon"));
+  EXPECT_FALSE(Active("LowerUI/AdButton/AdIcon"));
+  const std::size_t sounds = game().audio().played().size();
+  TapControl("LowerUI/AdButton");
+  EXPECT_EQ(game().audio().played().size(), sounds + 1) << "the release still clicks";
+}
+
+TEST_F(InterfaceTest, TheLabelReadsTheLevel) {
+  auto* text = game()
+                   .engine()
+                   .scene()
+                   .Find("Canvas/UpperUI/Level/Text")
+                   ->GetComponent<engine::TextElement>();
+  EXPECT_EQ(text->text, "Level 1");
+  EXPECT_GT(text->size, 0);
+}
+
+}  // namespace
+}  // namespace aquaturn::testing
