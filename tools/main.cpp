@@ -10,6 +10,7 @@ int MasksCommand(int argc, char** argv);
 int ShotCommand(int argc, char** argv);
 int GenerateCommand(int argc, char** argv);
 int LevelsCommand(int argc, char** argv);
+int FontCommand(int argc, char** argv);
 }
 
 namespace {
@@ -20,7 +21,8 @@ const char* const kUsage =
     "  masks    write the pipe collision masks\n"
     "  shot     play a layout headless and write PNG pictures at chosen game times\n"
     "  levels   check every layout: solvable, not solved at the start, won in the simulation\n"
-    "  generate write the layouts of the curriculum (data/levels)\n";
+    "  generate write the layouts of the curriculum (data/levels)\n"
+    "  font     bake the interface font into a distance atlas\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
   if (command == "shot") return aquaturn::tools::ShotCommand(argc - 1, argv + 1);
   if (command == "levels") return aquaturn::tools::LevelsCommand(argc - 1, argv + 1);
+  if (command == "font") return aquaturn::tools::FontCommand(argc - 1, argv + 1);
   if (command == "generate") return aquaturn::tools::GenerateCommand(argc - 1, argv + 1);
   std::cerr << "aquaturn: unknown command \"" << command << "\"\n" << kUsage;
   return 2;

@@ -21,10 +21,10 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};         // text and icons on light faces
-constexpr Color kChip{1, 1, 1, 0.94f};                // label and round buttons
-constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};           // the rewarded-ad button
-constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.9f};  // behind the open panel
+constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};          // text and icons on light faces
+constexpr Color kChip{1, 1, 1, 0.94f};                 // label and round buttons
+constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};            // the rewarded-ad button
+constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.94f};  // behind the open panel
 constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
 constexpr Color kLink{0.22f, 0.52f, 0.93f, 1};
@@ -132,10 +132,15 @@ InterfaceObjects BuildInterface(GameObject& root) {
   // What a watched ad gives is wired by the rewarded-ad flow; until then the button only shows
   // whether an ad is ready.
   auto* ad_button = MakeButton<AdButtonScript>(ad, nullptr);
+  // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
   ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
-  Look(ad_button->AdIcon, Shape::None, kAd)->icon = "ad";
+  Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
+  Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
   ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-  Look(ad_button->LoadingIcon, Shape::None, kAd)->icon = "loading";
+  auto* loading =
+      Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
+  loading->icon = "loading";
+  loading->icon_size = 0.5f;
 
   // The settings panel: a backing over the whole screen (it hides the board and takes every
   // touch), a card with the two toggles in both faces, the two pages and the close button.
@@ -205,6 +210,10 @@ void InterfaceLayout::LayOut() {
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
   Place(canvas, "LowerUI/AdButton/AdIcon", ad);
+  Place(canvas, "LowerUI/AdButton/AdIcon/Icon", {ad.x + 8 * u, ad.y, button * 0.9f, button});
+  Place(canvas, "LowerUI/AdButton/AdIcon/Label",
+        {ad.x + 8 * u + button * 0.75f, ad.y, ad.width - 14 * u - button * 0.75f, button});
+  SetTextSize(canvas->Find("LowerUI/AdButton/AdIcon/Label"), 20 * u);
   Place(canvas, "LowerUI/AdButton/LoadingIcon", ad);
 
   // The panel: the backing covers the whole screen, notch and all; the card sits in the safe

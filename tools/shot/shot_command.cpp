@@ -15,6 +15,7 @@
 #include "game/rotating_pipes.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
+#include "shot/shot_interface.h"
 #include "run/run_command.h"
 
 // Static, like the masks tool's copy, so the two implementations cannot clash.
@@ -32,6 +33,11 @@ const char* const kUsage =
     "  --out DIR        folder for the pictures shot_<T>.png (created when missing)\n"
     "  --width W        picture width, pixels (default 540)\n"
     "  --height H       picture height, pixels (default 960)\n"
+    "  --scale S        device pixel ratio (0.5 .. 4, default 1): the screen is W x H and\n"
+    "                   the picture W*S x H*S pixels, the interface drawn at that density\n"
+    "  --font FILE      the interface font atlas (default: the build's font/font.atlas)\n"
+    "  --press T:PATH   hold a finger from game time T on the interface control Canvas/PATH\n"
+    "                   (UpperUI/SettingsButton, LowerUI/RetryButton, Settings/SoundOn, ...)\n"
     "  --json           also print the run's JSON state lines on stdout\n"
     "  run options      as for `aquaturn run` (see aquaturn run --help); --time defaults to\n"
     "                   the last T, --interval to 0 (only the last state line)\n";
@@ -54,6 +60,8 @@ struct ShotOptions {
   int height = 960;
   bool json = false;
   bool time_given = false;
+  float scale = 1;
+  std::string font = DefaultFontAtlas();
 };
 
 std::string ParseTimes(const std::string& text, std::vector<Shot>* shots) {
@@ -86,7 +94,7 @@ std::string ParseSide(const char* text, const char* option, int* out) {
   return "";
 }
 
-std::string ParseShotOptions(int argc, char** argv, ShotOptions* o) {
+std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterface* interface) {
   o->run.data_dir = DefaultDataDir();
   o->run.masks_dir = DefaultMasksDir();
   o->run.interval = 0;
@@ -98,7 +106,8 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o) {
       o->json = true;
       continue;
     }
-    if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height") {
+    if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height" || arg == "--scale" ||
+        arg == "--font" || arg == "--press") {
       if (i + 1 >= argc) return arg + ": missing value (see --help)";
       const char* v = argv[++i];
       std::string error;
@@ -106,6 +115,9 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o) {
       if (arg == "--out") o->out = v;
       if (arg == "--width") error = ParseSide(v, "--width", &o->width);
       if (arg == "--height") error = ParseSide(v, "--height", &o->height);
+      if (arg == "--scale") error = ParseScale(v, &o->scale);
+      if (arg == "--font") o->font = v;
+      if (arg == "--press") error = interface->AddPress(v);
       if (!error.empty()) return error;
       continue;
     }
@@ -117,6 +129,10 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o) {
   if (o->run.levels_dir.empty()) o->run.levels_dir = o->run.data_dir + "/levels";
   if (o->shots.empty()) return "--at: no game times given (see --help)";
   if (o->out.empty()) return "--out: no folder given (see --help)";
+  if (std::lround(o->width * o->scale) > kLargestSide || std::lround(o->height * o->scale) > kLargestSide) {
+    return "--scale " + std::to_string(o->scale) + ": the picture would be larger than " +
+           std::to_string(kLargestSide) + " pixels a side";
+  }
   std::stable_sort(o->shots.begin(), o->shots.end(), [](const Shot& a, const Shot& b) { return a.time < b.time; });
   // Times that round to the same name are one picture.
   o->shots.erase(std::unique(o->shots.begin(), o->shots.end(),
@@ -146,7 +162,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 
 int ShotCommand(int argc, char** argv) {
   ShotOptions options;
-  std::string error = ParseShotOptions(argc, argv, &options);
+  ShotInterface interface;
+  std::string error = ParseShotOptions(argc, argv, &options, &interface);
   if (error == "help") {
     std::cout << kUsage;
     return 0;
@@ -162,7 +179,9 @@ int ShotCommand(int argc, char** argv) {
     return 1;
   }
 
-  auto gl = HeadlessGl::Create(options.width, options.height, &error);
+  const int picture_w = static_cast<int>(std::lround(options.width * options.scale));
+  const int picture_h = static_cast<int>(std::lround(options.height * options.scale));
+  auto gl = HeadlessGl::Create(picture_w, picture_h, &error);
   if (!gl) {
     std::cerr << "aquaturn shot: cannot draw off screen: " << error << "\n";
     return 1;
@@ -170,6 +189,10 @@ int ShotCommand(int argc, char** argv) {
   render::Renderer renderer;
   if (!renderer.Init(&error)) {
     std::cerr << "aquaturn shot: the renderer does not start: " << error << "\n";
+    return 1;
+  }
+  if (!interface.Init(options.font, &error)) {
+    std::cerr << "aquaturn shot: " << error << "\n";
     return 1;
   }
 
@@ -182,19 +205,25 @@ int ShotCommand(int argc, char** argv) {
       // The run's screen is a 1080 x 1920 phone and the board fits its camera to that shape at
       // the start; a picture of another shape gets the fit that screen would have had.
       const engine::DeviceInfo& screen = engine::Device::info();
-      if (static_cast<long long>(options.width) * screen.screen_height !=
-          static_cast<long long>(options.height) * screen.screen_width) {
-        engine::Device::SetScreenSize(options.width, options.height);
-        if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->InitCamera();
-      }
+      const bool same_shape = static_cast<long long>(options.width) * screen.screen_height ==
+                              static_cast<long long>(options.height) * screen.screen_width;
+      // The screen is the picture in points; the interface is laid out for it at once.
+      engine::Device::SetScreenSize(options.width, options.height);
+      if (!same_shape && RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->InitCamera();
+      interface.LayOut(game.engine().scene());
     }
     const double now = engine::Time::time();
+    if (!failed && !interface.Press(game.engine().scene(), now, &error)) {
+      std::cerr << "aquaturn shot: " << error << "\n";
+      failed = true;
+    }
     for (; next < options.shots.size() && now >= options.shots[next].time - kTimeTolerance; ++next) {
       if (failed) continue;
       gl->BindTarget();
-      renderer.Draw(game.engine().scene(), options.width, options.height);
+      renderer.Draw(game.engine().scene(), picture_w, picture_h);
+      interface.Draw(game.engine().scene(), picture_w, picture_h, options.scale);
       std::string path = (fs::path(options.out) / options.shots[next].file).string();
-      if (!WritePng(path, options.width, options.height, gl->ReadPixels())) {
+      if (!WritePng(path, picture_w, picture_h, gl->ReadPixels())) {
         std::cerr << "aquaturn shot: " << path << ": cannot write the picture\n";
         failed = true;
       }

@@ -1,0 +1,50 @@
+// The interface font: glyphs baked as a signed-distance atlas, its file format and text layout.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+// One glyph's place in the atlas and its metrics, in pixels of the size it was baked at.
+struct FontGlyph {
+  std::uint32_t codepoint = 0;
+  std::uint16_t x = 0, y = 0, width = 0, height = 0;  // atlas pixels, rows from the top
+  float offset_x = 0;                                 // from the pen to the bitmap's left edge
+  float offset_y = 0;  // from the baseline to the bitmap's top edge, downwards positive
+  float advance = 0;   // pen movement to the next glyph
+};
+
+// The file "font.atlas" (all numbers little-endian): "AQFONT1\0"; u32 width, height; f32 size
+// (baked pixel height), ascent, descent (negative), spread (distance in pixels from the edge to
+// value 0 or 255); u32 glyph count; per glyph u32 codepoint, u16 x, y, width, height, f32
+// offset_x, offset_y, advance; then width * height bytes of distance, 128 on the outline, more
+// inside, rows from the top.
+struct FontAtlas {
+  int width = 0;
+  int height = 0;
+  float size = 0;
+  float ascent = 0;
+  float descent = 0;
+  float spread = 0;
+  std::vector<FontGlyph> glyphs;  // by ascending codepoint
+  std::vector<std::uint8_t> pixels;
+
+  std::vector<std::uint8_t> Serialize() const;
+  // nullopt and the reason (naming `where`) when the bytes are not a whole atlas.
+  static std::optional<FontAtlas> Parse(const std::vector<std::uint8_t>& bytes,
+                                        const std::string& where, std::string* error);
+
+  // The glyph of a codepoint; a missing one falls back to '?', then nullptr.
+  const FontGlyph* Find(std::uint32_t codepoint) const;
+  // Width of a UTF-8 line at the baked size, pixels.
+  float Measure(std::string_view utf8) const;
+};
+
+// Decodes UTF-8, one codepoint per call; a broken sequence gives U+FFFD and skips one byte.
+std::uint32_t NextCodepoint(std::string_view text, std::size_t* at);
+
+}  // namespace render

@@ -1,0 +1,183 @@
+// `aquaturn font`: bakes the interface's glyphs from a TrueType font into a distance atlas.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "common/png.h"
+#include "render/ui_font_atlas.h"
+
+namespace aquaturn::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: aquaturn font --out DIR [--ttf FILE] [--preview]\n"
+    "  --out DIR    folder for font.atlas (created when missing)\n"
+    "  --ttf FILE   the TrueType font (default Debian's DejaVu Sans Bold)\n"
+    "  --preview    also write DIR/font_atlas.png to look at\n";
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kBakeSize = 32;  // pixel height the glyphs are baked at
+constexpr int kSpread = 5;       // pixels of distance either side of the outline
+constexpr int kAtlasWidth = 1024;
+
+// Printable ASCII and Latin-1 (the Spanish and Portuguese letters, ¿ ¡, and the rest of the
+// block, which costs little), and the ellipsis.
+std::vector<std::uint32_t> Codepoints() {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
+  for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
+  out.push_back(0x2026);
+  return out;
+}
+
+std::string Bake(const std::vector<unsigned char>& ttf, render::FontAtlas* atlas) {
+  stbtt_fontinfo font;
+  if (!stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    return "not a TrueType font";
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&font, kBakeSize);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  atlas->size = kBakeSize;
+  atlas->ascent = static_cast<float>(ascent) * scale;
+  atlas->descent = static_cast<float>(descent) * scale;
+  atlas->spread = kSpread;
+  atlas->width = kAtlasWidth;
+
+  struct Bitmap {
+    render::FontGlyph glyph;
+    std::vector<std::uint8_t> pixels;
+  };
+  std::vector<Bitmap> bitmaps;
+  for (std::uint32_t cp : Codepoints()) {
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+    if (index == 0 && cp != 32) continue;  // not in this font
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
+    Bitmap b;
+    b.glyph.codepoint = cp;
+    b.glyph.advance = static_cast<float>(advance) * scale;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    const float per_pixel = 128.0f / kSpread;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&font, scale, index, kSpread, 128, per_pixel, &w, &h, &xoff, &yoff);
+    if (sdf) {
+      b.pixels.assign(sdf, sdf + w * h);
+      stbtt_FreeSDF(sdf, nullptr);
+      b.glyph.width = static_cast<std::uint16_t>(w);
+      b.glyph.height = static_cast<std::uint16_t>(h);
+      b.glyph.offset_x = static_cast<float>(xoff);
+      b.glyph.offset_y = static_cast<float>(yoff);
+    }
+    bitmaps.push_back(std::move(b));
+  }
+
+  // Shelf packing, one pixel apart, in codepoint order (the glyphs are of similar height).
+  int x = 1, y = 1, shelf = 0;
+  for (Bitmap& b : bitmaps) {
+    if (x + b.glyph.width + 1 > kAtlasWidth) {
+      x = 1;
+      y += shelf + 1;
+      shelf = 0;
+    }
+    b.glyph.x = static_cast<std::uint16_t>(x);
+    b.glyph.y = static_cast<std::uint16_t>(y);
+    x += b.glyph.width + 1;
+    shelf = std::max(shelf, static_cast<int>(b.glyph.height));
+  }
+  const int height = y + shelf + 1;
+  atlas->height = height;
+  atlas->pixels.assign(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height), 0);
+  for (const Bitmap& b : bitmaps) {
+    for (int row = 0; row < b.glyph.height; ++row) {
+      std::copy_n(b.pixels.begin() + row * b.glyph.width, b.glyph.width,
+                  atlas->pixels.begin() + (b.glyph.y + row) * kAtlasWidth + b.glyph.x);
+    }
+    atlas->glyphs.push_back(b.glyph);
+  }
+  return "";
+}
+
+}  // namespace
+
+int FontCommand(int argc, char** argv) {
+  std::string out, ttf_path = kDefaultFont;
+  bool preview = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--preview") {
+      preview = true;
+      continue;
+    }
+    if ((arg == "--out" || arg == "--ttf") && i + 1 < argc) {
+      (arg == "--out" ? out : ttf_path) = argv[++i];
+      continue;
+    }
+    std::cerr << "aquaturn font: " << arg
+              << (arg == "--out" || arg == "--ttf" ? ": missing value" : ": unknown option")
+              << " (see --help)\n";
+    return 2;
+  }
+  if (out.empty()) {
+    std::cerr << "aquaturn font: --out: no folder given (see --help)\n";
+    return 2;
+  }
+  std::ifstream in(ttf_path, std::ios::binary);
+  if (!in) {
+    std::cerr << "aquaturn font: " << ttf_path
+              << ": cannot open the font (Debian: apt-get install fonts-dejavu-core)\n";
+    return 1;
+  }
+  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+  render::FontAtlas atlas;
+  if (std::string error = Bake(ttf, &atlas); !error.empty()) {
+    std::cerr << "aquaturn font: " << ttf_path << ": " << error << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  const std::string path = (fs::path(out) / "font.atlas").string();
+  const std::string temporary = path + ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    const std::vector<std::uint8_t> bytes = atlas.Serialize();
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) {
+      std::cerr << "aquaturn font: " << temporary << ": cannot write the atlas\n";
+      return 1;
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    std::cerr << "aquaturn font: " << path << ": " << ec.message() << "\n";
+    return 1;
+  }
+  if (preview) {
+    const std::string png = (fs::path(out) / "font_atlas.png").string();
+    std::vector<std::uint8_t> rgb;
+    for (std::uint8_t v : atlas.pixels) rgb.insert(rgb.end(), {v, v, v});
+    if (!WritePng(png, atlas.width, atlas.height, 3, rgb.data())) {
+      std::cerr << "aquaturn font: " << png << ": cannot write the picture\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace aquaturn::tools

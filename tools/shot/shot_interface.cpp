@@ -1,0 +1,86 @@
+// Reading the font atlas for pictures, and laying the interface out for the picture's screen.
+#include "shot/shot_interface.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/pointer_events.h"
+#include "game/interface_scene.h"
+
+#ifndef AQUATURN_FONT_DIR
+#define AQUATURN_FONT_DIR "build/release/font"
+#endif
+
+namespace aquaturn::tools {
+
+std::string ParseScale(const char* text, float* out) {
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (!*text || *end || !std::isfinite(v) || v < 0.5 || v > 4) {
+    return std::string("--scale ") + text + ": not a device pixel ratio (0.5 .. 4)";
+  }
+  *out = static_cast<float>(v);
+  return "";
+}
+
+std::string DefaultFontAtlas() { return std::string(AQUATURN_FONT_DIR) + "/font.atlas"; }
+
+bool ShotInterface::Init(const std::string& font_path, std::string* error) {
+  std::ifstream in(font_path, std::ios::binary);
+  if (!in) {
+    *error =
+        font_path + ": cannot read the font atlas (the build makes it: aquaturn font --out DIR)";
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (!renderer_.Init(bytes, error)) {
+    *error = font_path + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+std::string ShotInterface::AddPress(const std::string& value) {
+  const std::size_t colon = value.find(':');
+  char* end = nullptr;
+  const std::string time = value.substr(0, colon);
+  const double t = std::strtod(time.c_str(), &end);
+  if (colon == std::string::npos || time.empty() || *end || !std::isfinite(t) || t < 0 ||
+      colon + 1 >= value.size()) {
+    return "--press " + value +
+           ": not T:PATH (game time in seconds, then a control such as LowerUI/RetryButton)";
+  }
+  holds_.push_back({t, value.substr(colon + 1)});
+  return "";
+}
+
+bool ShotInterface::Press(engine::Scene& scene, double now, std::string* error) {
+  for (std::size_t i = 0; i < holds_.size(); ++i) {
+    Hold& h = holds_[i];
+    if (h.done || now < h.time - 1e-4) continue;
+    h.done = true;
+    engine::GameObject* o = scene.Find("Canvas/" + h.path);
+    auto* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
+    if (!rect) {
+      *error = "--press: no interface control at Canvas/" + h.path;
+      return false;
+    }
+    const engine::Rect& r = rect->rect;
+    // Fingers the scripted touches of the run do not use.
+    engine::Input::TouchDown(1000 + static_cast<int>(i),
+                             {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
+  return true;
+}
+
+void ShotInterface::LayOut(engine::Scene& scene) {
+  if (engine::GameObject* canvas = scene.Find("Canvas")) {
+    if (auto* layout = canvas->GetComponent<InterfaceLayout>()) layout->LayOut();
+  }
+}
+
+}  // namespace aquaturn::tools

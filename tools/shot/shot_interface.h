@@ -1,0 +1,44 @@
+// The interface in `aquaturn shot`: its font, its layout for the picture, its drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "render/ui_renderer.h"
+
+namespace aquaturn::tools {
+
+// --scale's value: a device pixel ratio 0.5 .. 4; "" or the error.
+std::string ParseScale(const char* text, float* out);
+
+// The build's font atlas.
+std::string DefaultFontAtlas();
+
+class ShotInterface {
+ public:
+  // --press T:PATH: a finger goes down at game time T on the middle of the interface control
+  // at Canvas/PATH and stays down (a held button shows pressed). "" or the error.
+  std::string AddPress(const std::string& value);
+  // Puts down the fingers whose time has come; false and the error for a missing control.
+  bool Press(engine::Scene& scene, double now, std::string* error);
+
+  // Reads the atlas and starts the interface renderer in the current context.
+  bool Init(const std::string& font_path, std::string* error);
+  // Lays the interface out for the screen as it is now (the picture's).
+  void LayOut(engine::Scene& scene);
+  void Draw(engine::Scene& scene, int width, int height, float pixel_scale) {
+    renderer_.Draw(scene, width, height, pixel_scale);
+  }
+
+ private:
+  struct Hold {
+    double time;
+    std::string path;
+    bool done = false;
+  };
+  render::UiRenderer renderer_;
+  std::vector<Hold> holds_;
+};
+
+}  // namespace aquaturn::tools
