@@ -1,0 +1,236 @@
+// Pictures of the interface from `aquaturn shot`, read back pixel by pixel.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/png.h"
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/pointer_events.h"
+#include "engine/render_components.h"
+#include "engine/ui_image.h"
+#include "game/board_fixture.h"
+#include "platform/headless/egl_context.h"
+#include "render/ui_renderer.h"
+
+#ifndef AQUATURN_FONT_DIR
+#define AQUATURN_FONT_DIR "build/release/font"
+#endif
+
+namespace aquaturn::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 360;  // the screen of every picture here, in points
+constexpr int kHeight = 640;
+
+std::vector<std::uint8_t> FontBytes() {
+  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The interface's rectangles on a 360 x 640 screen, from the game itself.
+struct Layout {
+  engine::Rect label, label_text, card, close, cells;
+  float text_size = 0;
+};
+
+Layout LayoutAtLevel(int level) {
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  EXPECT_TRUE(loaded.data) << loaded.error;
+  HeadlessGame::Options options;
+  options.screen_width = kWidth;
+  options.screen_height = kHeight;
+  auto game = HeadlessGame::Create(*loaded.data, options);
+  game->settings().SetInt("Level", level);
+  game->Start();
+  game->Frame();
+  engine::Scene& scene = game->engine().scene();
+  auto rect = [&](const char* path) {
+    return scene.Find(path)->GetComponent<engine::UiRect>()->rect;
+  };
+  Layout l;
+  l.label = rect("Canvas/UpperUI/Level");
+  l.label_text = rect("Canvas/UpperUI/Level/Text");
+  l.card = rect("Canvas/Settings/Card");
+  l.close = rect("Canvas/Settings/CloseButton");
+  l.text_size = scene.Find("Canvas/UpperUI/Level/Text")->GetComponent<engine::TextElement>()->size;
+  RotatingPipes& board = *RotatingPipes::_rotating_pipes;
+  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+  const float hx = board._grid_square_size * 0.5f * board._grid_size_x;
+  const float hy = board._grid_square_size * 0.5f * board._grid_size_y;
+  engine::Vec3 lo = camera->WorldToScreenPoint({-hx, -hy, 0});
+  engine::Vec3 hi = camera->WorldToScreenPoint({hx, hy, 0});
+  l.cells = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return l;
+}
+
+class UiPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    gl_ = HeadlessGl::Create(kWidth, kHeight, &why);
+    if (!gl_) GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() /
+           ("aquaturn_ui_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Runs `aquaturn shot` for one picture at game time 0.5 and reads it.
+  tools::Image Shot(const std::string& args) {
+    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.5 --width " +
+                                std::to_string(kWidth) + " --height " + std::to_string(kHeight) +
+                                " --out " + dir_.string() + " " + args + " >/dev/null 2>" +
+                                (dir_ / "stderr").string();
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    tools::Image image = tools::ReadPng((dir_ / "shot_0.50.png").string());
+    fs::remove(dir_ / "shot_0.50.png");
+    return image;
+  }
+
+  // The label alone, drawn by the interface renderer with a text we choose.
+  // Drawn the way the game draws it (its colours over the picture's background) so that only
+  // the text can differ.
+  tools::Image Reference(const Layout& l, const std::string& text, const std::uint8_t* background) {
+    engine::Scene scene;
+    engine::GameObject* canvas = scene.root().CreateChild("Canvas");
+    engine::GameObject* pill = canvas->CreateChild("Level");
+    pill->AddComponent<engine::UiRect>()->rect = l.label;
+    auto* image = pill->AddComponent<engine::UiImage>();
+    image->color = {1, 1, 1, 0.94f};
+    image->roundness = 1;
+    engine::GameObject* label = pill->CreateChild("Text");
+    label->AddComponent<engine::UiRect>()->rect = l.label_text;
+    auto* t = label->AddComponent<engine::TextElement>();
+    t->text = text;
+    t->size = l.text_size;
+    t->color = {0.15f, 0.21f, 0.35f, 1};
+    render::UiRenderer ui;
+    std::string why;
+    EXPECT_TRUE(ui.Init(FontBytes(), &why)) << why;
+    gl_->BindTarget();
+    glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.Draw(scene, kWidth, kHeight, 1);
+    tools::Image out{kWidth, kHeight, gl_->ReadPixels()};
+    return out;
+  }
+
+  std::unique_ptr<HeadlessGl> gl_;
+  fs::path dir_;
+};
+
+// Pixel (x, y) of a picture, y from the bottom as the screen counts.
+const std::uint8_t* Pixel(const tools::Image& image, int x, int y) {
+  return &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
+}
+
+// Dark pixels (text) against the light label: of the pixels inked in either picture, the share
+// inked in only one.
+double InkMismatch(const tools::Image& a, const tools::Image& b, const engine::Rect& r) {
+  int differ = 0, total = 0;
+  for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y) {
+    for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x) {
+      const bool ink_a = Pixel(a, x, y)[0] < 128;
+      const bool ink_b = Pixel(b, x, y)[0] < 128;
+      differ += ink_a != ink_b;
+      total += ink_a || ink_b;
+    }
+  }
+  return total ? static_cast<double>(differ) / total : 1;
+}
+
+TEST_F(UiPictureTest, TheLabelReadsTheLevel) {
+  const Layout l = LayoutAtLevel(9);
+  const tools::Image shot = Shot("--level 9");
+  ASSERT_EQ(shot.width, kWidth);
+  const std::uint8_t* background = Pixel(shot, 2, kHeight - 2);
+  const double same = InkMismatch(shot, Reference(l, "Level 9", background), l.label);
+  const double other_digit = InkMismatch(shot, Reference(l, "Level 8", background), l.label);
+  const double other_word = InkMismatch(shot, Reference(l, "Lovel 9", background), l.label);
+  EXPECT_LT(same, 0.02);
+  EXPECT_GT(other_digit, 3 * same + 0.03);
+  EXPECT_GT(other_word, 3 * same + 0.03);
+
+  // Two digits: the next level's label is the reference of its own text.
+  const Layout l2 = LayoutAtLevel(47);
+  const tools::Image shot47 = Shot("--level 47");
+  EXPECT_LT(InkMismatch(shot47, Reference(l2, "Level 47", Pixel(shot47, 2, kHeight - 2)), l2.label),
+            0.02);
+}
+
+TEST_F(UiPictureTest, TheOpenPanelCoversTheBoard) {
+  const Layout l = LayoutAtLevel(89);  // a full 6 x 7 board, taller than the panel's card
+  auto board_pixels_unlike_backing = [&](const tools::Image& image) {
+    // The backing's colour, from the picture's corner (nothing else is drawn there).
+    const std::uint8_t* backing = Pixel(image, 2, kHeight / 2);
+    int unlike = 0;
+    for (int y = static_cast<int>(l.cells.y); y < static_cast<int>(l.cells.y + l.cells.height);
+         ++y) {
+      for (int x = static_cast<int>(l.cells.x); x < static_cast<int>(l.cells.x + l.cells.width);
+           ++x) {
+        // The card, its soft shadow and its close button are the panel's own.
+        auto near = [x, y](const engine::Rect& r, float m) {
+          return x > r.x - m && x < r.x + r.width + m && y > r.y - m && y < r.y + r.height + m;
+        };
+        if (near(l.card, 14) || near(l.close, 3)) continue;
+        const std::uint8_t* p = Pixel(image, x, y);
+        unlike += std::abs(p[0] - backing[0]) + std::abs(p[1] - backing[1]) +
+                      std::abs(p[2] - backing[2]) >
+                  24;
+      }
+    }
+    return unlike;
+  };
+  const int closed = board_pixels_unlike_backing(Shot("--level 9"));
+
+  const int open = board_pixels_unlike_backing(Shot("--level 9 --call 0.1:OpenSettings:true"));
+  EXPECT_GT(closed, 1000) << "the board shows while the panel is shut";
+  EXPECT_EQ(open, 0) << "board pixels show through the open panel";
+}
+
+TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
+  // At twice the density the picture has twice the pixels each way and the same layout.
+  const tools::Image sharp = Shot("--level 9 --scale 2");
+  ASSERT_EQ(sharp.width, 2 * kWidth);
+  ASSERT_EQ(sharp.height, 2 * kHeight);
+  const tools::Image plain = Shot("--level 9");
+  const Layout l = LayoutAtLevel(9);
+  auto light = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  const int cx = static_cast<int>(l.label.x + 6),
+            cy = static_cast<int>(l.label.y + l.label.height / 2);
+  EXPECT_TRUE(light(Pixel(plain, cx, cy)));
+  EXPECT_TRUE(light(Pixel(sharp, 2 * cx, 2 * cy)));
+
+  // The held settings button sinks: its edge pixels lose the light face.
+  const tools::Image held = Shot("--level 9 --press 0.2:UpperUI/SettingsButton");
+  int lost = 0, lit = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    for (int y = kHeight - 80; y < kHeight; ++y) {
+      if (x < kWidth * 3 / 4) continue;  // the button's corner of the screen
+      lit += light(Pixel(plain, x, y));
+      lost += light(Pixel(plain, x, y)) && !light(Pixel(held, x, y));
+    }
+  }
+  EXPECT_GT(lit, 500);
+  EXPECT_GT(lost, lit / 8) << "the held button looks the same as a free one";
+}
+
+}  // namespace
+}  // namespace aquaturn::testing
