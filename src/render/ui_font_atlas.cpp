@@ -56,7 +56,7 @@ std::vector<std::uint8_t> FontAtlas::Serialize() const {
 std::optional<FontAtlas> FontAtlas::Parse(const std::vector<std::uint8_t>& bytes,
                                           const std::string& where, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<FontAtlas> {
-    if (error) *error = where + ": " + why;
+    if (error) *error = where.empty() ? why : where + ": " + why;
     return std::nullopt;
   };
   if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {

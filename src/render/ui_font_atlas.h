@@ -34,7 +34,8 @@ struct FontAtlas {
   std::vector<std::uint8_t> pixels;
 
   std::vector<std::uint8_t> Serialize() const;
-  // nullopt and the reason (naming `where`) when the bytes are not a whole atlas.
+  // nullopt and the reason (after `where` and ": ", unless `where` is empty) when the bytes are
+  // not a whole atlas.
   static std::optional<FontAtlas> Parse(const std::vector<std::uint8_t>& bytes,
                                         const std::string& where, std::string* error);
 

@@ -206,7 +206,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* error) {
-  auto font = FontAtlas::Parse(font_atlas, "font.atlas", error);
+  auto font = FontAtlas::Parse(font_atlas, "", error);
   if (!font) return false;
   font_ = std::move(*font);
   unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);

@@ -26,7 +26,7 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   // Compiles the shader and uploads the font atlas (the bytes of "font.atlas") in the current
-  // context; false and the reason when either fails.
+  // context; false and the reason when either fails (the caller names the file).
   bool Init(const std::vector<std::uint8_t>& font_atlas, std::string* error);
   // Draws over what the bound framebuffer (width x height pixels) holds.
   void Draw(engine::Scene& scene, int width, int height, float pixel_scale);

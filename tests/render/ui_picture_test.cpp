@@ -104,6 +104,19 @@ class UiPictureTest : public ::testing::Test {
     return image;
   }
 
+  struct Outcome {
+    int status;
+    std::string err;
+  };
+  Outcome Run(const std::string& args) {
+    const std::string err = (dir_ / "stderr").string();
+    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.1 --out " + dir_.string() + " " + args +
+                                " >/dev/null 2>" + err;
+    const int raw = std::system(command.c_str());
+    std::ifstream in(err);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+  }
+
   // The label alone, drawn by the interface renderer with a text we choose.
   // Drawn the way the game draws it (its colours over the picture's background) so that only
   // the text can differ.
@@ -230,6 +243,34 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
   }
   EXPECT_GT(lit, 500);
   EXPECT_GT(lost, lit / 8) << "the held button looks the same as a free one";
+}
+
+TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--scale 9", 2, "--scale 9: not a device pixel ratio (0.5 .. 4)"},
+      {"--scale two", 2, "not a device pixel ratio"},
+      {"--width 4000 --scale 3", 2, "larger than 8192 pixels"},
+      {"--press 0.05", 2, "--press 0.05: not T:PATH"},
+      {"--press 0.05:LowerUI/Nothing", 1, "no interface control at Canvas/LowerUI/Nothing"},
+      {"--font /nonexistent/font.atlas", 1, "/nonexistent/font.atlas: cannot read the font atlas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+  }
+  // A file that is not an atlas is named with the reason.
+  const std::string fake = (dir_ / "font.atlas").string();
+  std::ofstream(fake) << "not an atlas";
+  const Outcome o = Run("--font " + fake);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find(fake + ": not a font atlas"), std::string::npos) << o.err;
 }
 
 }  // namespace
