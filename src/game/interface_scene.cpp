@@ -137,10 +137,10 @@ InterfaceObjects BuildInterface(GameObject& root) {
   Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
   Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
   ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-  auto* loading =
-      Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
-  loading->icon = "loading";
-  loading->icon_size = 0.5f;
+  Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
+  Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
+      "loading";
+  Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
 
   // The settings panel: a backing over the whole screen (it hides the board and takes every
   // touch), a card with the two toggles in both faces, the two pages and the close button.
@@ -209,12 +209,15 @@ void InterfaceLayout::LayOut() {
   const float ad_w = 96 * u;
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
-  Place(canvas, "LowerUI/AdButton/AdIcon", ad);
-  Place(canvas, "LowerUI/AdButton/AdIcon/Icon", {ad.x + 8 * u, ad.y, button * 0.9f, button});
-  Place(canvas, "LowerUI/AdButton/AdIcon/Label",
-        {ad.x + 8 * u + button * 0.75f, ad.y, ad.width - 14 * u - button * 0.75f, button});
-  SetTextSize(canvas->Find("LowerUI/AdButton/AdIcon/Label"), 20 * u);
-  Place(canvas, "LowerUI/AdButton/LoadingIcon", ad);
+  for (const char* state : {"LowerUI/AdButton/AdIcon", "LowerUI/AdButton/LoadingIcon"}) {
+    GameObject* o = canvas->Find(state);
+    if (!o) continue;
+    Place(o, ad);
+    Place(o, "Icon", {ad.x + 8 * u, ad.y, button * 0.9f, button});
+    Place(o, "Label",
+          {ad.x + 8 * u + button * 0.75f, ad.y, ad.width - 14 * u - button * 0.75f, button});
+    SetTextSize(o->Find("Label"), 20 * u);
+  }
 
   // The panel: the backing covers the whole screen, notch and all; the card sits in the safe
   // area's middle.

@@ -84,7 +84,7 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
     p.Box(0, 0, 0.62f, 0.46f, 0.14f, 0, 0.12f);
     p.Triangle(-0.16f, -0.24f, 0.28f, 0, -0.16f, 0.24f);
   } else if (name == "loading") {
-    p.Arc(0, 0, 0.5f, 0.17f, -time * 2 * kPi, 1.5f * kPi);
+    p.Arc(0, 0, 0.42f, 0.16f, -time * 2 * kPi, 1.5f * kPi);
   } else if (name == "close") {
     p.Line(-0.42f, -0.42f, 0.42f, 0.42f, 0.2f);
     p.Line(-0.42f, 0.42f, 0.42f, -0.42f, 0.2f);
