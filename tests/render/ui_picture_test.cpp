@@ -243,6 +243,14 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
   }
   EXPECT_GT(lit, 500);
   EXPECT_GT(lost, lit / 8) << "the held button looks the same as a free one";
+
+  // Under a 60-point notch the top bar moves down by it: the label's light face with it (a
+  // point of the label clear of its text).
+  const tools::Image notched = Shot("--level 9 --insets 60,0");
+  const int face_x = static_cast<int>(l.label.x + 20);
+  EXPECT_TRUE(light(Pixel(plain, face_x, cy)));
+  EXPECT_FALSE(light(Pixel(notched, face_x, cy)));
+  EXPECT_TRUE(light(Pixel(notched, face_x, cy - 60)));
 }
 
 TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
@@ -256,6 +264,7 @@ TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
       {"--scale two", 2, "not a device pixel ratio"},
       {"--width 4000 --scale 3", 2, "larger than 8192 pixels"},
       {"--press 0.05", 2, "--press 0.05: not T:PATH"},
+      {"--insets 40", 2, "--insets 40: not TOP,BOTTOM"},
       {"--press 0.05:LowerUI/Nothing", 1, "no interface control at Canvas/LowerUI/Nothing"},
       {"--font /nonexistent/font.atlas", 1, "/nonexistent/font.atlas: cannot read the font atlas"},
   };

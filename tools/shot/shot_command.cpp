@@ -36,6 +36,7 @@ const char* const kUsage =
     "  --scale S        device pixel ratio (0.5 .. 4, default 1): the screen is W x H and\n"
     "                   the picture W*S x H*S pixels, the interface drawn at that density\n"
     "  --font FILE      the interface font atlas (default: the build's font/font.atlas)\n"
+    "  --insets T,B     a safe area that leaves T points at the top and B at the bottom\n"
     "  --press T:PATH   hold a finger from game time T on the interface control Canvas/PATH\n"
     "                   (UpperUI/SettingsButton, LowerUI/RetryButton, Settings/SoundOn, ...)\n"
     "  --json           also print the run's JSON state lines on stdout\n"
@@ -107,7 +108,7 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
       continue;
     }
     if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height" || arg == "--scale" ||
-        arg == "--font" || arg == "--press") {
+        arg == "--font" || arg == "--press" || arg == "--insets") {
       if (i + 1 >= argc) return arg + ": missing value (see --help)";
       const char* v = argv[++i];
       std::string error;
@@ -118,6 +119,7 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
       if (arg == "--scale") error = ParseScale(v, &o->scale);
       if (arg == "--font") o->font = v;
       if (arg == "--press") error = interface->AddPress(v);
+      if (arg == "--insets") error = interface->SetInsets(v);
       if (!error.empty()) return error;
       continue;
     }

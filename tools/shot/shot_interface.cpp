@@ -1,12 +1,14 @@
 // Reading the font atlas for pictures, and laying the interface out for the picture's screen.
 #include "shot/shot_interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "engine/device.h"
 #include "engine/input.h"
 #include "engine/pointer_events.h"
 #include "game/interface_scene.h"
@@ -77,7 +79,24 @@ bool ShotInterface::Press(engine::Scene& scene, double now, std::string* error) 
   return true;
 }
 
+std::string ShotInterface::SetInsets(const std::string& value) {
+  char* end = nullptr;
+  const double top = std::strtod(value.c_str(), &end);
+  const double bottom = *end == ',' ? std::strtod(end + 1, &end) : -1;
+  if (value.empty() || *end || !(top >= 0 && top <= 400) || !(bottom >= 0 && bottom <= 400)) {
+    return "--insets " + value + ": not TOP,BOTTOM in points (0 .. 400 each)";
+  }
+  inset_top_ = static_cast<float>(top);
+  inset_bottom_ = static_cast<float>(bottom);
+  return "";
+}
+
 void ShotInterface::LayOut(engine::Scene& scene) {
+  engine::DeviceInfo device = engine::Device::info();
+  const float height = static_cast<float>(device.screen_height);
+  device.safe_area = {0, std::min(inset_bottom_, height), static_cast<float>(device.screen_width),
+                      std::max(height - inset_top_ - inset_bottom_, 1.0f)};
+  engine::Device::SetInfo(device);
   if (engine::GameObject* canvas = scene.Find("Canvas")) {
     if (auto* layout = canvas->GetComponent<InterfaceLayout>()) layout->LayOut();
   }

@@ -25,7 +25,10 @@ class ShotInterface {
 
   // Reads the atlas and starts the interface renderer in the current context.
   bool Init(const std::string& font_path, std::string* error);
-  // Lays the interface out for the screen as it is now (the picture's).
+  // --insets TOP,BOTTOM: the safe area leaves these many points at the top and the bottom
+  // (a notch, a home bar). "" or the error.
+  std::string SetInsets(const std::string& value);
+  // Gives the screen (the picture in points) its safe area and lays the interface out for it.
   void LayOut(engine::Scene& scene);
   void Draw(engine::Scene& scene, int width, int height, float pixel_scale) {
     renderer_.Draw(scene, width, height, pixel_scale);
@@ -39,6 +42,8 @@ class ShotInterface {
   };
   render::UiRenderer renderer_;
   std::vector<Hold> holds_;
+  float inset_top_ = 0;  // points
+  float inset_bottom_ = 0;
 };
 
 }  // namespace aquaturn::tools
