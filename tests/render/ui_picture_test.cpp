@@ -206,7 +206,7 @@ TEST_F(UiPictureTest, TheOpenPanelCoversTheBoard) {
         const std::uint8_t* p = Pixel(image, x, y);
         unlike += std::abs(p[0] - backing[0]) + std::abs(p[1] - backing[1]) +
                       std::abs(p[2] - backing[2]) >
-                  24;
+                  6;
       }
     }
     return unlike;
