@@ -38,9 +38,9 @@ std::vector<std::uint8_t> FontBytes() {
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The interface's rectangles on a 360 x 640 screen, from the game itself.
+// The label's rectangles on a 360 x 640 screen, from the game itself.
 struct Layout {
-  engine::Rect label, label_text, card, close, cells;
+  engine::Rect label, label_text;
   float text_size = 0;
 };
 
@@ -63,16 +63,7 @@ Layout LayoutAtLevel(int level) {
   Layout l;
   l.label = rect("Canvas/UpperUI/Level");
   l.label_text = rect("Canvas/UpperUI/Level/Text");
-  l.card = rect("Canvas/Settings/Card");
-  l.close = rect("Canvas/Settings/CloseButton");
   l.text_size = scene.Find("Canvas/UpperUI/Level/Text")->GetComponent<engine::TextElement>()->size;
-  RotatingPipes& board = *RotatingPipes::_rotating_pipes;
-  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
-  const float hx = board._grid_square_size * 0.5f * board._grid_size_x;
-  const float hy = board._grid_square_size * 0.5f * board._grid_size_y;
-  engine::Vec3 lo = camera->WorldToScreenPoint({-hx, -hy, 0});
-  engine::Vec3 hi = camera->WorldToScreenPoint({hx, hy, 0});
-  l.cells = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   return l;
 }
 
@@ -110,11 +101,12 @@ class UiPictureTest : public ::testing::Test {
   };
   Outcome Run(const std::string& args) {
     const std::string err = (dir_ / "stderr").string();
-    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.1 --out " + dir_.string() + " " + args +
-                                " >/dev/null 2>" + err;
+    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.1 --out " +
+                                dir_.string() + " " + args + " >/dev/null 2>" + err;
     const int raw = std::system(command.c_str());
     std::ifstream in(err);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
   }
 
   // The label alone, drawn by the interface renderer with a text we choose.
@@ -188,34 +180,23 @@ TEST_F(UiPictureTest, TheLabelReadsTheLevel) {
             0.02);
 }
 
-TEST_F(UiPictureTest, TheOpenPanelCoversTheBoard) {
-  const Layout l = LayoutAtLevel(89);  // a full 6 x 7 board, taller than the panel's card
-  auto board_pixels_unlike_backing = [&](const tools::Image& image) {
-    // The backing's colour, from the picture's corner (nothing else is drawn there).
-    const std::uint8_t* backing = Pixel(image, 2, kHeight / 2);
-    int unlike = 0;
-    for (int y = static_cast<int>(l.cells.y); y < static_cast<int>(l.cells.y + l.cells.height);
-         ++y) {
-      for (int x = static_cast<int>(l.cells.x); x < static_cast<int>(l.cells.x + l.cells.width);
-           ++x) {
-        // The card, its soft shadow and its close button are the panel's own.
-        auto near = [x, y](const engine::Rect& r, float m) {
-          return x > r.x - m && x < r.x + r.width + m && y > r.y - m && y < r.y + r.height + m;
-        };
-        if (near(l.card, 14) || near(l.close, 3)) continue;
-        const std::uint8_t* p = Pixel(image, x, y);
-        unlike += std::abs(p[0] - backing[0]) + std::abs(p[1] - backing[1]) +
-                      std::abs(p[2] - backing[2]) >
-                  6;
-      }
-    }
-    return unlike;
-  };
-  const int closed = board_pixels_unlike_backing(Shot("--level 9"));
+// Pixels where two pictures differ by more than a trace.
+int Differing(const tools::Image& a, const tools::Image& b) {
+  int n = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+             std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+         6;
+  }
+  return n;
+}
 
-  const int open = board_pixels_unlike_backing(Shot("--level 9 --call 0.1:OpenSettings:true"));
-  EXPECT_GT(closed, 1000) << "the board shows while the panel is shut";
-  EXPECT_EQ(open, 0) << "board pixels show through the open panel";
+TEST_F(UiPictureTest, TheOpenPanelCoversTheBoard) {
+  // Two levels with very different boards (4 x 4 and 6 x 7): shut, the pictures differ all
+  // over the board; open, nothing of either board (nor of the label) shows through.
+  const std::string open = " --call 0.1:OpenSettings:true";
+  EXPECT_GT(Differing(Shot("--level 9"), Shot("--level 89")), 5000);
+  EXPECT_EQ(Differing(Shot("--level 9" + open), Shot("--level 89" + open)), 0);
 }
 
 TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
