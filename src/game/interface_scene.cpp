@@ -21,9 +21,9 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};          // text and icons on light faces
-constexpr Color kChip{1, 1, 1, 0.94f};                 // label and round buttons
-constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};            // the rewarded-ad button
+constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};      // text and icons on light faces
+constexpr Color kChip{1, 1, 1, 0.94f};             // label and round buttons
+constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};        // the rewarded-ad button
 constexpr Color kBacking{0.07f, 0.11f, 0.21f, 1};  // hides the board while the panel is open
 constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
