@@ -41,9 +41,35 @@ std::vector<std::uint32_t> Codepoints() {
   return out;
 }
 
+std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int k = 0; k < bytes; ++k) v = (v << 8) | b[at + static_cast<std::size_t>(k)];
+  return v;
+}
+
+// stb_truetype trusts its input and reads wherever the file's tables point: check that the
+// file is a TrueType or OpenType font whose table directory lies inside it, the tables too.
+std::string CheckFontFile(const std::vector<unsigned char>& b) {
+  if (b.size() < 12) return "not a TrueType font (too short)";
+  const std::uint32_t tag = BigEndian(b, 0, 4);
+  if (tag != 0x00010000 && tag != 0x74727565 /* true */ && tag != 0x4F54544F /* OTTO */) {
+    return "not a TrueType font (no font header)";
+  }
+  const std::size_t tables = BigEndian(b, 4, 2);
+  if (12 + tables * 16 > b.size()) return "not a TrueType font (its table directory is cut short)";
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + i * 16;
+    const std::uint64_t offset = BigEndian(b, entry + 8, 4), length = BigEndian(b, entry + 12, 4);
+    if (offset + length > b.size())
+      return "not a TrueType font (a table lies past the end of the file)";
+  }
+  return "";
+}
+
 std::string Bake(const std::vector<unsigned char>& ttf, render::FontAtlas* atlas) {
+  if (std::string e = CheckFontFile(ttf); !e.empty()) return e;
   stbtt_fontinfo font;
-  if (!stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (!stbtt_InitFont(&font, ttf.data(), 0)) {
     return "not a TrueType font";
   }
   const float scale = stbtt_ScaleForPixelHeight(&font, kBakeSize);

@@ -1,0 +1,88 @@
+// `aquaturn font` end to end: it bakes a readable atlas, and says which font file failed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/ui_font_atlas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FontCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("aquaturn_font_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  struct Outcome {
+    int status;
+    std::string err;
+  };
+  Outcome Font(const std::string& args) {
+    const std::string err = (dir_ / "stderr").string();
+    const int raw =
+        std::system((std::string(AQUATURN_BINARY) + " font " + args + " 2>" + err).c_str());
+    std::ifstream in(err);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
+  }
+  fs::path dir_;
+};
+
+TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
+  const fs::path out = dir_ / "regular";
+  ASSERT_EQ(
+      Font("--ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --out " + out.string()).status,
+      0);
+  std::ifstream in(out / "font.atlas", std::ios::binary);
+  std::string error;
+  auto atlas = render::FontAtlas::Parse(
+      std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
+  ASSERT_TRUE(atlas) << error;
+  EXPECT_EQ(atlas->Find(0xF1)->codepoint, 0xF1u);  // ñ
+  EXPECT_FALSE(fs::exists(out / "font.atlas.part"));
+
+  const std::string not_a_font = (dir_ / "notes.txt").string();
+  std::ofstream(not_a_font) << "hello";
+  // The first kilobyte of a real font: its directory names tables that are not there.
+  const std::string cut = (dir_ / "cut.ttf").string();
+  {
+    std::ifstream whole("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<char> head(1024);
+    whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(cut, std::ios::binary)
+        .write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--out " + dir_.string() + " --ttf /nonexistent.ttf", 1,
+       "/nonexistent.ttf: cannot open the font"},
+      {"--out " + dir_.string() + " --ttf " + not_a_font, 1, not_a_font + ": not a TrueType font"},
+      {"--out " + dir_.string() + " --ttf " + cut, 1,
+       cut + ": not a TrueType font (a table lies past the end"},
+      {"--ttf", 2, "--ttf: missing value"},
+      {"", 2, "--out: no folder given"},
+      {"--bold", 2, "--bold: unknown option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Font(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+  }
+}
+
+}  // namespace
