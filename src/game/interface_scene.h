@@ -18,7 +18,14 @@ struct InterfaceObjects {
   engine::GameObject* vibration_off = nullptr;
 };
 
-// Builds the canvas and the interface input module under `root`.
+// Builds the canvas and the interface input module under `root`. The canvas:
+//   UpperUI/Level/Text        the level label ("Level " + number, set by the board)
+//   UpperUI/SettingsButton    opens the panel
+//   LowerUI/RetryButton       resets the level
+//   LowerUI/AdButton          the rewarded ad, with AdIcon and LoadingIcon
+//   Settings                  the panel (inactive until opened): its backing hides the board;
+//     Card/Title, SoundOn, SoundOff, VibrationOn, VibrationOff (one face of each toggle is
+//     shown; tapping it switches), PrivacyButton, TermsButton, CloseButton
 InterfaceObjects BuildInterface(engine::GameObject& root);
 
 // Places every control of the canvas for the screen and its safe area, every frame, so a
