@@ -222,6 +222,13 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   blaster->_fill_bowl = source("fill_bowl");
   blaster->_level_win = source("level_win");
   blaster->_rotate_pipe = source("rotate_pipe");
+  // The shared framework's other effects; this game never asks for them.
+  blaster->_sound_dead = source("dead");
+  blaster->_sound_finish_level = source("finish_level");
+  blaster->_sound_hit_finish_line = source("hit_finish_line");
+  blaster->_sound_reward = source("reward");
+  blaster->_sound_Coins_Collected = source("coins_collected");
+  blaster->_sound_Countdown = source("countdown");
   root.CreateChild("VibrationsControl")->AddComponent<VibrationsControl>();
   auto* sound = root.CreateChild("Sound")->AddComponent<Sound>();
   sound->BALLS_HIT_MIN_TIME = t.BALLS_HIT_MIN_TIME;
