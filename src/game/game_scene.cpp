@@ -13,6 +13,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/fade_scene.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
@@ -207,6 +208,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject* vibration_on = toggle("VibrationOn");
   engine::GameObject* vibration_off = toggle("VibrationOff");
   settings->SetActive(false);
+  BuildGameFade(canvas);
 
   // Services first, so they have registered before the controller starts the game.
   root.CreateChild("Zovrel")->AddComponent<Zovrel>();
