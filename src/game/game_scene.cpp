@@ -13,9 +13,9 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
-#include "game/fade_scene.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
+#include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
@@ -213,6 +213,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   // Services first, so they have registered before the controller starts the game.
   root.CreateChild("Zovrel")->AddComponent<Zovrel>();
   root.CreateChild("AdMediation")->AddComponent<AdMediation>();
+  BuildTranslateScript(&root);
   engine::GameObject* sounds = root.CreateChild("SoundBlaster");
   auto* blaster = sounds->AddComponent<SoundBlaster>();
   auto source = [sounds](const char* clip) {

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
-#include "game/fade_scene.h"
+#include "game/presentation_scene.h"
 
 namespace aquaturn {
 namespace {

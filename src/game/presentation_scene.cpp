@@ -1,8 +1,10 @@
-// Builds the fade object: the controller, its animation and the full-screen image.
-#include "game/fade_scene.h"
+// Builds the fade object (the controller, its animation, the full-screen image) and the
+// localisation object.
+#include "game/presentation_scene.h"
 
 #include "engine/render_components.h"
 #include "framework/game_fade.h"
+#include "framework/translate_script.h"
 
 namespace aquaturn {
 
@@ -18,6 +20,12 @@ engine::GameObject* BuildGameFade(engine::GameObject* canvas) {
   fade->AddComponent<GameFade>();
   fade->AddComponent<FadeAnimation>();
   return fade;
+}
+
+engine::GameObject* BuildTranslateScript(engine::GameObject* root) {
+  engine::GameObject* object = root->CreateChild("TranslateScript");
+  object->AddComponent<TranslateScript>();
+  return object;
 }
 
 }  // namespace aquaturn
