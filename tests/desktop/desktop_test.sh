@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game under a virtual display: the window opens at its size, a click on a piece
-# turns it, resizing keeps the board fitted, the debug keys pause and single-step, quitting
-# writes the settings. Screenshots go to build/artifacts/.
+# turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
+# window pauses the game, quitting writes the settings. Screenshots go to build/artifacts/.
 # usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -126,6 +126,21 @@ check "paused, the step count stands" test "$(step_of)" = "$paused_at"
 xdotool key --window "$window" s
 sleep 0.6
 check "S runs one fixed step ($paused_at -> $(step_of))" test "$(step_of)" = $((paused_at + 1))
+xdotool key --window "$window" p
+sleep 0.3
+
+# --- Hidden or minimised, the game pauses and its clock stands ----------------------------------
+before_hide=$(step_of)
+xdotool windowunmap "$window"
+sleep 1.5
+xdotool windowmap "$window"
+sleep 0.4
+after_show=$(step_of)
+check "the game is told it goes to the background and back" \
+  grep -q "Window minimised: the game pauses" "$work/log"
+check "and comes back" grep -q "Window restored: the game resumes" "$work/log"
+# 1.9 s at 50 steps a second would be 95 steps; hidden for 1.5 s of it, well under half that.
+check "hidden, no steps run ($before_hide -> $after_show)" test $((after_show - before_hide)) -lt 45
 stop_game
 
 echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png"

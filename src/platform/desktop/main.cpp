@@ -198,6 +198,8 @@ void App::HandleEvent(const SDL_Event& e) {
           UpdateSizes();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          // Like a phone app sent to the background: the clock stands and the game is told.
           if (!minimised_) {
             minimised_ = true;
             engine::Log::Info("Window minimised: the game pauses");
