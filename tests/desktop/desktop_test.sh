@@ -105,6 +105,25 @@ check "the settings are written at quit" grep -Eq '"SoundOn": ?0' "$work/setting
 colours=$(/usr/bin/convert "$artifacts/desktop.png" -format %k info:)
 check "the screenshot shows the game ($colours colours)" test "$colours" -gt 20
 
+check "the sound effects load" grep -Eq "Audio: 1[0-9] sounds from" "$work/log"
+
+# --- Refused data and options stop with a clear line, before any window ---------------------
+"$game" --levels "$work/no_such_folder" >"$work/log" 2>&1 && status=0 || status=$?
+check "a missing level folder stops with status 2" test "$status" = 2
+check "naming the folder" grep -q "$work/no_such_folder: not a folder of level layouts" "$work/log"
+"$game" --level zero >"$work/log" 2>&1 && status=0 || status=$?
+check "a bad option stops with status 2 and says which" \
+  bash -c "test $status = 2 && grep -q -- '--level zero' '$work/log'"
+
+# --- By default the settings live in the user's data folder; the locale picks the language ----
+xdg=$work/xdg
+rm -f "$work/state.json"
+XDG_DATA_HOME=$xdg LANG=es_ES.UTF-8 "$game" --levels "$root/tests/desktop/layouts" \
+  --dump "$work/state.json" --frames 30 >"$work/log" 2>&1 && status=0 || status=$?
+check "runs a given number of frames and quits (status $status)" test "$status" = 0
+check "settings file in the user's data folder" bash -c "test -f '$xdg/aquaturn/settings.json'"
+check "a Spanish locale gives Spanish" test "$(json "$work/state.json" "s['language']")" = es
+
 # --- A corrupt settings file is set aside, the game starts -----------------------------------
 echo "{not json" >"$work/settings.json"
 start_game

@@ -69,7 +69,7 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   std::unique_ptr<DesktopGame> game(new DesktopGame());
 
   std::string folder;
-  if (char* pref = SDL_GetPrefPath("Aquaturn", "Aquaturn")) {
+  if (char* pref = SDL_GetPrefPath("", "aquaturn")) {
     folder = pref;
     SDL_free(pref);
   }
