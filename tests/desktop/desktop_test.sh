@@ -127,13 +127,19 @@ check "a Spanish locale gives Spanish" test "$(json "$work/state.json" "s['langu
 # --- A corrupt settings file is set aside, the game starts -----------------------------------
 echo "{not json" >"$work/settings.json"
 start_game
-stop_game
+# Stopped from outside (a logout, kill): still a clean quit that writes the settings.
+kill -TERM "$game_pid"
+wait "$game_pid" && status=0 || status=$?
+game_pid=""
+check "SIGTERM quits cleanly (status $status)" test "$status" = 0
+check "and writes the settings" grep -Eq '"SoundOn": ?0' "$work/settings.json"
 check "a corrupt settings file is moved aside" test -f "$work/settings.json.corrupt"
 check "and reported with its path" grep -q "Settings file $work/settings.json" "$work/log"
 
 # --- The debug overlay: pause and single step ------------------------------------------------
 start_game --debug
-sleep 0.5
+xdotool mousemove --window "$window" "$px" "$py" click 1
+sleep 1.5
 import -window "$window" "$artifacts/desktop_debug.png"
 step_of() { xdotool getwindowname "$window" | sed -n 's/.*step \([0-9]*\).*/\1/p'; }
 xdotool key --window "$window" p

@@ -49,10 +49,10 @@ unsigned Compile(unsigned kind, const char* source) {
   return shader;
 }
 
-constexpr int kWallSamples = 30;  // per cell side: dense enough to show a channel's walls
+constexpr int kWallSamples = 75;  // per cell side: a wall outline two mask pixels thick
 constexpr engine::Color kJoined{0.1f, 0.9f, 0.2f, 0.9f};   // open towards an open neighbour
 constexpr engine::Color kDeadEnd{1.0f, 0.5f, 0.0f, 0.9f};  // open towards nothing
-constexpr engine::Color kWall{0.9f, 0.1f, 0.2f, 0.35f};
+constexpr engine::Color kWall{1.0f, 0.15f, 0.3f, 0.9f};
 constexpr engine::Color kNoPipe{1, 1, 1, 0.9f};
 
 // A colour per pipe (cell and slot), so the particles of neighbouring pipes are told apart.
@@ -138,15 +138,31 @@ const std::vector<engine::Vec2>& DebugOverlay::WallsOf(RotatingPipes& board, int
   const engine::Vec2 saved_normal = board._collision_in_normal;
   const float s = board._grid_square_size;
   const int pipes = RotatingPipes::NumberOfPipesInGrid(type);
+  // Sample the cell, then keep the wall samples that touch a free one: the channels' outline.
+  std::vector<char> wall(kWallSamples * kWallSamples);
+  auto offset = [s](int i, int j) {
+    return engine::Vec2{(static_cast<float>(i) + 0.5f) / kWallSamples * s - s / 2,
+                        (static_cast<float>(j) + 0.5f) / kWallSamples * s - s / 2};
+  };
   for (int i = 0; i < kWallSamples; ++i) {
     for (int j = 0; j < kWallSamples; ++j) {
-      const engine::Vec2 offset{(static_cast<float>(i) + 0.5f) / kWallSamples * s - s / 2,
-                                (static_cast<float>(j) + 0.5f) / kWallSamples * s - s / 2};
-      bool wall = true;
-      for (int slot = 0; slot < pipes && wall; ++slot) {
-        wall = board.PipeCollide(offset, 0, type, slot, rotation);
+      bool in_wall = true;
+      for (int slot = 0; slot < pipes && in_wall; ++slot) {
+        in_wall = board.PipeCollide(offset(i, j), 0, type, slot, rotation);
       }
-      if (wall) cache.points.push_back(offset);
+      wall[static_cast<std::size_t>(i * kWallSamples + j)] = in_wall;
+    }
+  }
+  auto free_at = [&wall](int i, int j) {
+    return i >= 0 && j >= 0 && i < kWallSamples && j < kWallSamples &&
+           !wall[static_cast<std::size_t>(i * kWallSamples + j)];
+  };
+  for (int i = 0; i < kWallSamples; ++i) {
+    for (int j = 0; j < kWallSamples; ++j) {
+      if (free_at(i, j) || !wall[static_cast<std::size_t>(i * kWallSamples + j)]) continue;
+      if (free_at(i - 1, j) || free_at(i + 1, j) || free_at(i, j - 1) || free_at(i, j + 1)) {
+        cache.points.push_back(offset(i, j));
+      }
     }
   }
   board._collision_in_position = saved_position;
