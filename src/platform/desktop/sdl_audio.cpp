@@ -22,7 +22,7 @@ SdlAudio::SdlAudio(const std::string& sounds_dir) {
   want.samples = 512;  // about 12 ms a buffer: a tap is heard at once
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &format_, 0);
   if (device_ == 0) {
     engine::Log::Warning(std::string("Audio: cannot open the sound device (") + SDL_GetError() +
                          "); playing silently");
@@ -48,16 +48,16 @@ void SdlAudio::LoadClips(const std::string& sounds_dir) {
   for (const auto& entry : fs::directory_iterator(sounds_dir, ec)) {
     if (entry.path().extension() != ".wav") continue;
     const std::string path = entry.path().string();
-    SDL_AudioSpec file_spec;
+    SDL_AudioSpec file_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &file_spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &file_format, &buffer, &length)) {
       engine::Log::Warning("Audio: " + path + ": " + SDL_GetError());
       continue;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, file_spec.format, file_spec.channels, file_spec.freq, AUDIO_S16SYS,
-                          1, spec_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq,
+                          AUDIO_S16SYS, 1, format_.freq) < 0) {
       engine::Log::Warning("Audio: " + path + ": cannot convert (" + SDL_GetError() + ")");
       SDL_FreeWAV(buffer);
       continue;
@@ -80,7 +80,7 @@ void SdlAudio::LoadClips(const std::string& sounds_dir) {
     voices_[entry.path().stem().string()] = std::move(voice);
   }
   engine::Log::Info("Audio: " + std::to_string(voices_.size()) + " sounds from " + sounds_dir +
-                    " at " + std::to_string(spec_.freq) + " Hz");
+                    " at " + std::to_string(format_.freq) + " Hz");
 }
 
 void SdlAudio::Play(const std::string& clip, float volume) {

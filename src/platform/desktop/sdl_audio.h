@@ -39,7 +39,7 @@ class SdlAudio final : public engine::AudioBackend {
   void LoadClips(const std::string& sounds_dir);
 
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec format_{};
   std::mutex mutex_;  // voices are started by the game and read by the audio thread
   std::map<std::string, Voice> voices_;
   std::set<std::string> reported_missing_;
