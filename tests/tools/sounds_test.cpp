@@ -83,13 +83,27 @@ TEST(Sounds, EachClipIsAShortSoftClickFreeMonoWav) {
     EXPECT_LE(seconds, 1.0) << "effects are short";
     int peak = 0;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 32767 * 0.6) << "audible";
+    EXPECT_NEAR(peak, 32767 * clip.peak, 2) << "as loud as its recipe says";
     EXPECT_LE(peak, 32767 * 0.71) << "headroom below full scale";
     // Both ends at silence: a clip that starts or stops on a large sample clicks.
     EXPECT_LE(std::abs(samples.front()), 100);
     EXPECT_LE(std::abs(samples.back()), 100);
     // The same bytes on every build.
     EXPECT_EQ(SynthesizeClip(clip.name), samples);
+  }
+}
+
+TEST(Sounds, FrequentEffectsAreSofterThanTheWin) {
+  auto peak_of = [](const char* name) {
+    int peak = 0;
+    for (std::int16_t s : SynthesizeClip(name))
+      peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+  };
+  const int win = peak_of("level_win");
+  for (const char* frequent : {"balls_hit", "fill_bowl", "rotate_pipe", "button_click"}) {
+    EXPECT_LT(peak_of(frequent), win) << frequent;
+    EXPECT_GT(peak_of(frequent), 32767 / 4) << frequent << " is still clearly audible";
   }
 }
 

@@ -9,7 +9,6 @@ namespace aquaturn::tools {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kPeak = 0.7;  // of full scale: about -3 dB, soft beside other apps' sounds
 
 // A buffer of float samples that recipes add voices into.
 class Mix {
@@ -48,8 +47,9 @@ class Mix {
     }
   }
 
-  // Scales to the common peak and fades both ends, so no clip starts or stops with a click.
-  std::vector<std::int16_t> Finish() {
+  // Scales to `peak` of full scale and fades both ends, so no clip starts or stops with a
+  // click.
+  std::vector<std::int16_t> Finish(double peak_wanted) {
     const std::size_t fade_in = kSoundRate / 500;   // 2 ms
     const std::size_t fade_out = kSoundRate / 100;  // 10 ms
     for (std::size_t i = 0; i < s_.size(); ++i) {
@@ -62,7 +62,7 @@ class Mix {
     double peak = 0;
     for (double v : s_) peak = std::max(peak, std::abs(v));
     std::vector<std::int16_t> out(s_.size());
-    const double scale = peak > 0 ? kPeak * 32767 / peak : 0;
+    const double scale = peak > 0 ? peak_wanted * 32767 / peak : 0;
     for (std::size_t i = 0; i < s_.size(); ++i) {
       out[i] = static_cast<std::int16_t>(std::lround(s_[i] * scale));
     }
@@ -87,122 +87,122 @@ class Mix {
 constexpr double C5 = 523.25, E5 = 659.26, G5 = 783.99, C6 = 1046.50, G4 = 392.00, B5 = 987.77,
                  E6 = 1318.51, A5 = 880.00;
 
-std::vector<std::int16_t> WaterDrop() {
+Mix WaterDrop() {
   // The classic drop: a short sine whose pitch leaps up as the bubble closes.
   Mix m(0.16);
   m.Tone(0, 0.14, 500, 1500, 1.0, 0.045);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> ButtonClick() {
+Mix ButtonClick() {
   // Crisp and tiny: a high tick over a brief bright noise.
   Mix m(0.05);
   m.Tone(0, 0.04, 2400, 1800, 0.8, 0.008);
   m.Noise(0, 0.02, 0.5, 0.004, 0.3);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> BallsHit() {
+Mix BallsHit() {
   // Bubbly: three little rising blips at different pitches, a patter of water.
   Mix m(0.16);
   m.Tone(0.000, 0.05, 700, 1000, 1.0, 0.015);
   m.Tone(0.035, 0.05, 900, 1300, 0.7, 0.015);
   m.Tone(0.075, 0.05, 780, 1150, 0.5, 0.015);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> FillBowl() {
+Mix FillBowl() {
   // A rising fill: a soft sweep upwards with bubbles on top.
   Mix m(0.40);
   m.Tone(0, 0.38, 320, 820, 0.8, 0.25);
   for (int i = 0; i < 5; ++i)
     m.Tone(0.05 + 0.06 * i, 0.04, 900 + 80 * i, 1400 + 90 * i, 0.25, 0.012);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> LevelWin() {
+Mix LevelWin() {
   // A small jingle: C E G climbing to a ringing high C, bell-coloured.
   Mix m(0.85);
   const double notes[] = {C5, E5, G5};
   for (int i = 0; i < 3; ++i) m.Tone(0.11 * i, 0.25, notes[i], notes[i], 0.7, 0.09, 0.3);
   m.Tone(0.33, 0.5, C6, C6, 0.9, 0.2, 0.3);
   m.Tone(0.33, 0.5, G5, G5, 0.35, 0.2);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> RotatePipe() {
+Mix RotatePipe() {
   // A wooden turn: two dull knocks, a low body with a hollow overtone and a soft scrape.
   Mix m(0.14);
   m.Tone(0.00, 0.07, 260, 200, 1.0, 0.018, 0.5);
   m.Noise(0.00, 0.03, 0.35, 0.008, 0.75);
   m.Tone(0.06, 0.07, 320, 240, 0.6, 0.016, 0.5);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> Dead() {
+Mix Dead() {
   // A sad fall in pitch.
   Mix m(0.45);
   m.Tone(0, 0.43, 440, 160, 0.9, 0.2, 0.2);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> FinishLevel() {
+Mix FinishLevel() {
   // A short rising fanfare, G C E.
   Mix m(0.55);
   const double notes[] = {G4, C5, E5};
   for (int i = 0; i < 3; ++i) m.Tone(0.09 * i, 0.35, notes[i], notes[i], 0.8, 0.12, 0.25);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> HitFinishLine() {
+Mix HitFinishLine() {
   // One bright ding.
   Mix m(0.40);
   m.Tone(0, 0.38, E6, E6, 1.0, 0.12, 0.2);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> Reward() {
+Mix Reward() {
   // Sparkles: a quick run of high notes.
   Mix m(0.50);
   const double notes[] = {C6, E6, G5 * 2, C6 * 2};
   for (int i = 0; i < 4; ++i) m.Tone(0.06 * i, 0.25, notes[i], notes[i], 0.6, 0.08, 0.15);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> CoinsCollected() {
+Mix CoinsCollected() {
   // Two quick notes, the second held.
   Mix m(0.40);
   m.Tone(0.00, 0.08, B5, B5, 0.8, 0.05);
   m.Tone(0.07, 0.32, E6, E6, 0.9, 0.12);
-  return m.Finish();
+  return m;
 }
 
-std::vector<std::int16_t> Countdown() {
+Mix Countdown() {
   // A clean short beep.
   Mix m(0.18);
   m.Tone(0, 0.16, A5, A5, 1.0, 0.08);
-  return m.Finish();
+  return m;
 }
 
 struct Recipe {
   SoundClip clip;
-  std::vector<std::int16_t> (*make)();
+  Mix (*make)();
 };
 
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes = {
-      {{"water_drop", "a soft water drop"}, WaterDrop},
-      {{"dead", "a falling tone"}, Dead},
-      {{"finish_level", "a short rising fanfare"}, FinishLevel},
-      {{"reward", "a run of sparkles"}, Reward},
-      {{"coins_collected", "two quick coin notes"}, CoinsCollected},
-      {{"button_click", "a crisp click"}, ButtonClick},
-      {{"hit_finish_line", "one bright ding"}, HitFinishLine},
-      {{"countdown", "a short beep"}, Countdown},
-      {{"balls_hit", "a bubbly patter"}, BallsHit},
-      {{"fill_bowl", "a rising fill"}, FillBowl},
-      {{"level_win", "a small win jingle"}, LevelWin},
-      {{"rotate_pipe", "a wooden turn"}, RotatePipe},
+      {{"water_drop", "a soft water drop", 0.6}, WaterDrop},
+      {{"dead", "a falling tone", 0.7}, Dead},
+      {{"finish_level", "a short rising fanfare", 0.7}, FinishLevel},
+      {{"reward", "a run of sparkles", 0.7}, Reward},
+      {{"coins_collected", "two quick coin notes", 0.7}, CoinsCollected},
+      {{"button_click", "a crisp click", 0.55}, ButtonClick},
+      {{"hit_finish_line", "one bright ding", 0.7}, HitFinishLine},
+      {{"countdown", "a short beep", 0.6}, Countdown},
+      {{"balls_hit", "a bubbly patter", 0.4}, BallsHit},
+      {{"fill_bowl", "a rising fill", 0.45}, FillBowl},
+      {{"level_win", "a small win jingle", 0.7}, LevelWin},
+      {{"rotate_pipe", "a wooden turn", 0.6}, RotatePipe},
   };
   return recipes;
 }
@@ -232,7 +232,7 @@ const std::vector<SoundClip>& SoundClips() {
 
 std::vector<std::int16_t> SynthesizeClip(const std::string& name) {
   for (const Recipe& r : Recipes()) {
-    if (name == r.clip.name) return r.make();
+    if (name == r.clip.name) return r.make().Finish(r.clip.peak);
   }
   return {};
 }

@@ -12,6 +12,7 @@ constexpr int kSoundRate = 22050;  // samples a second: plenty for short effects
 struct SoundClip {
   const char* name;         // the clip name the scene's audio sources use; file <name>.wav
   const char* description;  // what it should sound like
+  double peak;              // loudest sample, of full scale: effects that repeat are softer
 };
 
 // Every clip the game's sound effects name, in the order of the effects.
