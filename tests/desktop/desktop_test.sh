@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game under a virtual display: the window opens at its size, a click on a piece
 # turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
-# window pauses the game, quitting writes the settings. Screenshots go to build/artifacts/.
+# window pauses the game, quitting writes the settings, and level 1 is won with the mouse. Screenshots go to build/artifacts/.
 # usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -168,7 +168,39 @@ check "and comes back" grep -q "Window restored: the game resumes" "$work/log"
 check "hidden, no steps run ($before_hide -> $after_show)" test $((after_show - before_hide)) -lt 45
 stop_game
 
-echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png"
+# --- Level 1 played with the mouse: its solution clicked in, the level is won, level 2 loads --
+rm -f "$work/settings.json"
+start_game_on() {  # the game's own levels
+  rm -f "$work/state.json"
+  "$game" --settings "$work/settings.json" --dump "$work/state.json" --size 450x800 --seed 1 \
+    --level 1 --debug >"$work/log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Aquaturn' | head -1) ||
+    fail_now "no window appeared"
+  wait_for 20 test -s "$work/state.json" || fail_now "the game drew no first frame"
+}
+start_game_on
+clicks=$(python3 -c "
+import json, sys
+state = json.load(open(sys.argv[1]))
+layout = json.load(open(sys.argv[2]))
+where = {tuple(p['cell']): p['window'] for p in state['pieces']}
+for column, row, taps in layout['solution']['taps']:
+    for _ in range(taps):
+        print(*where[(column, row)])
+" "$work/state.json" "$root/data/levels/level001.json")
+sleep 0.6
+while read -r x y; do
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+done <<<"$clicks"
+level_shown() { xdotool getwindowname "$window" | grep -q "level 2 "; }
+check "level 1 solved with the mouse: level 2 comes ($(echo "$clicks" | wc -l) clicks)" wait_for 40 level_shown
+import -window "$window" "$artifacts/desktop_level2.png"
+stop_game
+check "the new level is stored" grep -Eq '"Level": ?2' "$work/settings.json"
+
+echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png"
 if [ $failures -gt 0 ]; then
   echo "--- game log"
   cat "$work/log"
