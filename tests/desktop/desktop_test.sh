@@ -119,8 +119,10 @@ check "a bad option stops with status 2 and says which" \
 xdg=$work/xdg
 rm -f "$work/state.json"
 XDG_DATA_HOME=$xdg LANG=es_ES.UTF-8 "$game" --levels "$root/tests/desktop/layouts" \
-  --dump "$work/state.json" --frames 30 >"$work/log" 2>&1 && status=0 || status=$?
+  --dump "$work/state.json" --frames 30 --sounds "$work/no_sounds" >"$work/log" 2>&1 && status=0 || status=$?
 check "runs a given number of frames and quits (status $status)" test "$status" = 0
+check "without its sounds the game plays on, and says where it looked" \
+  grep -q "Audio: $work/no_sounds: no folder of sounds" "$work/log"
 check "settings file in the user's data folder" bash -c "test -f '$xdg/aquaturn/settings.json'"
 check "a Spanish locale gives Spanish" test "$(json "$work/state.json" "s['language']")" = es
 

@@ -76,8 +76,8 @@ class App {
 };
 
 bool App::OpenWindow(const DesktopOptions& options) {
-  // Mesa's X11 driver gives OpenGL ES through EGL; GLX would give it too but SDL then loads
-  // desktop GL, and the GLES3 entry points we link are EGL's.
+  // The OpenGL ES context through EGL on X11 too, as the headless pictures get theirs; the
+  // GLES3 functions we call come straight from libGLESv2.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
