@@ -10,6 +10,8 @@ cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 # Every layout: proven by the solver and won in the real simulation with its solution.
 ./build/release/aquaturn levels --jobs 0
+# The desktop game in a virtual display: a click turns a piece; screenshots in build/artifacts.
+bash tests/desktop/desktop_test.sh build/release
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

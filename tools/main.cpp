@@ -11,6 +11,7 @@ int ShotCommand(int argc, char** argv);
 int GenerateCommand(int argc, char** argv);
 int LevelsCommand(int argc, char** argv);
 int FontCommand(int argc, char** argv);
+int SoundsCommand(int argc, char** argv);
 }
 
 namespace {
@@ -19,6 +20,7 @@ const char* const kUsage =
     "usage: aquaturn COMMAND [options]   (aquaturn COMMAND --help for its options)\n"
     "  run      play a layout headless with scripted touches and print JSON state lines\n"
     "  masks    write the pipe collision masks\n"
+    "  sounds   write the sound effects as WAV files\n"
     "  shot     play a layout headless and write PNG pictures at chosen game times\n"
     "  levels   check every layout: solvable, not solved at the start, won in the simulation\n"
     "  generate write the layouts of the curriculum (data/levels)\n"
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
+  if (command == "sounds") return aquaturn::tools::SoundsCommand(argc - 1, argv + 1);
   if (command == "shot") return aquaturn::tools::ShotCommand(argc - 1, argv + 1);
   if (command == "levels") return aquaturn::tools::LevelsCommand(argc - 1, argv + 1);
   if (command == "font") return aquaturn::tools::FontCommand(argc - 1, argv + 1);

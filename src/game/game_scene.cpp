@@ -16,6 +16,7 @@
 #include "game/gameplay.h"
 #include "game/interface_scene.h"
 #include "game/level_objects.h"
+#include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
@@ -195,10 +196,12 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
 
   const InterfaceObjects ui = BuildInterface(root);
   engine::GameObject* canvas = ui.canvas;
+  BuildGameFade(canvas);
 
   // Services first, so they have registered before the controller starts the game.
   root.CreateChild("Zovrel")->AddComponent<Zovrel>();
   root.CreateChild("AdMediation")->AddComponent<AdMediation>();
+  BuildTranslateScript(&root);
   engine::GameObject* sounds = root.CreateChild("SoundBlaster");
   auto* blaster = sounds->AddComponent<SoundBlaster>();
   auto source = [sounds](const char* clip) {
@@ -210,6 +213,13 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   blaster->_fill_bowl = source("fill_bowl");
   blaster->_level_win = source("level_win");
   blaster->_rotate_pipe = source("rotate_pipe");
+  // The shared framework's other effects; this game never asks for them.
+  blaster->_sound_dead = source("dead");
+  blaster->_sound_finish_level = source("finish_level");
+  blaster->_sound_hit_finish_line = source("hit_finish_line");
+  blaster->_sound_reward = source("reward");
+  blaster->_sound_Coins_Collected = source("coins_collected");
+  blaster->_sound_Countdown = source("countdown");
   root.CreateChild("VibrationsControl")->AddComponent<VibrationsControl>();
   auto* sound = root.CreateChild("Sound")->AddComponent<Sound>();
   sound->BALLS_HIT_MIN_TIME = t.BALLS_HIT_MIN_TIME;

@@ -1,0 +1,145 @@
+// Wiring of the desktop front end, and its command line.
+#include "platform/desktop/desktop_game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/haptics.h"
+#include "engine/random.h"
+#include "framework/translate_script.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "sdk/event_log.h"
+
+namespace aquaturn::desktop {
+namespace {
+
+// The language of the user's first preferred locale, else of the environment's.
+std::string SystemLanguage() {
+  std::string locale;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) locale = locales[0].language;
+    SDL_free(locales);
+  }
+  if (locale.empty()) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* v = std::getenv(name);
+      if (v && *v) {
+        locale = v;
+        break;
+      }
+    }
+  }
+  return SystemLanguageOfLocale(locale);
+}
+
+// A random id kept beside the settings, so the device keeps its id across runs.
+std::string DeviceId(const std::string& folder) {
+  const std::string path = folder + "device_id";
+  std::ifstream in(path);
+  std::string id;
+  if (in && std::getline(in, id) && id.size() == 32) return id;
+  std::random_device random;
+  const char* hex = "0123456789abcdef";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id.push_back(hex[random() % 16]);
+  std::ofstream out(path, std::ios::trunc);
+  out << id << "\n";
+  if (!out)
+    engine::Log::Warning("Device id: " + path + " cannot be written; the id changes next run");
+  return id;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, int screen_width,
+                                                 int screen_height, std::string* error) {
+  GameDataResult data = LoadGameData(options.paths);
+  if (!data.data) {
+    *error = data.error;
+    return nullptr;
+  }
+  std::unique_ptr<DesktopGame> game(new DesktopGame());
+
+  std::string folder;
+  if (char* pref = SDL_GetPrefPath("", "aquaturn")) {
+    folder = pref;
+    SDL_free(pref);
+  }
+  game->settings_path_ =
+      options.settings_file.empty() ? folder + "settings.json" : options.settings_file;
+  if (game->settings_path_.empty()) {
+    *error = std::string("no folder for the settings (") + SDL_GetError() +
+             "); give one with --settings FILE";
+    return nullptr;
+  }
+  engine::Log::Info("Settings: " + game->settings_path_);
+  game->settings_ = std::make_unique<engine::FileSettingsStore>(game->settings_path_);
+  if (options.level) game->settings_->SetInt("Level", *options.level);
+
+  game->engine_ = std::make_unique<engine::Engine>();
+  engine::Engine::SetSettings(game->settings_.get());
+  game->engine_->SetFixedDeltaTime(data.data->tuning.fixed_step_seconds);
+  engine::Random::InitState(options.seed != 0
+                                ? options.seed
+                                : static_cast<std::uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::DeviceInfo device;
+  device.memory_mb = SDL_GetSystemRAM();
+  device.model = std::string("desktop ") + SDL_GetPlatform();
+  device.unique_id = folder.empty() ? "desktop-device" : DeviceId(folder);
+  device.language = SystemLanguage();
+  engine::Device::SetInfo(device);
+  engine::Device::SetScreenSize(screen_width, screen_height);
+  engine::Log::Info("Device: " + device.model + ", " + std::to_string(device.memory_mb) +
+                    " MB, language " + device.language + ", screen " +
+                    std::to_string(screen_width) + " x " + std::to_string(screen_height));
+  engine::Device::SetUrlHandler([](const std::string& url) {
+    engine::Log::Info("Opening " + url);
+    if (SDL_OpenURL(url.c_str()) != 0)
+      engine::Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+  });
+  game->audio_ = std::make_unique<SdlAudio>(options.sounds_dir);
+  engine::Audio::SetBackend(game->audio_.get());
+  engine::Audio::SetMasterVolume(1);
+  engine::Haptics::SetBackend(&game->haptics_);
+  sdk::EventLog::events().clear();
+  BuildGameScene(game->engine_->scene(), *data.data);
+  return game;
+}
+
+DesktopGame::~DesktopGame() {
+  if (settings_ && !settings_->Flush())
+    engine::Log::Error("Settings: the last changes could not be written");
+  engine_.reset();
+  ResetGameSingletons();
+  engine::Audio::SetBackend(nullptr);
+  engine::Haptics::SetBackend(nullptr);
+  engine::Device::SetUrlHandler(nullptr);
+  engine::Engine::SetSettings(nullptr);
+  audio_.reset();
+}
+
+void DesktopGame::Start() {
+  engine_->Start();
+  settings_->Flush();
+}
+
+void DesktopGame::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const engine::DeviceInfo& now = engine::Device::info();
+  if (now.screen_width == width && now.screen_height == height) return;
+  engine::Device::SetScreenSize(width, height);
+  if (RotatingPipes::_rotating_pipes && Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+    RotatingPipes::_rotating_pipes->InitCamera();
+  }
+}
+
+}  // namespace aquaturn::desktop

@@ -1,0 +1,60 @@
+// The desktop front end's wiring: the real game with the user's settings file, SDL audio, the
+// log as haptics, the system browser for pages and the device facts of this computer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "game/game_scene.h"
+#include "platform/desktop/log_haptics.h"
+#include "platform/desktop/sdl_audio.h"
+
+namespace aquaturn::desktop {
+
+struct DesktopOptions {
+  GameDataPaths paths;
+  std::string sounds_dir;
+  std::string settings_file;  // empty: settings.json in the user's data folder
+  std::optional<int> level;   // starting level, stored under "Level" before the game starts
+  std::uint64_t seed = 0;     // 0: from the clock
+  int width = 0;              // window size in points; 0: fitted to the display
+  int height = 0;
+  bool debug = false;     // start with the debug overlay on
+  long long frames = 0;   // quit after this many frames; 0: play until closed
+  std::string dump_file;  // state written after the first frame and at quit
+};
+
+// Parses the command line; "" when fine, "help" for --help, else the error.
+std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* options);
+extern const char* const kDesktopUsage;
+
+class DesktopGame {
+ public:
+  // Loads the data and builds the scene; nullptr and `error` when the data is refused.
+  static std::unique_ptr<DesktopGame> Create(const DesktopOptions& options, int screen_width,
+                                             int screen_height, std::string* error);
+  ~DesktopGame();
+
+  engine::Engine& engine() { return *engine_; }
+  LogHaptics& haptics() { return haptics_; }
+  const std::string& settings_path() const { return settings_path_; }
+  void Start();
+  // The window's drawable size changed: the screen facts follow and the board is fitted again.
+  void Resize(int width, int height);
+
+ private:
+  DesktopGame() = default;
+
+  std::unique_ptr<engine::SettingsStore> settings_;
+  std::string settings_path_;
+  std::unique_ptr<SdlAudio> audio_;
+  LogHaptics haptics_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace aquaturn::desktop

@@ -1,0 +1,24 @@
+// The desktop game's state as JSON, for tests that drive the window from outside.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace aquaturn::desktop {
+
+struct WindowFacts {
+  int window_width, window_height;      // points, what a mouse pointer moves in
+  int drawable_width, drawable_height;  // pixels
+  bool debug_overlay;
+  bool paused;
+};
+
+// Writes the level, the fixed-step count and every piece with its cell, type, direction and
+// where its centre is in the window (points from the top left), replacing `path` atomically.
+// False when the file cannot be written (logged).
+bool WriteStateDump(const std::string& path, engine::Engine& engine, const WindowFacts& window);
+
+}  // namespace aquaturn::desktop

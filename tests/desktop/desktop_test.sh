@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The desktop game under a virtual display: the window opens at its size, a click on a piece
+# turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
+# window pauses the game, quitting writes the settings, and level 1 is won with the mouse. Screenshots go to build/artifacts/.
+# usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+game=$build/aquaturn_desktop
+artifacts=$root/build/artifacts
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name"
+    failures=$((failures + 1))
+  fi
+}
+fail_now() {
+  echo "FAIL $1"
+  echo "--- game log"
+  cat "$work/log" 2>/dev/null || true
+  exit 1
+}
+# json FILE EXPRESSION: evaluates a Python expression over the state file as `s`.
+json() { python3 -c "import json,sys; s=json.load(open(sys.argv[1])); print($2)" "$1"; }
+wait_for() {  # wait_for SECONDS COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+for tool in Xvfb xdotool import python3; do
+  command -v "$tool" >/dev/null || fail_now "$tool is not installed (scripts/setup.sh installs it)"
+done
+[ -x "$game" ] || fail_now "$game is not built"
+
+# A display of our own; -displayfd picks a free number, so parallel runs do not collide.
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail_now "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+start_game() {  # start_game EXTRA_OPTIONS...
+  rm -f "$work/state.json"
+  "$game" --levels "$root/tests/desktop/layouts" --settings "$work/settings.json" \
+    --dump "$work/state.json" --size 450x800 --seed 1 "$@" >"$work/log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Aquaturn' | head -1) ||
+    fail_now "no window appeared"
+  wait_for 20 test -s "$work/state.json" || fail_now "the game drew no first frame"
+}
+stop_game() {
+  xdotool key --window "$window" Escape
+  wait_for 10 bash -c "! kill -0 $game_pid 2>/dev/null" || fail_now "the game did not quit on Escape"
+  wait "$game_pid" && status=0 || status=$?
+  game_pid=""
+}
+
+# --- A click turns a piece ----------------------------------------------------------------------
+start_game
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check "window opens at 450 x 800" test "$WIDTH x $HEIGHT" = "450 x 800"
+check "the board is loaded" test "$(json "$work/state.json" "len(s['pieces'])")" = 4
+read -r px py before <<<"$(json "$work/state.json" \
+  "' '.join(str(v) for p in s['pieces'] if p['cell'] == [1, 0] for v in p['window'] + [p['direction']])")"
+other_before=$(json "$work/state.json" "[p['direction'] for p in s['pieces'] if p['cell'] == [2, 0]][0]")
+# xdotool's click is down and up within a millisecond, inside one frame.
+xdotool mousemove --window "$window" "$px" "$py" click 1
+sleep 1.5
+import -window "$window" "$artifacts/desktop.png"
+# The window keeps the board fitted when resized to a wide shape.
+xdotool windowsize "$window" 700 560
+sleep 1
+import -window "$window" "$artifacts/desktop_resized.png"
+stop_game
+check "quits cleanly" test "$status" = 0
+after=$(json "$work/state.json" "[p['direction'] for p in s['pieces'] if p['cell'] == [1, 0]][0]")
+check "the clicked straight turned a quarter (direction $before -> $after)" test "$after" = $(((before + 1) % 4))
+check "the other straight did not turn" test \
+  "$(json "$work/state.json" "[p['direction'] for p in s['pieces'] if p['cell'] == [2, 0]][0]")" = "$other_before"
+check "the turn's vibration shows in the log" grep -q "Haptics: medium impact" "$work/log"
+check "the screen follows the window" test "$(json "$work/state.json" "s['screen']")" = "[700, 560]"
+check "the board stays inside the resized window and centred" test "$(json "$work/state.json" \
+  "all(0 < p['window'][0] < 700 and 0 < p['window'][1] < 560 for p in s['pieces']) and abs(sum(p['window'][0] for p in s['pieces']) / 4 - 350) < 3")" = True
+check "the settings are written at quit" grep -Eq '"SoundOn": ?0' "$work/settings.json"
+colours=$(/usr/bin/convert "$artifacts/desktop.png" -format %k info:)
+check "the screenshot shows the game ($colours colours)" test "$colours" -gt 20
+
+check "the sound effects load" grep -Eq "Audio: 1[0-9] sounds from" "$work/log"
+
+# --- Refused data and options stop with a clear line, before any window ---------------------
+"$game" --levels "$work/no_such_folder" >"$work/log" 2>&1 && status=0 || status=$?
+check "a missing level folder stops with status 2" test "$status" = 2
+check "naming the folder" grep -q "$work/no_such_folder: not a folder of level layouts" "$work/log"
+"$game" --level zero >"$work/log" 2>&1 && status=0 || status=$?
+check "a bad option stops with status 2 and says which" \
+  bash -c "test $status = 2 && grep -q -- '--level zero' '$work/log'"
+
+# --- By default the settings live in the user's data folder; the locale picks the language ----
+xdg=$work/xdg
+rm -f "$work/state.json"
+XDG_DATA_HOME=$xdg LANG=es_ES.UTF-8 "$game" --levels "$root/tests/desktop/layouts" \
+  --dump "$work/state.json" --frames 30 --sounds "$work/no_sounds" >"$work/log" 2>&1 && status=0 || status=$?
+check "runs a given number of frames and quits (status $status)" test "$status" = 0
+check "without its sounds the game plays on, and says where it looked" \
+  grep -q "Audio: $work/no_sounds: no folder of sounds" "$work/log"
+check "settings file in the user's data folder" bash -c "test -f '$xdg/aquaturn/settings.json'"
+check "a Spanish locale gives Spanish" test "$(json "$work/state.json" "s['language']")" = es
+
+# --- A corrupt settings file is set aside, the game starts -----------------------------------
+echo "{not json" >"$work/settings.json"
+start_game
+# Stopped from outside (a logout, kill): still a clean quit that writes the settings.
+kill -TERM "$game_pid"
+wait "$game_pid" && status=0 || status=$?
+game_pid=""
+check "SIGTERM quits cleanly (status $status)" test "$status" = 0
+check "and writes the settings" grep -Eq '"SoundOn": ?0' "$work/settings.json"
+check "a corrupt settings file is moved aside" test -f "$work/settings.json.corrupt"
+check "and reported with its path" grep -q "Settings file $work/settings.json" "$work/log"
+
+# --- The debug overlay: pause and single step ------------------------------------------------
+start_game --debug
+xdotool mousemove --window "$window" "$px" "$py" click 1
+sleep 1.5
+import -window "$window" "$artifacts/desktop_debug.png"
+step_of() { xdotool getwindowname "$window" | sed -n 's/.*step \([0-9]*\).*/\1/p'; }
+xdotool key --window "$window" p
+sleep 0.6
+paused_at=$(step_of)
+check "P pauses (title: $(xdotool getwindowname "$window"))" bash -c "xdotool getwindowname $window | grep -q PAUSED"
+sleep 0.5
+check "paused, the step count stands" test "$(step_of)" = "$paused_at"
+xdotool key --window "$window" s
+sleep 0.6
+check "S runs one fixed step ($paused_at -> $(step_of))" test "$(step_of)" = $((paused_at + 1))
+xdotool key --window "$window" p
+sleep 0.3
+
+# --- Hidden or minimised, the game pauses and its clock stands ----------------------------------
+before_hide=$(step_of)
+xdotool windowunmap "$window"
+sleep 1.5
+xdotool windowmap "$window"
+sleep 0.4
+after_show=$(step_of)
+check "the game is told it goes to the background and back" \
+  grep -q "Window minimised: the game pauses" "$work/log"
+check "and comes back" grep -q "Window restored: the game resumes" "$work/log"
+# 1.9 s at 50 steps a second would be 95 steps; hidden for 1.5 s of it, well under half that.
+check "hidden, no steps run ($before_hide -> $after_show)" test $((after_show - before_hide)) -lt 45
+stop_game
+
+# --- Level 1 played with the mouse: its solution clicked in, the level is won, level 2 loads --
+rm -f "$work/settings.json"
+start_game_on() {  # the game's own levels
+  rm -f "$work/state.json"
+  "$game" --settings "$work/settings.json" --dump "$work/state.json" --size 450x800 --seed 1 \
+    --level 1 --debug >"$work/log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Aquaturn' | head -1) ||
+    fail_now "no window appeared"
+  wait_for 20 test -s "$work/state.json" || fail_now "the game drew no first frame"
+}
+start_game_on
+clicks=$(python3 -c "
+import json, sys
+state = json.load(open(sys.argv[1]))
+layout = json.load(open(sys.argv[2]))
+where = {tuple(p['cell']): p['window'] for p in state['pieces']}
+for column, row, taps in layout['solution']['taps']:
+    for _ in range(taps):
+        print(*where[(column, row)])
+" "$work/state.json" "$root/data/levels/level001.json")
+sleep 0.6
+while read -r x y; do
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+done <<<"$clicks"
+level_shown() { xdotool getwindowname "$window" | grep -q "level 2 "; }
+check "level 1 solved with the mouse: level 2 comes ($(echo "$clicks" | wc -l) clicks)" wait_for 40 level_shown
+import -window "$window" "$artifacts/desktop_level2.png"
+stop_game
+check "the new level is stored" grep -Eq '"Level": ?2' "$work/settings.json"
+
+echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png"
+if [ $failures -gt 0 ]; then
+  echo "--- game log"
+  cat "$work/log"
+  echo "desktop tests: $failures failed"
+  exit 1
+fi
+echo "desktop tests: all passed"
