@@ -1,8 +1,6 @@
 // The game controller.
 #include "game/gameplay.h"
 
-#include <cctype>
-
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -10,6 +8,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/host_name.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
 
@@ -107,11 +106,7 @@ void Gameplay::OpenSettings(bool active) {
 void Gameplay::OpenPage(const char* path) {
   // The host comes from the build settings; only a plain host name is accepted, so the page
   // always opens over https on the studio's own site.
-  bool ok = !_web_host.empty();
-  for (char c : _web_host) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) ok = false;
-  }
-  if (!ok) {
+  if (!IsHostName(_web_host)) {
     engine::Log::Error("Web host \"" + _web_host + "\" is not a plain host name; page not opened");
     return;
   }
