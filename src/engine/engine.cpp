@@ -2,8 +2,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 
@@ -43,11 +46,29 @@ Engine::~Engine() { Routines::StopAll(); }
 
 void Engine::SetSettings(SettingsStore* store) { settings_ = store ? store : &FallbackStore(); }
 
-void Engine::SetFixedDeltaTime(float seconds) { Time::fixed_delta_time_ = seconds; }
+void Engine::SetFixedDeltaTime(float seconds) {
+  // A step of no length (or not a number) would make the catch-up loop below run forever.
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    Log::Error("Fixed step length " + std::to_string(seconds) + " s refused; keeping " +
+               std::to_string(Time::fixed_delta_time_) + " s");
+    return;
+  }
+  Time::fixed_delta_time_ = seconds;
+}
 
 void Engine::Start() { scene_.Start(); }
 
 void Engine::RunFrame(double real_seconds) {
+  // A front end's clock can step back or give garbage (a suspended device, a broken timer).
+  // Such a frame takes no time on any clock, so game time never becomes NaN and never runs
+  // backwards; it is reported once per run.
+  if (!std::isfinite(real_seconds) || real_seconds < 0) {
+    if (!bad_frame_reported_) {
+      Log::Warning("Frame length " + std::to_string(real_seconds) + " s is not a time; frames like it count as 0 s");
+      bad_frame_reported_ = true;
+    }
+    real_seconds = 0;
+  }
   double dt = std::min(real_seconds, static_cast<double>(maximum_delta_time_));
   ++Time::frame_count_;
   Time::real_time_ += real_seconds;
