@@ -64,7 +64,8 @@ void Engine::RunFrame(double real_seconds) {
   // backwards; it is reported once per run.
   if (!std::isfinite(real_seconds) || real_seconds < 0) {
     if (!bad_frame_reported_) {
-      Log::Warning("Frame length " + std::to_string(real_seconds) + " s is not a time; frames like it count as 0 s");
+      Log::Warning("Frame length " + std::to_string(real_seconds) +
+                   " s is not a time; frames like it count as 0 s");
       bad_frame_reported_ = true;
     }
     real_seconds = 0;
@@ -91,7 +92,20 @@ void Engine::RunFrame(double real_seconds) {
 
   scene_.Update();
   Routines::Tick();
-  settings_->Flush();
+  FlushSettings();
+}
+
+void Engine::FlushSettings() {
+  // A write that failed (a missing folder, a full disk) is tried again after 1 s, then after
+  // twice as long each time up to a minute, on the real clock; the store says it once.
+  if (!settings_->dirty() || Time::real_time_ < settings_retry_at_) return;
+  if (settings_->Flush()) {
+    settings_retry_seconds_ = 0;
+    return;
+  }
+  settings_retry_seconds_ =
+      settings_retry_seconds_ == 0 ? 1.0 : std::min(settings_retry_seconds_ * 2, 60.0);
+  settings_retry_at_ = Time::real_time_ + settings_retry_seconds_;
 }
 
 void Engine::Pause(bool paused) { scene_.ApplicationPause(paused); }

@@ -40,10 +40,14 @@ class Engine {
   long long fixed_steps() const { return fixed_steps_; }
 
  private:
+  void FlushSettings();
+
   Scene scene_;
   float maximum_delta_time_ = 1.0f / 3.0f;
   long long fixed_steps_ = 0;
   bool bad_frame_reported_ = false;
+  double settings_retry_at_ = 0;       // real time of the next write after a failed one, s
+  double settings_retry_seconds_ = 0;  // wait after the last failure, s; 0 while writes work
   static SettingsStore* settings_;
   static int target_frame_rate_;
 };
