@@ -16,6 +16,7 @@
 #include "game/gameplay.h"
 #include "game/host_name.h"
 #include "game/level_objects.h"
+#include "game/mask_check.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
@@ -138,10 +139,7 @@ GameDataResult LoadGameData(const GameDataPaths& paths) {
     }
     // A folder or an unreadable file in the mask's place is refused like a short mask.
     if (!ReadDataFile(path, &mask, &error)) return {std::nullopt, error + " (a collision mask)"};
-    if (mask.size() != static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) {
-      return {std::nullopt, path + ": collision mask has " + std::to_string(mask.size()) +
-                                " bytes, not " + std::to_string(RotatingPipes::COLLIDER_BYTES)};
-    }
+    if (std::string bad = CheckCollisionMask(mask); !bad.empty()) return {std::nullopt, path + ": " + bad};
     data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(mask);
   }
   return {std::move(data), ""};

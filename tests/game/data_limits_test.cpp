@@ -210,6 +210,15 @@ TEST_F(DataFolderTest, AFolderOrAnOutOfRangeNumberInPlaceOfAFileIsRefusedByName)
   const Case cases[] = {
       {"mask folder", [](DataFolderTest* t) { t->MakeFolder("masks/bend.mask"); },
        "masks/bend.mask: is a folder, not a file (a collision mask)"},
+      {"mask pixel naming a pixel off the mask",
+       [](DataFolderTest* t) {
+         std::fstream f(t->dir_ / "masks/junction.mask",
+                        std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(2 * (10 * 150 + 20));
+         f.write("\xc8\x05", 2);  // pixel (10, 20) is a wall that sends particles to (200, 5)
+       },
+       "masks/junction.mask: collision mask pixel (10, 20) names (200, 5), which is not a free "
+       "pixel of the mask"},
       {"tuning folder", [](DataFolderTest* t) { t->MakeFolder("data/tuning.json"); },
        "data/tuning.json: is a folder, not a file"},
       {"layout folder", [](DataFolderTest* t) { t->MakeFolder("data/levels/level007.json"); },
