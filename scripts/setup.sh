@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core libsdl2-dev xvfb xdotool imagemagick python3)
+  fonts-dejavu-core libsdl2-dev xvfb xdotool imagemagick python3 clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

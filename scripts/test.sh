@@ -16,3 +16,6 @@ bash tests/desktop/desktop_test.sh build/release
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+# The readers of layouts, tuning, masks and settings under libFuzzer, a short bounded run each.
+bash scripts/fuzz.sh 15

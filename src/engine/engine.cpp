@@ -2,8 +2,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 
@@ -43,11 +46,30 @@ Engine::~Engine() { Routines::StopAll(); }
 
 void Engine::SetSettings(SettingsStore* store) { settings_ = store ? store : &FallbackStore(); }
 
-void Engine::SetFixedDeltaTime(float seconds) { Time::fixed_delta_time_ = seconds; }
+void Engine::SetFixedDeltaTime(float seconds) {
+  // A step of no length (or not a number) would make the catch-up loop below run forever.
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    Log::Error("Fixed step length " + std::to_string(seconds) + " s refused; keeping " +
+               std::to_string(Time::fixed_delta_time_) + " s");
+    return;
+  }
+  Time::fixed_delta_time_ = seconds;
+}
 
 void Engine::Start() { scene_.Start(); }
 
 void Engine::RunFrame(double real_seconds) {
+  // A front end's clock can step back or give garbage (a suspended device, a broken timer).
+  // Such a frame takes no time on any clock, so game time never becomes NaN and never runs
+  // backwards; it is reported once per run.
+  if (!std::isfinite(real_seconds) || real_seconds < 0) {
+    if (!bad_frame_reported_) {
+      Log::Warning("Frame length " + std::to_string(real_seconds) +
+                   " s is not a time; frames like it count as 0 s");
+      bad_frame_reported_ = true;
+    }
+    real_seconds = 0;
+  }
   double dt = std::min(real_seconds, static_cast<double>(maximum_delta_time_));
   ++Time::frame_count_;
   Time::real_time_ += real_seconds;
@@ -70,7 +92,20 @@ void Engine::RunFrame(double real_seconds) {
 
   scene_.Update();
   Routines::Tick();
-  settings_->Flush();
+  FlushSettings();
+}
+
+void Engine::FlushSettings() {
+  // A write that failed (a missing folder, a full disk) is tried again after 1 s, then after
+  // twice as long each time up to a minute, on the real clock; the store says it once.
+  if (!settings_->dirty() || Time::real_time_ < settings_retry_at_) return;
+  if (settings_->Flush()) {
+    settings_retry_seconds_ = 0;
+    return;
+  }
+  settings_retry_seconds_ =
+      settings_retry_seconds_ == 0 ? 1.0 : std::min(settings_retry_seconds_ * 2, 60.0);
+  settings_retry_at_ = Time::real_time_ + settings_retry_seconds_;
 }
 
 void Engine::Pause(bool paused) { scene_.ApplicationPause(paused); }

@@ -31,7 +31,8 @@ class Engine {
   // Starts the scene (every Awake, then every Start).
   void Start();
   // One frame of `real_seconds`: the fixed steps that fall due, then Update, then routines,
-  // then the settings store is written if the frame changed it.
+  // then the settings store is written if the frame changed it. A length that is negative or
+  // not a number counts as 0; one above the maximum counts as the maximum.
   void RunFrame(double real_seconds);
   // Application sent to the background (true) or back (false).
   void Pause(bool paused);
@@ -39,9 +40,14 @@ class Engine {
   long long fixed_steps() const { return fixed_steps_; }
 
  private:
+  void FlushSettings();
+
   Scene scene_;
   float maximum_delta_time_ = 1.0f / 3.0f;
   long long fixed_steps_ = 0;
+  bool bad_frame_reported_ = false;
+  double settings_retry_at_ = 0;       // real time of the next write after a failed one, s
+  double settings_retry_seconds_ = 0;  // wait after the last failure, s; 0 while writes work
   static SettingsStore* settings_;
   static int target_frame_rate_;
 };

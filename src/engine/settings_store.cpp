@@ -1,25 +1,55 @@
-// Settings store values, JSON form, and the file back end.
+// Settings store values, their JSON form, and the policy of a store kept by a back end.
 #include "engine/settings_store.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
+#include <cmath>
+#include <limits>
+#include <utility>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
-
 namespace engine {
+namespace {
+
+const char* TypeName(const SettingsStore::Value& v) {
+  if (std::holds_alternative<int>(v)) return "an integer";
+  if (std::holds_alternative<float>(v)) return "a float";
+  return "a text";
+}
+
+// A JSON value as the store holds it; nothing when it has no place in the store.
+std::optional<SettingsStore::Value> StoreValue(const nlohmann::json& v) {
+  if (v.is_number_integer()) {
+    int n = 0;
+    if (!JsonToInt(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &n))
+      return std::nullopt;
+    return n;
+  }
+  if (v.is_number_float()) {
+    // Beyond single precision the float would be infinite, which JSON cannot write back.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+  }
+  if (v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SettingsStore::ReportWrongType(const std::string& key, const Value& held,
+                                    const char* wanted) const {
+  wrong_type_seen_ = true;
+  if (!wrong_type_reported_.insert(key).second) return;
+  Log::Error("Settings value \"" + key + "\" is " + TypeName(held) + ", not " + wanted +
+             "; the game uses its default and the stored value is kept");
+}
 
 int SettingsStore::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const int* v = std::get_if<int>(&it->second)) return *v;
+  ReportWrongType(key, it->second, "an integer");
   return fallback;
 }
 
@@ -27,6 +57,7 @@ float SettingsStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const float* v = std::get_if<float>(&it->second)) return *v;
+  ReportWrongType(key, it->second, "a float");
   return fallback;
 }
 
@@ -34,12 +65,16 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  ReportWrongType(key, it->second, "a text");
   return fallback;
 }
 
 void SettingsStore::Set(const std::string& key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
+  if (it != values_.end() && it->second.index() != value.index()) {
+    ReportWrongType(key, it->second, TypeName(value));
+  }
   values_[key] = std::move(value);
   dirty_ = true;
 }
@@ -62,88 +97,96 @@ bool SettingsStore::Flush() {
 
 std::string SettingsStore::ToJson() const {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { out[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
   }
   return out.dump();
 }
 
-bool SettingsStore::FromJson(const std::string& text, std::string* error) {
-  nlohmann::json in;
-  try {
-    in = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    if (error) *error = "bad JSON at byte " + std::to_string(e.byte);
-    return false;
-  }
-  if (!in.is_object()) {
+bool SettingsStore::ParseValues(const std::string& text, std::map<std::string, Value>* values,
+                                std::vector<std::string>* bad, std::string* error) {
+  std::optional<nlohmann::json> in = ParseJsonText(text, error);
+  if (!in) return false;
+  if (!in->is_object()) {
     if (error) *error = "not a JSON object";
     return false;
   }
-  std::map<std::string, Value> values;
-  for (auto it = in.begin(); it != in.end(); ++it) {
-    const auto& v = it.value();
-    if (v.is_number_integer()) {
-      long long n = v.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) {
-        if (error) *error = "value of \"" + it.key() + "\" is out of range";
-        return false;
-      }
-      values[it.key()] = static_cast<int>(n);
-    } else if (v.is_number_float()) {
-      values[it.key()] = v.get<float>();
-    } else if (v.is_string()) {
-      values[it.key()] = v.get<std::string>();
+  for (auto it = in->begin(); it != in->end(); ++it) {
+    if (std::optional<Value> v = StoreValue(it.value())) {
+      (*values)[it.key()] = std::move(*v);
     } else {
-      if (error) *error = "value of \"" + it.key() + "\" is not a number or a text";
-      return false;
+      bad->push_back(it.key());
     }
+  }
+  return true;
+}
+
+bool SettingsStore::FromJson(const std::string& text, std::string* error) {
+  std::map<std::string, Value> values;
+  std::vector<std::string> bad;
+  std::string why;
+  if (!ParseValues(text, &values, &bad, &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  if (!bad.empty()) {
+    if (error)
+      *error = "value of \"" + bad.front() + "\" is not a 32-bit integer, a float or a text";
+    return false;
   }
   ReplaceAll(std::move(values));
   return true;
 }
 
-FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+PersistentSettingsStore::PersistentSettingsStore(std::unique_ptr<SettingsBackend> backend)
+    : backend_(std::move(backend)) {
+  std::optional<std::string> text;
   std::string error;
-  if (in && FromJson(text.str(), &error)) return;
-  if (!in) error = "cannot be read";
-  // Never overwrite an earlier corrupt copy: the player's data may be recoverable from it.
-  std::string aside = path_ + ".corrupt";
-  for (int i = 1; std::filesystem::exists(aside, ec); ++i) {
-    aside = path_ + ".corrupt." + std::to_string(i);
+  if (!backend_->Load(&text, &error)) {
+    KeepAside(true, error);
+    return;
   }
-  std::filesystem::rename(path_, aside, ec);
-  Log::Error("Settings file " + path_ + " " + error + "; moved aside to " + aside +
-             (ec ? " (move failed: " + ec.message() + ")" : "") + "; starting with defaults");
+  if (!text) return;  // a first run
+  std::map<std::string, Value> values;
+  std::vector<std::string> bad;
+  if (!ParseValues(*text, &values, &bad, &error)) {
+    KeepAside(true, error);
+    return;
+  }
+  ReplaceAll(std::move(values));
+  if (!bad.empty()) {
+    std::string keys;
+    for (const std::string& k : bad) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+    KeepAside(false, "holds values that are no 32-bit integer, float or text (" + keys +
+                         "); the others are used");
+  }
 }
 
-bool FileSettingsStore::Write() {
-  std::string temp = path_ + ".tmp";
-  std::string text = ToJson() + "\n";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    Log::Error("Settings file " + temp + " cannot be opened for writing");
+void PersistentSettingsStore::KeepAside(bool move, const std::string& why) {
+  std::string where, error;
+  const bool kept = backend_->KeepAside(move, &where, &error);
+  if (kept && where.empty()) return;  // nothing was stored yet, so nothing could be lost
+  Log::Error("Settings " + backend_->Name() + " " + why + "; " + (move ? "moved" : "copied") +
+             " aside to " + (kept ? where : "(nowhere: " + error + ")") +
+             (move ? "; starting with defaults" : ""));
+}
+
+bool PersistentSettingsStore::Write() {
+  // A value of the wrong type was read or replaced: the stored text still holds it as it was,
+  // so keep that text before it is overwritten.
+  if (TakeWrongTypeSeen()) KeepAside(false, "had a value of another type than the game reads");
+  std::string error;
+  if (!backend_->Save(ToJson() + "\n", &error)) {
+    if (!write_failing_) {
+      Log::Error("Settings " + backend_->Name() + " could not be written (" + error +
+                 "); the values stay in memory and the write is retried");
+    }
+    write_failing_ = true;
     return false;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-#if defined(__unix__) || defined(__APPLE__)
-  ok = (fsync(fileno(f)) == 0) && ok;
-#endif
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path_, ec);
-  if (!ok || ec) {
-    Log::Error("Settings file " + path_ + " could not be written" +
-               (ec ? ": " + ec.message() : ""));
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
+  if (write_failing_) Log::Info("Settings " + backend_->Name() + " written again");
+  write_failing_ = false;
   return true;
 }
 

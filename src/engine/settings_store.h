@@ -2,8 +2,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +20,8 @@ class SettingsStore {
 
   virtual ~SettingsStore() = default;
 
+  // A key that holds a value of another type gives the fallback, and is reported once: the
+  // stored value is kept (a back end keeps its stored copy aside before it is replaced).
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -42,12 +49,22 @@ class SettingsStore {
  protected:
   virtual bool Write() = 0;
   void ReplaceAll(std::map<std::string, Value> values) { values_ = std::move(values); }
+  // Reads a JSON object's entries: the usable ones into `values`, each unusable one (a value
+  // that is no 32-bit integer, single-precision float or text) named in `bad`. False and
+  // `error` when the text is no JSON object at all.
+  static bool ParseValues(const std::string& text, std::map<std::string, Value>* values,
+                          std::vector<std::string>* bad, std::string* error);
+  // Whether a value of the wrong type was met since the last call (and forgets it).
+  bool TakeWrongTypeSeen() { return std::exchange(wrong_type_seen_, false); }
 
  private:
   void Set(const std::string& key, Value value);
+  void ReportWrongType(const std::string& key, const Value& held, const char* wanted) const;
 
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  mutable std::set<std::string> wrong_type_reported_;
+  mutable bool wrong_type_seen_ = false;
 };
 
 // Keeps everything in memory; what tests use.
@@ -65,19 +82,42 @@ class MemorySettingsStore final : public SettingsStore {
   int writes_ = 0;
 };
 
-// Keeps the store in a JSON file, replaced atomically (temporary file, flush, rename).
-// A file that cannot be read as a store is reported with its path and moved aside to
-// "<path>.corrupt", so that nothing the player had is silently overwritten.
-class FileSettingsStore final : public SettingsStore {
+// Where a store lives between runs. The platform provides it: a file on the desktop and in
+// headless runs, localStorage in the browser.
+class SettingsBackend {
  public:
-  explicit FileSettingsStore(std::string path);
-  const std::string& path() const { return path_; }
+  virtual ~SettingsBackend() = default;
+  // Names the place in messages (a file's path).
+  virtual std::string Name() const = 0;
+  // The stored text, or nothing when nothing is stored yet. False and `error` when something
+  // is stored but cannot be read.
+  virtual bool Load(std::optional<std::string>* text, std::string* error) = 0;
+  // Replaces what is stored by `text` as a whole: after a failure or a crash the old text
+  // or the new one is stored, never a mixture.
+  virtual bool Save(const std::string& text, std::string* error) = 0;
+  // Keeps what is stored now under a new name of its own, never over an earlier one (the
+  // player's data may be recoverable from either); with `move` the original goes. `where`
+  // receives the new name.
+  virtual bool KeepAside(bool move, std::string* where, std::string* error) = 0;
+};
+
+// A store kept by a back end. Loaded when made: what cannot be read as a store is reported
+// and moved aside, and the game starts with defaults; values that cannot be used are
+// reported, left out, and the stored text is kept aside as it was. Nothing the player had is
+// silently lost. A failed write is said once, until a write succeeds again.
+class PersistentSettingsStore : public SettingsStore {
+ public:
+  explicit PersistentSettingsStore(std::unique_ptr<SettingsBackend> backend);
+  SettingsBackend& backend() { return *backend_; }
 
  protected:
   bool Write() override;
 
  private:
-  std::string path_;
+  void KeepAside(bool move, const std::string& why);
+
+  std::unique_ptr<SettingsBackend> backend_;
+  bool write_failing_ = false;
 };
 
 }  // namespace engine

@@ -2,20 +2,22 @@
 #include "game/game_scene.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/json_text.h"
 #include "engine/render_components.h"
 #include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/data_file.h"
 #include "game/gameplay.h"
+#include "game/host_name.h"
 #include "game/interface_scene.h"
 #include "game/level_objects.h"
+#include "game/mask_check.h"
 #include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
@@ -23,27 +25,19 @@
 namespace aquaturn {
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open the file";
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": bad JSON at byte " + std::to_string(e.byte);
-  }
-  if (!root.is_object()) return path + ": must be a JSON object";
-  auto host = root.find("web_host");
-  if (host == root.end()) return path + ": web_host: missing field";
+  std::string text, error;
+  if (!ReadDataFile(path, &text, &error)) return error;
+  std::optional<nlohmann::json> root = engine::ParseJsonText(text, &error);
+  if (!root) return path + ": " + error;
+  if (!root->is_object()) return path + ": must be a JSON object";
+  auto host = root->find("web_host");
+  if (host == root->end()) return path + ": web_host: missing field";
   if (!host->is_string()) return path + ": web_host: must be a text";
+  if (!IsHostName(host->get<std::string>())) {
+    std::string shown = host->get<std::string>().substr(0, 80);
+    return path + ": web_host: \"" + shown + "\" is not a host name (letters, digits, hyphens, single dots)";
+  }
   out->web_host = host->get<std::string>();
   return "";
 }
@@ -139,16 +133,16 @@ GameDataResult LoadGameData(const GameDataPaths& paths) {
   for (const MaskFile& m : {MaskFile{2, "bend.mask", true}, MaskFile{7, "junction.mask", true},
                             MaskFile{8, "cross.mask", false}}) {
     std::string path = (fs::path(paths.masks_dir) / m.file).string();
-    auto bytes = ReadBytes(path);
-    if (!bytes) {
+    std::vector<std::uint8_t> mask;
+    std::string error;
+    if (!fs::exists(path, ec)) {
       if (!m.required) continue;
       return {std::nullopt, path + ": collision mask missing (the build generates it: aquaturn masks)"};
     }
-    if (bytes->size() != static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) {
-      return {std::nullopt, path + ": collision mask has " + std::to_string(bytes->size()) +
-                                " bytes, not " + std::to_string(RotatingPipes::COLLIDER_BYTES)};
-    }
-    data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(*bytes);
+    // A folder or an unreadable file in the mask's place is refused like a short mask.
+    if (!ReadDataFile(path, &mask, &error)) return {std::nullopt, error + " (a collision mask)"};
+    if (std::string bad = CheckCollisionMask(mask); !bad.empty()) return {std::nullopt, path + ": " + bad};
+    data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(mask);
   }
   return {std::move(data), ""};
 }

@@ -1,7 +1,7 @@
 // The game controller.
 #include "game/gameplay.h"
 
-#include <cctype>
+#include <limits>
 
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -10,6 +10,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/host_name.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
 
@@ -27,7 +28,7 @@ void Gameplay::Start() {
   Zovrel::Init("", nullptr, nullptr, false);
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (board) board->Init();
-  _level_number = engine::Engine::settings().GetInt("Level", 1);
+  _level_number = StoredLevelNumber();
   if (InitLevel() && board) board->StartLevel();
   SetSoundFX(SoundBlaster::GetAudioStatus());
   SetVibration(VibrationsControl::GetVibrationStatus());
@@ -60,9 +61,19 @@ void Gameplay::FixedUpdate() {
   }
 }
 
+int Gameplay::StoredLevelNumber() {
+  // Level numbers start at 1. A stored number below that is no progress the game can show:
+  // it plays level 1 and says so, and leaves the stored value alone until the next win.
+  const int stored = engine::Engine::settings().GetInt("Level", 1);
+  if (stored >= 1) return stored;
+  engine::Log::Warning("Stored level " + std::to_string(stored) + " is below 1; playing level 1");
+  return 1;
+}
+
 int Gameplay::GetRealLevel(int level) {
   // Truncating remainder, as the level arithmetic has always been; level numbers start at 1.
-  return (level - 1) % 100 + 1;
+  // In 64 bits so that no stored number can overflow it.
+  return static_cast<int>((static_cast<long long>(level) - 1) % 100 + 1);
 }
 
 bool Gameplay::IsLevelAnalytics(int level) {
@@ -71,7 +82,13 @@ bool Gameplay::IsLevelAnalytics(int level) {
 }
 
 void Gameplay::GoToNextLevel() {
-  _level_number += 1;
+  // The level number never wraps: the last 32-bit number is played again (its layout is
+  // still the one the cycle of 100 gives it), so the stored progress always loads.
+  if (_level_number == std::numeric_limits<int>::max()) {
+    engine::Log::Warning("Level " + std::to_string(_level_number) + " is the last level number; playing it again");
+  } else {
+    _level_number += 1;
+  }
   engine::Engine::settings().SetInt("Level", _level_number);
   if (_current_level_object) _current_level_object->SetActive(false);
   InitLevel();
@@ -107,11 +124,7 @@ void Gameplay::OpenSettings(bool active) {
 void Gameplay::OpenPage(const char* path) {
   // The host comes from the build settings; only a plain host name is accepted, so the page
   // always opens over https on the studio's own site.
-  bool ok = !_web_host.empty();
-  for (char c : _web_host) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) ok = false;
-  }
-  if (!ok) {
+  if (!IsHostName(_web_host)) {
     engine::Log::Error("Web host \"" + _web_host + "\" is not a plain host name; page not opened");
     return;
   }

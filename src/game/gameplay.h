@@ -53,6 +53,8 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
 
  private:
   bool InitLevel();
+  // The stored "Level", or 1 when what is stored is not a level number.
+  static int StoredLevelNumber();
   void OpenPage(const char* path);
   engine::Routine Vibrate();
 

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
+
+#include "engine/json_text.h"
+#include "game/data_file.h"
+#include "game/rotating_pipes.h"
 
 namespace aquaturn {
 namespace {
@@ -26,8 +29,30 @@ struct LayoutError {
   throw LayoutError{std::move(field), std::move(reason)};
 }
 
+// Limits of the fields, in world units unless named otherwise. Cells from half a unit to ten
+// units keep the board on screen and the masks (made for 2.5) meaningful; a coordinate within
+// a thousand units leaves the grid-size arithmetic far inside the integer range, and a board
+// larger than 6 x 7 is refused by the grid check with its size.
+constexpr double kMinCellSize = 0.5;
+constexpr double kMaxCellSize = 10;
+constexpr double kMaxCoordinate = 1000;
+constexpr double kMaxRotation = 360000;  // degrees
+// Four quarter turns are a whole turn, so a fewest-taps solution never taps a piece more often.
+constexpr int kMaxTapsPerPiece = 3;
+constexpr int kMaxPieces = kLayoutMaxColumns * kLayoutMaxRows;
+constexpr int kMaxWaterSources = RotatingPipes::MAX_WATER_SOURCES;
+constexpr int kMaxDestinations = RotatingPipes::MAX_DESTINATION_PIPES;
+
+std::string FormatLimit(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+// A number within [min, max]; the range keeps every later sum and cast of the layout's
+// arithmetic finite (a coordinate of 1e39 would turn into infinity as a float).
 float NumberField(const json& object, const std::string& path, const char* key, bool required,
-                  float fallback) {
+                  float fallback, double min, double max) {
   auto it = object.find(key);
   if (it == object.end()) {
     if (required) Fail(path + "." + key, "missing field");
@@ -36,18 +61,26 @@ float NumberField(const json& object, const std::string& path, const char* key, 
   if (!it->is_number()) Fail(path + "." + key, "must be a number");
   double value = it->get<double>();
   if (!std::isfinite(value)) Fail(path + "." + key, "must be finite");
+  if (value < min || value > max) {
+    Fail(path + "." + key, it->dump() + " is outside " + FormatLimit(min) + " .. " + FormatLimit(max));
+  }
   return static_cast<float>(value);
 }
 
+// A whole number within [min, max], however large it is written (4294967296 is not 0).
 int IntegerField(const json& object, const std::string& path, const char* key, bool required,
-                 int fallback) {
+                 int fallback, int min, int max) {
   auto it = object.find(key);
   if (it == object.end()) {
     if (required) Fail(path + "." + key, "missing field");
     return fallback;
   }
   if (!it->is_number_integer()) Fail(path + "." + key, "must be an integer");
-  return it->get<int>();
+  int value = 0;
+  if (!engine::JsonToInt(*it, min, max, &value)) {
+    Fail(path + "." + key, it->dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
+  }
+  return value;
 }
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -59,29 +92,54 @@ LevelLayout ParseLayout(const json& root) {
     if (!it->is_string()) Fail("name", "must be a text");
     layout.name = it->get<std::string>();
   }
-  layout.cell_size = NumberField(root, "", "cell_size", false, 2.5f);
+  layout.cell_size = NumberField(root, "", "cell_size", false, 2.5f, -1e300, 1e300);
   if (layout.cell_size <= 0.0f) Fail("cell_size", "must be greater than 0");
+  if (layout.cell_size < kMinCellSize || layout.cell_size > kMaxCellSize) {
+    Fail("cell_size", FormatLimit(layout.cell_size) + " is outside " + FormatLimit(kMinCellSize) +
+                          " .. " + FormatLimit(kMaxCellSize));
+  }
 
   auto pieces = root.find("pieces");
   if (pieces == root.end()) Fail("pieces", "missing field");
   if (!pieces->is_array()) Fail("pieces", "must be an array");
+  // The board's registers have fixed sizes; a piece beyond them would load but never be
+  // registered, so it could neither be tapped nor carry water.
+  int sources = 0;
+  int destinations = 0;
   for (std::size_t i = 0; i < pieces->size(); ++i) {
     const json& p = (*pieces)[i];
     std::string path = "pieces[" + std::to_string(i) + "]";
     if (!p.is_object()) Fail(path, "must be an object");
     LayoutPiece piece;
-    piece.type = IntegerField(p, path, "type", true, 0);
-    if (piece.type < 0 || piece.type >= kPipeTypeCount) {
-      Fail(path + ".type", "unknown piece type " + std::to_string(piece.type));
+    if (auto type = p.find("type"); type != p.end() && type->is_number_integer()) {
+      int t = 0;
+      if (!engine::JsonToInt(*type, 0, kPipeTypeCount - 1, &t)) {
+        Fail(path + ".type", "unknown piece type " + type->dump());
+      }
     }
-    piece.x = NumberField(p, path, "x", true, 0);
-    piece.y = NumberField(p, path, "y", true, 0);
-    piece.rotation = NumberField(p, path, "rotation", false, 0);
+    piece.type = IntegerField(p, path, "type", true, 0, 0, kPipeTypeCount - 1);
+    if (i >= static_cast<std::size_t>(kMaxPieces)) {
+      Fail(path, "more than " + std::to_string(kMaxPieces) + " pieces (one per cell of 6 x 7)");
+    }
+    if (piece.type == kWaterSource && ++sources > kMaxWaterSources) {
+      Fail(path + ".type", "water source number " + std::to_string(sources) + ": the board takes at most " +
+                               std::to_string(kMaxWaterSources));
+    }
+    if (piece.type == kDestination && ++destinations > kMaxDestinations) {
+      Fail(path + ".type", "destination number " + std::to_string(destinations) +
+                               ": the board takes at most " + std::to_string(kMaxDestinations));
+    }
+    piece.x = NumberField(p, path, "x", true, 0, -kMaxCoordinate, kMaxCoordinate);
+    piece.y = NumberField(p, path, "y", true, 0, -kMaxCoordinate, kMaxCoordinate);
+    piece.rotation = NumberField(p, path, "rotation", false, 0, -kMaxRotation, kMaxRotation);
     if (std::fmod(std::fabs(piece.rotation), 90.0f) != 0.0f) {
       Fail(path + ".rotation", "must be a multiple of 90 degrees");
     }
-    piece.kind = IntegerField(p, path, "kind", false, 0);
-    if (piece.kind < 0 || piece.kind > 3) Fail(path + ".kind", "must be 0 to 3");
+    if (auto kind = p.find("kind"); kind != p.end() && kind->is_number_integer()) {
+      int k = 0;
+      if (!engine::JsonToInt(*kind, 0, 3, &k)) Fail(path + ".kind", "must be 0 to 3");
+    }
+    piece.kind = IntegerField(p, path, "kind", false, 0, 0, 3);
     if (piece.kind != 0 && piece.type != kWaterSource) {
       Fail(path + ".kind", "only a water source has a water kind");
     }
@@ -111,7 +169,7 @@ LevelLayout ParseLayout(const json& root) {
     }
   }
 
-  layout.tutorial = IntegerField(root, "", "tutorial", false, 0);
+  layout.tutorial = IntegerField(root, "", "tutorial", false, 0, INT32_MIN, INT32_MAX);
   if (auto it = root.find("hints"); it != root.end()) {
     if (!it->is_array()) Fail("hints", "must be an array");
     for (std::size_t i = 0; i < it->size(); ++i) {
@@ -125,8 +183,8 @@ LevelLayout ParseLayout(const json& root) {
         Fail(path + ".name", "must be a non-empty text");
       }
       hint.name = name->get<std::string>();
-      hint.x = NumberField(h, path, "x", true, 0);
-      hint.y = NumberField(h, path, "y", true, 0);
+      hint.x = NumberField(h, path, "x", true, 0, -kMaxCoordinate, kMaxCoordinate);
+      hint.y = NumberField(h, path, "y", true, 0, -kMaxCoordinate, kMaxCoordinate);
       layout.hints.push_back(hint);
     }
   }
@@ -144,15 +202,21 @@ LevelLayout ParseLayout(const json& root) {
           !t[1].is_number_integer() || !t[2].is_number_integer()) {
         Fail(path, "must be [column, row, taps]");
       }
-      LayoutTap tap{t[0].get<int>(), t[1].get<int>(), t[2].get<int>()};
-      if (tap.column < 0 || tap.column >= columns || tap.row < 0 || tap.row >= rows) {
+      LayoutTap tap;
+      if (!engine::JsonToInt(t[0], 0, columns - 1, &tap.column) ||
+          !engine::JsonToInt(t[1], 0, rows - 1, &tap.row)) {
         Fail(path, "cell outside the grid");
       }
-      if (tap.taps < 0) Fail(path, "taps must not be negative");
+      if (!engine::JsonToInt(t[2], 0, INT32_MAX, &tap.taps)) Fail(path, "taps must not be negative");
+      if (tap.taps > kMaxTapsPerPiece) {
+        Fail(path, "taps " + std::to_string(tap.taps) + " is more than " + std::to_string(kMaxTapsPerPiece) +
+                       " (four taps turn a piece all the way round)");
+      }
       solution.taps.push_back(tap);
     }
-    solution.taps_needed = IntegerField(*it, "solution", "taps_needed", false, 0);
-    solution.solutions = IntegerField(*it, "solution", "solutions", false, 0);
+    solution.taps_needed =
+        IntegerField(*it, "solution", "taps_needed", false, 0, 0, kMaxTapsPerPiece * kMaxPieces);
+    solution.solutions = IntegerField(*it, "solution", "solutions", false, 0, 0, INT32_MAX);
     layout.solution = solution;
   }
   return layout;
@@ -172,14 +236,11 @@ std::string FormatNumber(float v) {
 }  // namespace
 
 LayoutReadResult ParseLevelLayout(const std::string& text, const std::string& source_name) {
-  json root;
+  std::string error;
+  std::optional<json> root = engine::ParseJsonText(text, &error);
+  if (!root) return {std::nullopt, source_name + ": " + error};
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return {std::nullopt, source_name + ": bad JSON at byte " + std::to_string(e.byte)};
-  }
-  try {
-    return {ParseLayout(root), ""};
+    return {ParseLayout(*root), ""};
   } catch (const LayoutError& e) {
     return {std::nullopt, source_name + ": " + e.field + ": " + e.reason};
   } catch (const json::exception& e) {
@@ -188,11 +249,9 @@ LayoutReadResult ParseLevelLayout(const std::string& text, const std::string& so
 }
 
 LayoutReadResult ReadLevelLayout(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot open the file"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevelLayout(text.str(), path);
+  std::string text, error;
+  if (!ReadDataFile(path, &text, &error)) return {std::nullopt, error};
+  return ParseLevelLayout(text, path);
 }
 
 std::string WriteLevelLayout(const LevelLayout& layout) {

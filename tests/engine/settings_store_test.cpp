@@ -5,14 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/common/file_settings_store.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using aquaturn::platform::FileSettingsStore;
 
 class FileStoreTest : public ::testing::Test {
  protected:
@@ -127,6 +131,140 @@ TEST_F(FileStoreTest, AnUnwritableFolderFailsTheFlushAndKeepsTheValues) {
   EXPECT_TRUE(store.dirty());
   EXPECT_EQ(store.GetInt("Level"), 9);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Log lines that contain `text`.
+int Mentions(const LogRecorder& log, const std::string& text) {
+  int n = 0;
+  for (const LogLine& l : log.lines()) n += l.text.find(text) != std::string::npos;
+  return n;
+}
+
+TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) {
+  struct Case {
+    const char* text;
+    std::map<std::string, SettingsStore::Value> loaded;
+    const char* aside;  // "" none, "copied" or "moved"
+  };
+  const Case cases[] = {
+      {R"({"Level": 6, "F": 1.5, "S": "x", "Max": 2147483647, "Min": -2147483648, "Big": 3.4e38})",
+       {{"Level", 6}, {"F", 1.5f}, {"S", "x"}, {"Max", 2147483647}, {"Min", -2147483647 - 1}, {"Big", 3.4e38f}},
+       ""},
+      {R"({"Level": 12, "TotalAdRevenue": 1e39})", {{"Level", 12}}, "copied"},
+      {R"({"Level": 18446744073709551615, "SoundOn": 1})", {{"SoundOn", 1}}, "copied"},
+      {R"({"Level": 2147483648})", {}, "copied"},
+      {R"({"Level": -2147483649})", {}, "copied"},
+      {R"({"A": null, "B": true, "C": [1], "D": 2})", {{"D", 2}}, "copied"},
+      {R"({"Level": 1e400, "SoundOn": 1})", {}, "moved"},
+      {R"({"Level": 7, "x": -1e400})", {}, "moved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(c.text);
+    LogRecorder log;
+    std::map<std::string, SettingsStore::Value> loaded;
+    {
+      FileSettingsStore store(path_);
+      loaded = store.values();
+      store.SetInt("Written", 1);
+      ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(loaded, c.loaded);
+    const std::string aside = c.aside;
+    EXPECT_EQ(Mentions(log, aside + " aside to " + path_ + ".corrupt"), aside.empty() ? 0 : 1);
+    EXPECT_EQ(log.lines().size(), aside.empty() ? 0u : 1u);
+    if (!aside.empty()) {
+      EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
+    }
+    FileSettingsStore again(path_);
+    EXPECT_EQ(again.GetInt("Written"), 1) << "what the game wrote back reads again";
+    EXPECT_EQ(again.values().size(), c.loaded.size() + 1);
+  }
+}
+
+TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsReplaced) {
+  struct Case {
+    const char* text;
+    const char* held;
+  };
+  for (const Case& c : {Case{R"({"Level": 6.0})", "a float"}, Case{R"({"Level": "6"})", "a text"}}) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(c.text);
+    LogRecorder log;
+    FileSettingsStore store(path_);
+    EXPECT_EQ(store.GetInt("Level", 1), 1);
+    EXPECT_EQ(store.GetInt("Level", 1), 1);
+    EXPECT_EQ(Mentions(log, std::string("\"Level\" is ") + c.held + ", not an integer"), 1) << "said once";
+    store.SetInt("Level", 2);  // the next win
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the stored 6 is not lost";
+    EXPECT_EQ(FileSettingsStore(path_).GetInt("Level"), 2);
+    store.SetInt("Level", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt.1")) << "kept aside once, not at every write";
+  }
+}
+
+// A back end whose writes fail while `failing` is set; it counts the attempts.
+class FlakyBackend final : public SettingsBackend {
+ public:
+  bool failing = true;
+  int saves = 0;
+  std::string Name() const override { return "flaky"; }
+  bool Load(std::optional<std::string>* text, std::string*) override {
+    text->reset();
+    return true;
+  }
+  bool Save(const std::string&, std::string* error) override {
+    ++saves;
+    if (failing) *error = "no such folder";
+    return !failing;
+  }
+  bool KeepAside(bool, std::string* where, std::string*) override {
+    where->clear();
+    return true;
+  }
+};
+
+TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
+  auto owned = std::make_unique<FlakyBackend>();
+  FlakyBackend* backend = owned.get();
+  PersistentSettingsStore store(std::move(owned));
+  Engine::SetSettings(&store);
+  {
+    LogRecorder log;
+    Engine engine;
+    engine.Start();
+    // Two seconds of frames, each changing the store: tried at 0, 1 and 3 s, not every frame.
+    for (int frame = 0; frame < 121; ++frame) {
+      store.SetInt("Level", frame);
+      engine.RunFrame(1.0 / 60);
+    }
+    EXPECT_EQ(backend->saves, 2) << "at the first frame and one second later";
+    EXPECT_EQ(Mentions(log, "could not be written (no such folder)"), 1);
+    for (int frame = 0; frame < 60 * 60; ++frame) engine.RunFrame(1.0 / 60);  // a minute more
+    EXPECT_LE(backend->saves, 8) << "waits of 2, 4, 8, 16, 32 s";
+    EXPECT_EQ(Mentions(log, "could not be written"), 1);
+    backend->failing = false;
+    for (int frame = 0; frame < 60 * 61; ++frame) engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(store.dirty()) << "written within a minute once the folder is back";
+    EXPECT_EQ(Mentions(log, "written again"), 1);
+    const int saves = backend->saves;
+    store.SetInt("Level", 999);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(backend->saves, saves + 1) << "working writes land at the end of the frame again";
+  }
+  Engine::SetSettings(nullptr);
 }
 
 }  // namespace

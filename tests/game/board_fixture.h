@@ -49,6 +49,7 @@ class BoardTest : public ::testing::Test {
   // Builds and starts the game on the given layouts (layout 1 is loaded first).
   void StartGame(const std::vector<std::string>& layouts_json, std::uint64_t seed = 1) {
     data_ = FixtureData(layouts_json);
+    game_.reset();  // the old game's teardown unhooks audio and haptics: before the new wiring
     HeadlessGame::Options options;
     options.seed = seed;
     game_ = HeadlessGame::Create(data_, options);
@@ -57,6 +58,7 @@ class BoardTest : public ::testing::Test {
   // Game data can be adjusted between FixtureData and the start.
   void StartGame(GameData data, std::uint64_t seed = 1) {
     data_ = std::move(data);
+    game_.reset();
     HeadlessGame::Options options;
     options.seed = seed;
     game_ = HeadlessGame::Create(data_, options);

@@ -98,13 +98,16 @@ TEST_F(BoardGridTest, SecondPipeSidesOfTwoPipePieces) {
 }
 
 TEST_F(BoardGridTest, FullRegistersRefuseThePieceWithTheRegistersName) {
-  std::vector<std::string> pieces;
-  for (int i = 0; i < 6; ++i) pieces.push_back(Piece(0, -6.25f + 2.5f * i, 7.5f, 0, 1));   // 6 sources
+  // The layout reader refuses such a file; a level built in code still meets the registers.
+  LevelLayout layout;
+  for (int i = 0; i < 6; ++i) layout.pieces.push_back({0, -6.25f + 2.5f * i, 7.5f, 0, 1});  // 6 sources
   for (int i = 0; i < 10; ++i) {
-    pieces.push_back(Piece(1, -6.25f + 2.5f * (i % 6), 5.0f - 2.5f * (i / 6), 0));         // 10 bowls
+    layout.pieces.push_back({1, -6.25f + 2.5f * (i % 6), 5.0f - 2.5f * (i / 6), 0, 0});    // 10 bowls
   }
+  GameData data = FixtureData({});
+  data.layouts[1] = layout;
   engine::LogRecorder log;
-  StartGame({Layout(pieces)});
+  StartGame(std::move(data));
   EXPECT_EQ(board()._number_of_water_sources, 5);
   EXPECT_EQ(board()._number_of_destination_pipes, 9);
   EXPECT_EQ(board()._number_of_rotating_objects, 14);

@@ -1,6 +1,7 @@
 // `aquaturn run`.
 #include "run/run_command.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -55,10 +56,24 @@ class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> 
   int last_frame_ = -1;
 };
 
+// A decimal whole number in [min, max]; a number beyond the 64-bit range is refused, not
+// clamped to its end.
 bool ParseInt(const char* text, long long min, long long max, long long* out) {
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(text, &end, 10);
-  if (!*text || *end || v < min || v > max) return false;
+  if (!*text || *end || errno == ERANGE || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+// The random seed takes the whole unsigned 64-bit range.
+bool ParseSeed(const char* text, std::uint64_t* out) {
+  if (*text < '0' || *text > '9') return false;  // strtoull would wrap "-1" to the top
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (*end || errno == ERANGE) return false;
   *out = v;
   return true;
 }
@@ -164,12 +179,13 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     if (!ParseInt(v, 1, 1000000000, &n)) return "--level " + std::string(v) + ": not a level number";
     o->level = static_cast<int>(n);
   } else if (arg == "--seed") {
-    if (!ParseInt(v, 0, INT64_MAX, &n)) return "--seed " + std::string(v) + ": not a whole number";
-    o->seed = static_cast<std::uint64_t>(n);
+    if (!ParseSeed(v, &o->seed)) {
+      return "--seed " + std::string(v) + ": not a whole number 0 .. 18446744073709551615";
+    }
   } else if (arg == "--time") {
     char* end = nullptr;
     o->time = std::strtod(v, &end);
-    if (*end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
+    if (!*v || *end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
       return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
     }
   } else if (arg == "--interval") {

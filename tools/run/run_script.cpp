@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace aquaturn::tools {
@@ -29,10 +30,22 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   }
 }
 
+// Fingers are the engine's touch ids, 32-bit integers.
+bool ParseFinger(const std::string& text, int* finger) {
+  double v = 0;
+  if (!ParseNumber(text, &v) || v < 0 || v > std::numeric_limits<int>::max() || v != std::floor(v)) return false;
+  *finger = static_cast<int>(v);
+  return true;
+}
+
+// World points far beyond any board (a million units) are refused before they become floats.
+constexpr double kMaxWorldCoordinate = 1e6;
+
 std::string ParsePoint(const std::string& text, float* x, float* y) {
   auto xy = Split(text, ',');
   double vx = 0, vy = 0;
-  if (xy.size() != 2 || !ParseNumber(xy[0], &vx) || !ParseNumber(xy[1], &vy)) {
+  if (xy.size() != 2 || !ParseNumber(xy[0], &vx) || !ParseNumber(xy[1], &vy) ||
+      std::fabs(vx) > kMaxWorldCoordinate || std::fabs(vy) > kMaxWorldCoordinate) {
     return "\"" + text + "\" is not a world point X,Y";
   }
   *x = static_cast<float>(vx);
@@ -66,13 +79,11 @@ std::string ParseDown(const std::string& value, std::vector<ScriptEvent>* events
   auto parts = Split(value, ':');
   if (parts.size() != 3) return "--down " + value + ": expected T:FINGER:X,Y";
   ScriptEvent down;
-  double finger = 0;
   if (auto e = ParseTime(parts[0], &down.time); !e.empty()) return "--down " + value + ": " + e;
-  if (!ParseNumber(parts[1], &finger) || finger < 0 || finger != std::floor(finger)) {
-    return "--down " + value + ": finger must be a whole number";
+  if (!ParseFinger(parts[1], &down.finger)) {
+    return "--down " + value + ": finger must be a whole number 0 .. 2147483647";
   }
   if (auto e = ParsePoint(parts[2], &down.x, &down.y); !e.empty()) return "--down " + value + ": " + e;
-  down.finger = static_cast<int>(finger);
   events->push_back(down);
   return "";
 }
@@ -82,12 +93,10 @@ std::string ParseUp(const std::string& value, std::vector<ScriptEvent>* events) 
   if (parts.size() != 2) return "--up " + value + ": expected T:FINGER";
   ScriptEvent up;
   up.kind = ScriptEvent::Kind::kUp;
-  double finger = 0;
   if (auto e = ParseTime(parts[0], &up.time); !e.empty()) return "--up " + value + ": " + e;
-  if (!ParseNumber(parts[1], &finger) || finger < 0 || finger != std::floor(finger)) {
-    return "--up " + value + ": finger must be a whole number";
+  if (!ParseFinger(parts[1], &up.finger)) {
+    return "--up " + value + ": finger must be a whole number 0 .. 2147483647";
   }
-  up.finger = static_cast<int>(finger);
   events->push_back(up);
   return "";
 }
@@ -110,7 +119,8 @@ std::string ParseCall(const std::string& value, std::vector<ScriptEvent>* events
     if (!call.argument.empty()) return "--call " + value + ": " + call.call + " takes no argument";
   } else if (call.call == "HandleTutorial") {
     double n = 0;
-    if (!ParseNumber(call.argument, &n) || n != std::floor(n)) {
+    if (!ParseNumber(call.argument, &n) || n != std::floor(n) || n < std::numeric_limits<int>::min() ||
+        n > std::numeric_limits<int>::max()) {
       return "--call " + value + ": HandleTutorial needs a whole number";
     }
   } else {

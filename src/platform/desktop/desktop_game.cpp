@@ -16,6 +16,7 @@
 #include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/file_settings_store.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn::desktop {
@@ -81,7 +82,7 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
     return nullptr;
   }
   engine::Log::Info("Settings: " + game->settings_path_);
-  game->settings_ = std::make_unique<engine::FileSettingsStore>(game->settings_path_);
+  game->settings_ = std::make_unique<platform::FileSettingsStore>(game->settings_path_);
   if (options.level) game->settings_->SetInt("Level", *options.level);
 
   game->engine_ = std::make_unique<engine::Engine>();

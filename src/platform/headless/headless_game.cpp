@@ -4,6 +4,7 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "platform/common/file_settings_store.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn {
@@ -29,7 +30,7 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   if (options.settings_file.empty()) {
     settings_ = std::make_unique<engine::MemorySettingsStore>();
   } else {
-    settings_ = std::make_unique<engine::FileSettingsStore>(options.settings_file);
+    settings_ = std::make_unique<platform::FileSettingsStore>(options.settings_file);
   }
   engine_ = std::make_unique<engine::Engine>();
   engine::Engine::SetSettings(settings_.get());
