@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core)
+  fonts-dejavu-core
+  # The browser game, its build-time icons, its server and its browser tests.
+  emscripten imagemagick python3 nodejs npm chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -63,7 +63,7 @@ bool SettingsStore::Flush() {
 std::string SettingsStore::ToJson() const {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { out[key] = v; }, value);
+    std::visit([&out, &k = key](const auto& v) { out[k] = v; }, value);
   }
   return out.dump();
 }
