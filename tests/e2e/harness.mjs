@@ -92,7 +92,13 @@ export async function waitForState(page, predicate, timeoutMs = 30000) {
   let last = null;
   while (Date.now() < end) {
     last = await state(page);
-    if (predicate(last)) return last;
+    let done = false;
+    try {
+      done = last != null && predicate(last);
+    } catch {
+      done = false;  // the state is not complete yet
+    }
+    if (done) return last;
     await page.waitForTimeout(50);
   }
   throw new Error(`timed out waiting for the game state; last: ${JSON.stringify(last)?.slice(0, 400)}`);

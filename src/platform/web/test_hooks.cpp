@@ -15,6 +15,8 @@
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "framework/sound_blaster.h"
+#include "framework/vibrations_control.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
@@ -110,6 +112,9 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   Gameplay* g = Gameplay::_gameplay;
   s["settings_open"] = g && g->_settings && g->_settings->active_self();
   s["settings"] = nlohmann::json::parse(game->settings().ToJson());
+  s["sound_on"] = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
+  s["vibration_on"] =
+      VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     s["frame"] = b->_frame;

@@ -63,6 +63,7 @@ EM_BOOL Frame(double now_ms, void*) {
   FitCanvas();
   long long steps = g_game->engine().fixed_steps();
   g_game->engine().RunFrame(seconds);
+  AfterFrame(g_game->engine().fixed_steps());
   DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
   if (TestMode()) {
     AfterTestFrame(emscripten_get_now() - start,

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include "engine/input.h"
+#include "platform/web/touch_hold.h"
 
 namespace aquaturn::web {
 namespace {
@@ -14,6 +15,18 @@ constexpr int kMouseFinger = 1 << 30;
 const double* g_pixel_ratio = nullptr;
 const int* g_css_height = nullptr;
 bool g_mouse_down = false;
+long long g_steps = 0;  // fixed steps the engine had run by the end of the last frame
+TouchHold g_hold;
+
+void Down(int finger, engine::Vec2 position) {
+  if (g_hold.held(finger)) engine::Input::TouchUp(finger);
+  g_hold.Down(finger, g_steps);
+  engine::Input::TouchDown(finger, position);
+}
+
+void Up(int finger) {
+  if (g_hold.Up(finger, g_steps)) engine::Input::TouchUp(finger);
+}
 
 engine::Vec2 ToScreen(long css_x, long css_y) {
   double r = *g_pixel_ratio;
@@ -28,13 +41,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     int id = static_cast<int>(t.identifier);
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
-        engine::Input::TouchDown(id, ToScreen(t.targetX, t.targetY));
+        Down(id, ToScreen(t.targetX, t.targetY));
         break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE:
         engine::Input::TouchMove(id, ToScreen(t.targetX, t.targetY));
         break;
       default:  // end and cancel
-        engine::Input::TouchUp(id);
+        Up(id);
         break;
     }
   }
@@ -46,9 +59,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-      if (g_mouse_down) engine::Input::TouchUp(kMouseFinger);
+      if (g_mouse_down) Up(kMouseFinger);
       g_mouse_down = true;
-      engine::Input::TouchDown(kMouseFinger, ToScreen(e->targetX, e->targetY));
+      Down(kMouseFinger, ToScreen(e->targetX, e->targetY));
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
       if (g_mouse_down) engine::Input::TouchMove(kMouseFinger, ToScreen(e->targetX, e->targetY));
@@ -56,12 +69,17 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     default:  // up, anywhere in the window
       if (!g_mouse_down) return EM_FALSE;
       g_mouse_down = false;
-      engine::Input::TouchUp(kMouseFinger);
+      Up(kMouseFinger);
       return EM_TRUE;
   }
 }
 
 }  // namespace
+
+void AfterFrame(long long fixed_steps) {
+  g_steps = fixed_steps;
+  g_hold.LiftDue(fixed_steps, [](int finger) { engine::Input::TouchUp(finger); });
+}
 
 void ListenForTouches(const double* pixel_ratio, const int* css_height) {
   g_pixel_ratio = pixel_ratio;

@@ -9,4 +9,8 @@ namespace aquaturn::web {
 // needs no new registration.
 void ListenForTouches(const double* pixel_ratio, const int* css_height);
 
+// After each frame, with the engine's fixed steps so far: lifts the fingers that were held
+// for the game to see them (see TouchHold).
+void AfterFrame(long long fixed_steps);
+
 }  // namespace aquaturn::web
