@@ -14,3 +14,8 @@ ctest --preset release -j "$jobs"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+# The browser game: the WebAssembly build, then the browser tests on a phone-sized chromium
+# (screenshots in build/artifacts).
+bash scripts/web.sh
+bash scripts/e2e.sh

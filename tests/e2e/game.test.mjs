@@ -51,11 +51,9 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     await playLevel1(page);
     const turned = piece(await state(page), solution[0]);
     assert.equal(turned.rotating_direction_destination, first.rotating_direction_destination + solution[0][2]);
-    await page.waitForTimeout(600);
     await page.screenshot({path: path.join(artifacts, 'water_flowing.png')});
 
     await waitForState(page, (s) => s.win_status === 'Win');
-    await page.waitForTimeout(700);
     await page.screenshot({path: path.join(artifacts, 'win.png')});
     const next = await waitForState(page, (s) => s.level_label === 'Level 2');
     assert.equal(next.level_number, 2);

@@ -4,10 +4,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -27,6 +29,7 @@ namespace aquaturn::web {
 namespace {
 
 std::optional<GameData> g_data;
+std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
 
 // clang-format off
 EM_JS(void, SetUpTestObject, (), {
@@ -43,6 +46,7 @@ EM_JS(void, SetUpTestObject, (), {
 EM_JS(void, PublishTestState, (const char* json, double cost_ms, int steps), {
   const t = window.aquaturnTest;
   t.state = JSON.parse(UTF8ToString(json));
+  if (!t.firstFrameMs) t.firstFrameMs = performance.now();  // since the navigation began
   t.frameCosts.push([ cost_ms, steps ]);
   if (t.frameCosts.length > 100000) t.frameCosts.splice(0, 50000);
 });
@@ -96,7 +100,26 @@ bool StartFullBoard(int particles) {
     if (slot < 0) break;
     b->_balls[static_cast<std::size_t>(slot)]._grid = g;
   }
+  for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
+  g_full_board_snapshot = b->_balls;
   return true;
+}
+
+// Median time of one fixed step on the full board, in nanoseconds, over `blocks` blocks of 50
+// steps; the particles are put back after each block so the water never settles.
+int TimeFullBoardSteps(int blocks) {
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
+  std::vector<double> per_step;
+  for (int k = 0; k < blocks; ++k) {
+    b->_balls = g_full_board_snapshot;
+    b->PhysicsUpdate(0.02f);
+    double start = emscripten_get_now();
+    for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
+    per_step.push_back((emscripten_get_now() - start) / 50.0);
+  }
+  std::sort(per_step.begin(), per_step.end());
+  return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
 }
 
 nlohmann::json State(double pixel_ratio, int css_height) {
@@ -165,6 +188,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   bool on = arg == "true";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
+  if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
   if (!g) return 0;
   if (call == "OpenSettings")
     g->OpenSettings(on);

@@ -67,6 +67,7 @@ EM_JS(void, ShowError, (const char* text), {
     box.textContent = UTF8ToString(text);
     box.hidden = false;
   }
+  document.body.classList.add("failed");
   console.warn("Aquaturn: " + UTF8ToString(text));
 });
 // clang-format on
