@@ -46,7 +46,7 @@ try {
   // From the first tap on: the water starts running as the path closes.
   await page.waitForTimeout(Math.max(0, seconds * 1000 - (Date.now() - tapsStart)));
   const flowing = await page.evaluate(() => window.aquaturnTest.frameCosts.slice());
-  const peak = (await state(page)).particles;
+  const end = await state(page);
 
   // The full board: 1500 particles, every cell wet.
   await page.evaluate(() => window.aquaturnTest.call('FullBoard', 1500));
@@ -57,7 +57,7 @@ try {
 
   console.log(JSON.stringify({
     navigation_to_first_frame_ms: Math.round(firstFrame),
-    layout99_flowing: {...summary(flowing), particles_at_end: peak, level_at_end: (await state(page)).level_number},
+    layout99_flowing: {...summary(flowing), particles_at_end: end.particles, level_at_end: end.level_number},
     full_board: {...summary(full), particles: inPlay},
     full_board_step_us: +(stepNs / 1000).toFixed(1),
   }, null, 1));

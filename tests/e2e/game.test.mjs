@@ -187,3 +187,46 @@ test('a corrupt settings entry is reported and kept aside, and the game starts f
     await context.close();
   }
 });
+
+test('a rotation refits the canvas and taps still land on the pieces', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3);
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
+    const cell = solution[1];
+    const s = await waitForState(page, (st) => piece(st, cell).page[0] > 390);
+    const before = piece(s, cell);
+    assert.ok(before.page[1] > 0 && before.page[1] < 390, `piece on screen: ${before.page}`);
+    await tapCell(page, cell);
+    await waitForState(page, (st) => piece(st, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a hidden tab pauses the game and its return carries on from where it stopped', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = (await state(page)).frame;
+    await page.waitForTimeout(1500);
+    assert.ok((await state(page)).frame - paused <= 1, 'no fixed steps while hidden');
+    await page.evaluate(() => { window.aquaturnTest.frameCosts = []; });
+    await setHidden(false);
+    await page.waitForFunction(() => window.aquaturnTest.frameCosts.length > 0);
+    // The first frame back is an ordinary frame, not a second and a half of fixed steps at once.
+    const [[, stepsInFirstFrame]] = await page.evaluate(() => window.aquaturnTest.frameCosts.slice(0, 1));
+    assert.ok(stepsInFirstFrame <= 1, `fixed steps in the first frame back: ${stepsInFirstFrame}`);
+    await waitForState(page, (s) => s.frame > paused + 5);
+  } finally {
+    await context.close();
+  }
+});
