@@ -20,7 +20,9 @@ bool InitDrawing(std::string* error) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;  // the renderer keeps its draw order in the depth buffer
-  attributes.antialias = EM_TRUE;
+  // Multisampling smooths the pipes' edges on screens of one or so pixel per CSS pixel; at two
+  // or more (phones) the edges are already finer than the eye sees, and the samples cost fill.
+  attributes.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
   if (context <= 0) {
