@@ -230,3 +230,35 @@ test('a hidden tab pauses the game and its return carries on from where it stopp
     await context.close();
   }
 });
+
+test('a mouse click turns a piece like a tap', async () => {
+  const context = await browser.newContext({viewport: {width: 600, height: 900}});
+  try {
+    const {page} = await openGame(context, server.url);
+    const cell = solution[0];
+    const before = piece(await state(page), cell);
+    await page.mouse.click(before.page[0], before.page[1]);
+    await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the policy pages open in a new tab on the studio site', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    await context.route('https://www.aquaturn.example/**', (route) =>
+      route.fulfill({contentType: 'text/html', body: '<title>policy</title>'}));
+    const {page} = await openGame(context, server.url);
+    for (const [call, file] of [['OpenPrivacyPolicy', 'privacy_policy.html'], ['OpenTOS', 'terms_of_service.html']]) {
+      const opened = context.waitForEvent('page');
+      await page.evaluate((c) => window.aquaturnTest.call(c), call);
+      const tab = await opened;
+      await tab.waitForLoadState();
+      assert.equal(tab.url(), `https://www.aquaturn.example/${file}`);
+      await tab.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
