@@ -6,7 +6,10 @@ packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchma
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core
   # The browser game, its build-time icons, its server and its browser tests.
-  emscripten imagemagick python3 nodejs npm chromium)
+  emscripten imagemagick python3 chromium)
+# node and npm: Debian's, unless a node with its own npm is installed already.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
