@@ -39,6 +39,7 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     const start = await waitForState(page, (s) => s.level_label === 'Level 1' && s.particles > 0);
     assert.equal(start.level_number, 1);
     assert.equal(start.win_status, 'Playing');
+    assert.equal(await page.locator('#level').textContent(), 'Level 1');
     // The canvas fills the phone's screen at its pixel ratio.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -58,6 +59,7 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     const next = await waitForState(page, (s) => s.level_label === 'Level 2');
     assert.equal(next.level_number, 2);
     assert.equal(next.settings.Level, 2);
+    await page.waitForFunction(() => document.getElementById('level').textContent === 'Level 2');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -8,9 +8,11 @@
 
 #include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/game_object.h"
 #include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_draw.h"
@@ -30,6 +32,15 @@ int g_css_height = 0;
 double g_last_frame_ms = -1;  // browser time of the last frame run; < 0 after a pause
 bool g_hidden = false;
 bool g_loop_started = false;
+std::string g_announced;  // the level label's text as the page has it
+
+void AnnounceLevel(engine::Scene& scene) {
+  engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text");
+  auto* text = label ? label->GetComponent<engine::TextElement>() : nullptr;
+  if (!text || text->text == g_announced) return;
+  g_announced = text->text;
+  AnnounceLabel(g_announced);
+}
 
 void FitCanvas() {
   CanvasSize now = MeasureCanvas();
@@ -65,6 +76,7 @@ EM_BOOL Frame(double now_ms, void*) {
   g_game->engine().RunFrame(seconds);
   AfterFrame(g_game->engine().fixed_steps());
   DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
+  AnnounceLevel(g_game->engine().scene());
   if (TestMode()) {
     AfterTestFrame(emscripten_get_now() - start,
                    static_cast<int>(g_game->engine().fixed_steps() - steps), g_canvas.pixel_ratio,

@@ -73,6 +73,13 @@ EM_JS(void, ShowError, (const char* text), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, SetLabel, (const char* text), {
+  const label = document.getElementById("level");
+  if (label) label.textContent = UTF8ToString(text);
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, OpenTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 // clang-format on
 
@@ -140,6 +147,8 @@ engine::DeviceInfo ReadDeviceInfo(const CanvasSize& size) {
 }
 
 void ShowPageError(const std::string& text) { ShowError(text.c_str()); }
+
+void AnnounceLabel(const std::string& text) { SetLabel(text.c_str()); }
 
 void OpenInNewTab(const std::string& url) { OpenTab(url.c_str()); }
 

@@ -26,6 +26,8 @@ engine::DeviceInfo ReadDeviceInfo(const CanvasSize& size);
 
 // Shows `text` over the board (the game cannot run: refused data, no WebGL2).
 void ShowPageError(const std::string& text);
+// Puts the level label's text into the page for screen readers (the board is a canvas).
+void AnnounceLabel(const std::string& text);
 // Opens `url` in a new tab.
 void OpenInNewTab(const std::string& url);
 // The page was opened with the test switch (?test=1).
