@@ -4,7 +4,14 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core libsdl2-dev xvfb xdotool imagemagick python3 clang libclang-rt-14-dev)
+  fonts-dejavu-core clang libclang-rt-14-dev
+  # The desktop game and its tests in a virtual display.
+  libsdl2-dev xvfb xdotool
+  # The browser game, its build-time icons, its server and its browser tests.
+  emscripten imagemagick python3 chromium)
+# node and npm: Debian's, unless a node with its own npm is installed already.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,5 +17,10 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
+# The browser game: the WebAssembly build, then the browser tests on a phone-sized chromium
+# (screenshots in build/artifacts).
+bash scripts/web.sh
+bash scripts/e2e.sh
+
 # The readers of layouts, tuning, masks and settings under libFuzzer, a short bounded run each.
 bash scripts/fuzz.sh 15

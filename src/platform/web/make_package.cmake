@@ -1,0 +1,35 @@
+# Fills the browser's data package and draws the app icons (cmake -P, run by the web build).
+# In: TOOL (native aquaturn), SOURCE (source tree), PACKAGE (package folder), SITE (site folder).
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGV0} ${ARGV1} failed (${status}): ${err}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${PACKAGE}/data)
+file(MAKE_DIRECTORY ${PACKAGE}/data)
+file(COPY ${SOURCE}/data/tuning.json ${SOURCE}/data/build.json ${SOURCE}/data/levels
+     DESTINATION ${PACKAGE}/data)
+run(${TOOL} masks --out ${PACKAGE}/data/masks)
+
+# Sounds, where the tool can make them: the page stays silent for any clip it lacks.
+execute_process(COMMAND ${TOOL} sounds --out ${PACKAGE}/data/sounds
+                RESULT_VARIABLE sounds_status OUTPUT_QUIET ERROR_QUIET)
+if(NOT sounds_status EQUAL 0)
+  file(REMOVE_RECURSE ${PACKAGE}/data/sounds)
+  message(STATUS "No sounds in the data package (the tool cannot make them yet)")
+endif()
+
+# Icons: the first level with its water running, drawn by the game's renderer.
+set(shots ${PACKAGE}/icon_shots)
+file(REMOVE_RECURSE ${shots})
+run(${TOOL} shot --level 1 --solve --at 3 --width 512 --height 512 --out ${shots})
+file(MAKE_DIRECTORY ${SITE}/icons)
+find_program(CONVERT convert REQUIRED)
+foreach(size 512 192 180)
+  run(${CONVERT} ${shots}/shot_3.00.png -gravity center -crop 360x360+0+0 +repage
+      -resize ${size}x${size} ${SITE}/icons/icon-${size}.png)
+endforeach()
+
+file(TOUCH ${PACKAGE}/.stamp)

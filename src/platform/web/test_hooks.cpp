@@ -1,0 +1,208 @@
+// The test switch's window.aquaturnTest: the level, the pieces with their places on the
+// screen, the settings store, frame costs, and calls into the game.
+#include "platform/web/test_hooks.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/render_components.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "framework/sound_blaster.h"
+#include "framework/vibrations_control.h"
+#include "game/gameplay.h"
+#include "game/level_objects.h"
+#include "game/rotating_pipes.h"
+#include "platform/web/web_game.h"
+#include "platform/web/web_page.h"
+
+namespace aquaturn::web {
+namespace {
+
+std::optional<GameData> g_data;
+std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
+
+// clang-format off
+EM_JS(void, SetUpTestObject, (), {
+  window.aquaturnTest = {
+    state: null,
+    frameCosts: [],
+    call: (name, argument) => Module.ccall("aquaturn_test_call", "number", ["string", "string"],
+                                           [name, String(argument === undefined ? "" : argument)]),
+  };
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, PublishTestState, (const char* json, double cost_ms, int steps), {
+  const t = window.aquaturnTest;
+  t.state = JSON.parse(UTF8ToString(json));
+  if (!t.firstFrameMs) t.firstFrameMs = performance.now();  // since the navigation began
+  t.frameCosts.push([ cost_ms, steps ]);
+  if (t.frameCosts.length > 100000) t.frameCosts.splice(0, 50000);
+});
+// clang-format on
+
+// A 6 x 7 board of junctions fed by five sources, every cell wet: the heaviest water the
+// game can hold. The same board the native step benchmark times.
+std::string FullBoardLayout() {
+  std::string pieces;
+  auto add = [&pieces](int type, int column, int row, int degrees, int kind = -1) {
+    float x = -6.25f + 2.5f * static_cast<float>(column),
+          y = -7.5f + 2.5f * static_cast<float>(row);
+    if (!pieces.empty()) pieces += ", ";
+    pieces += "{\"type\": " + std::to_string(type) + ", \"x\": " + std::to_string(x) +
+              ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(degrees);
+    if (kind >= 0) pieces += ", \"kind\": " + std::to_string(kind);
+    pieces += "}";
+  };
+  for (int row = 0; row < 7; ++row) {
+    if (row != 1 && row != 5) {
+      add(0, 0, row, 180, 1 + row % 2);
+    } else {
+      add(1, 0, row, 180);
+    }
+    for (int column = 1; column <= 4; ++column) add(7, column, row, row % 2 == 0 ? 270 : 90);
+    add(1, 5, row, 0);
+  }
+  return "{\"pieces\": [" + pieces + "]}";
+}
+
+// Restarts on the full board with `particles` in its channels, the store in memory.
+bool StartFullBoard(int particles) {
+  if (!g_data) return false;
+  GameData data = *g_data;
+  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
+  if (!layout.layout) return false;
+  data.layouts.clear();
+  data.layouts[1] = *layout.layout;
+  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;  // no emission: the count stays `particles`
+  data.tuning._pipe_type_ball_count[1] = 120;  // bowls that never fill: the level stays in play
+  WebGame::Start(data, std::make_unique<engine::MemorySettingsStore>());
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  if (!b) return false;
+  engine::Random::InitState(7);
+  for (int i = 0; i < particles; ++i) {
+    Grid g{i % 6, (i / 6) % 7, 0};
+    engine::Vec2 c = b->GridCenterPosition(g);
+    engine::Vec2 p =
+        c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
+    int slot = b->AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
+    if (slot < 0) break;
+    b->_balls[static_cast<std::size_t>(slot)]._grid = g;
+  }
+  for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
+  g_full_board_snapshot = b->_balls;
+  return true;
+}
+
+// Median time of one fixed step on the full board, in nanoseconds, over `blocks` blocks of 50
+// steps; the particles are put back after each block so the water never settles.
+int TimeFullBoardSteps(int blocks) {
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
+  std::vector<double> per_step;
+  for (int k = 0; k < blocks; ++k) {
+    b->_balls = g_full_board_snapshot;
+    b->PhysicsUpdate(0.02f);
+    double start = emscripten_get_now();
+    for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
+    per_step.push_back((emscripten_get_now() - start) / 50.0);
+  }
+  std::sort(per_step.begin(), per_step.end());
+  return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
+}
+
+nlohmann::json State(double pixel_ratio, int css_height) {
+  nlohmann::json s;
+  WebGame* game = WebGame::current();
+  if (!game) return s;
+  s["level_number"] = Gameplay::_level_number;
+  s["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
+  engine::Scene& scene = game->engine().scene();
+  if (engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text")) {
+    if (auto* text = label->GetComponent<engine::TextElement>()) s["level_label"] = text->text;
+  }
+  Gameplay* g = Gameplay::_gameplay;
+  s["settings_open"] = g && g->_settings && g->_settings->active_self();
+  s["settings"] = nlohmann::json::parse(game->settings().ToJson());
+  s["sound_on"] = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
+  s["vibration_on"] =
+      VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  if (b) {
+    s["frame"] = b->_frame;
+    s["win_status"] = WinStatusName(b->_win_status);
+    s["particles"] = b->_number_of_enabled_balls;
+    nlohmann::json pieces = nlohmann::json::array();
+    for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
+      Grid cell = b->_rotating_object_grid_index[static_cast<std::size_t>(k)];
+      const RotatingPipe* p = b->PipeAt(cell.x, cell.y);
+      if (!p) continue;
+      nlohmann::json piece;
+      piece["cell"] = {cell.x, cell.y};
+      piece["type"] = p->_type;
+      piece["direction"] = p->_data._direction;
+      piece["rotating_direction_destination"] = p->_data._rotating_direction_destination;
+      piece["is_rotating"] = p->_data._is_rotating;
+      // Where to tap it: the cell's centre in CSS pixels from the top left of the page.
+      if (g && g->_main_camera) {
+        engine::Vec2 c = b->GridCenterPosition(cell);
+        engine::Vec3 screen = g->_main_camera->WorldToScreenPoint({c.x, c.y, 0});
+        piece["page"] = {screen.x / pixel_ratio, css_height - screen.y / pixel_ratio};
+      }
+      pieces.push_back(piece);
+    }
+    s["pieces"] = pieces;
+  }
+  return s;
+}
+
+}  // namespace
+
+void EnableTestHooks(const GameData& data) {
+  g_data = data;
+  SetUpTestObject();
+}
+
+void AfterTestFrame(double cost_ms, int fixed_steps, double pixel_ratio, int css_height) {
+  PublishTestState(State(pixel_ratio, css_height).dump().c_str(), cost_ms, fixed_steps);
+}
+
+}  // namespace aquaturn::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const char* argument) {
+  using namespace aquaturn;
+  if (!web::TestMode() || !web::WebGame::current()) return 0;
+  const std::string call = name ? name : "", arg = argument ? argument : "";
+  Gameplay* g = Gameplay::_gameplay;
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  bool on = arg == "true";
+  if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
+  if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
+  if (!g) return 0;
+  if (call == "OpenSettings")
+    g->OpenSettings(on);
+  else if (call == "SetSoundFX")
+    g->SetSoundFX(on);
+  else if (call == "SetVibration")
+    g->SetVibration(on);
+  else if (call == "OpenPrivacyPolicy")
+    g->OpenPrivacyPolicy();
+  else if (call == "OpenTOS")
+    g->OpenTOS();
+  else if (call == "ClickedRetry" && board)
+    board->ClickedRetry();
+  else
+    return 0;
+  return 1;
+}

@@ -1,0 +1,50 @@
+// WebGL2 context and the game's renderer.
+#include "platform/web/web_draw.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+
+#include "render/renderer.h"
+
+namespace aquaturn::web {
+namespace {
+std::unique_ptr<render::Renderer> g_renderer;
+}
+
+bool InitDrawing(std::string* error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;  // the renderer keeps its draw order in the depth buffer
+  // Multisampling smooths the pipes' edges on screens of one or so pixel per CSS pixel; at two
+  // or more (phones) the edges are already finer than the eye sees, and the samples cost fill.
+  attributes.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+  if (context <= 0) {
+    *error = "This browser cannot run the game: WebGL2 is not available.";
+    return false;
+  }
+  emscripten_webgl_make_context_current(context);
+  g_renderer = std::make_unique<render::Renderer>();
+  std::string reason;
+  if (!g_renderer->Init(&reason)) {
+    *error = "The game cannot draw on this device: " + reason;
+    g_renderer.reset();
+    return false;
+  }
+  return true;
+}
+
+void DrawFrame(engine::Scene& scene, int width, int height) {
+  if (!g_renderer) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  g_renderer->Draw(scene, width, height);
+}
+
+}  // namespace aquaturn::web

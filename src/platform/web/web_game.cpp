@@ -1,0 +1,151 @@
+// The browser's frame loop, with the canvas size, pauses and the game's wiring.
+#include "platform/web/web_game.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/game_object.h"
+#include "engine/haptics.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/render_components.h"
+#include "platform/web/test_hooks.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_draw.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_page.h"
+#include "sdk/event_log.h"
+
+namespace aquaturn::web {
+namespace {
+
+std::unique_ptr<WebGame> g_game;
+WebAudio* g_audio = nullptr;
+WebHaptics g_haptics;
+CanvasSize g_canvas;
+double g_pixel_ratio = 1;  // read by the touch handlers
+int g_css_height = 0;
+double g_last_frame_ms = -1;  // browser time of the last frame run; < 0 after a pause
+bool g_hidden = false;
+bool g_loop_started = false;
+std::string g_announced;  // the level label's text as the page has it
+
+void AnnounceLevel(engine::Scene& scene) {
+  engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text");
+  auto* text = label ? label->GetComponent<engine::TextElement>() : nullptr;
+  if (!text || text->text == g_announced) return;
+  g_announced = text->text;
+  AnnounceLabel(g_announced);
+}
+
+void FitCanvas() {
+  CanvasSize now = MeasureCanvas();
+  if (now.width == g_canvas.width && now.height == g_canvas.height &&
+      now.pixel_ratio == g_canvas.pixel_ratio && now.css_height == g_canvas.css_height) {
+    return;
+  }
+  g_canvas = now;
+  g_pixel_ratio = now.pixel_ratio;
+  g_css_height = now.css_height;
+  ResizeCanvas(now);
+  // The camera's aspect and the water texture follow the screen size from the next frame.
+  engine::DeviceInfo info = engine::Device::info();
+  engine::DeviceInfo fresh = ReadDeviceInfo(now);
+  info.screen_width = fresh.screen_width;
+  info.screen_height = fresh.screen_height;
+  info.safe_area = fresh.safe_area;
+  engine::Device::SetInfo(info);
+}
+
+EM_BOOL Frame(double now_ms, void*) {
+  if (!g_game || g_hidden) return EM_TRUE;
+  // The game asks for a frame rate; on a faster display some browser frames are skipped.
+  int fps = engine::Engine::targetFrameRate();
+  double frame_ms = 1000.0 / (fps > 0 ? fps : 60);
+  if (g_last_frame_ms >= 0 && now_ms - g_last_frame_ms < frame_ms - 2.0) return EM_TRUE;
+  double seconds = g_last_frame_ms < 0 ? frame_ms / 1000.0 : (now_ms - g_last_frame_ms) / 1000.0;
+  g_last_frame_ms = now_ms;
+
+  double start = emscripten_get_now();
+  FitCanvas();
+  long long steps = g_game->engine().fixed_steps();
+  g_game->engine().RunFrame(seconds);
+  AfterFrame(g_game->engine().fixed_steps());
+  DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
+  AnnounceLevel(g_game->engine().scene());
+  if (TestMode()) {
+    AfterTestFrame(emscripten_get_now() - start,
+                   static_cast<int>(g_game->engine().fixed_steps() - steps), g_canvas.pixel_ratio,
+                   g_canvas.css_height);
+  }
+  return EM_TRUE;
+}
+
+// A hidden tab pauses the game; on its return the game gets its return-from-pause call and the
+// first frame after it is an ordinary one, not the length of the absence.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  bool hidden = e->hidden != 0;
+  if (hidden == g_hidden) return EM_FALSE;
+  g_hidden = hidden;
+  if (g_game) {
+    g_game->engine().Pause(hidden);
+    if (hidden) g_game->settings().Flush();
+  }
+  g_last_frame_ms = -1;
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebGame* WebGame::current() { return g_game.get(); }
+
+WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
+  Stop();
+  if (!g_audio) g_audio = new WebAudio(std::string(kDataRoot) + "/sounds");
+  std::unique_ptr<WebGame> game(new WebGame());
+  game->settings_ = std::move(settings);
+  game->engine_ = std::make_unique<engine::Engine>();
+  engine::Engine::SetSettings(game->settings_.get());
+  game->engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
+  engine::Random::InitState(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+                            0x9e3779b97f4a7c15ull);
+
+  g_canvas = MeasureCanvas();
+  g_pixel_ratio = g_canvas.pixel_ratio;
+  g_css_height = g_canvas.css_height;
+  ResizeCanvas(g_canvas);
+  engine::Device::SetInfo(ReadDeviceInfo(g_canvas));
+  engine::Device::SetUrlHandler(OpenInNewTab);
+  engine::Audio::SetBackend(g_audio);
+  engine::Audio::SetMasterVolume(1);
+  engine::Haptics::SetBackend(&g_haptics);
+  sdk::EventLog::events().clear();
+  BuildGameScene(game->engine_->scene(), data);
+  g_game = std::move(game);
+  g_game->engine_->Start();
+  g_game->settings_->Flush();
+  g_last_frame_ms = -1;
+
+  if (!g_loop_started) {
+    g_loop_started = true;
+    ListenForTouches(&g_pixel_ratio, &g_css_height);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_request_animation_frame_loop(Frame, nullptr);
+  }
+  return g_game.get();
+}
+
+void WebGame::Stop() { g_game.reset(); }
+
+WebGame::~WebGame() {
+  settings_->Flush();
+  engine_.reset();
+  ResetGameSingletons();
+  engine::Engine::SetSettings(nullptr);
+}
+
+}  // namespace aquaturn::web

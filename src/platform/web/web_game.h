@@ -1,0 +1,37 @@
+// The browser front end: the game on the page's canvas, driven by the browser's frames.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "game/game_scene.h"
+
+namespace aquaturn::web {
+
+// Where the data package is mounted in the page's file system.
+inline constexpr const char* kDataRoot = "/data";
+
+class WebGame {
+ public:
+  // The running game, or nullptr before it started or when it could not.
+  static WebGame* current();
+
+  // Builds and starts the game from `data` with `settings` (kept by the game), replacing any
+  // game already running. The first call also starts the browser's frame loop.
+  static WebGame* Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings);
+  // Stops the running game (its settings are written first).
+  static void Stop();
+
+  ~WebGame();
+  engine::Engine& engine() { return *engine_; }
+  engine::SettingsStore& settings() { return *settings_; }
+
+ private:
+  WebGame() = default;
+  std::unique_ptr<engine::SettingsStore> settings_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace aquaturn::web

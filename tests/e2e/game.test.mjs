@@ -1,0 +1,266 @@
+// The browser game on a phone: it starts clean, plays level 1 to a win by real taps, keeps the
+// player's progress across reloads, ignores the board under the settings panel, plays offline
+// after one visit and shows refused data on the page.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import {serve, launch, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// The recorded solution of layout 1 (the tutorial path): [column, row, taps] per piece.
+const level1 = JSON.parse(readFileSync(path.join(root, 'data/levels/level001.json'), 'utf8'));
+const solution = level1.solution.taps;
+
+async function playLevel1(page) {
+  for (const [x, y, taps] of solution) {
+    for (let i = 0; i < taps; ++i) {
+      await tapCell(page, [x, y]);
+      // A turn takes 0.4 s; the next tap on the board waits for it.
+      await page.waitForTimeout(450);
+    }
+  }
+}
+
+test('level 1 starts clean, its tutorial path wins it and level 2 follows', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page, errors} = await openGame(context, server.url);
+    const start = await waitForState(page, (s) => s.level_label === 'Level 1' && s.particles > 0);
+    assert.equal(start.level_number, 1);
+    assert.equal(start.win_status, 'Playing');
+    assert.equal(await page.locator('#level').textContent(), 'Level 1');
+    // The canvas fills the phone's screen at its pixel ratio.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, c.clientWidth, c.clientHeight];
+    });
+    assert.deepEqual(canvas, [390 * 3, 844 * 3, 390, 844]);
+    await page.screenshot({path: path.join(artifacts, 'level1.png')});
+
+    const first = piece(start, solution[0]);
+    await playLevel1(page);
+    const turned = piece(await state(page), solution[0]);
+    assert.equal(turned.rotating_direction_destination, first.rotating_direction_destination + solution[0][2]);
+    await page.screenshot({path: path.join(artifacts, 'water_flowing.png')});
+
+    await waitForState(page, (s) => s.win_status === 'Win');
+    await page.screenshot({path: path.join(artifacts, 'win.png')});
+    const next = await waitForState(page, (s) => s.level_label === 'Level 2');
+    assert.equal(next.level_number, 2);
+    assert.equal(next.settings.Level, 2);
+    await page.waitForFunction(() => document.getElementById('level').textContent === 'Level 2');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the level and the sound choice survive a reload', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    await playLevel1(page);
+    await waitForState(page, (s) => s.level_number === 2);
+    assert.equal(await page.evaluate(() => window.aquaturnTest.call('SetSoundFX', false)), 1);
+    await waitForState(page, (s) => s.settings.SoundOn === 1);
+
+    await page.reload();
+    const back = await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_label);
+    assert.equal(back.level_label, 'Level 2');
+    assert.equal(back.layout, 2);
+    assert.equal(back.sound_on, false);
+    assert.equal(back.vibration_on, true);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('aquaturn.settings')));
+    assert.equal(stored.Level, 2);
+    assert.equal(stored.SoundOn, 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('while the settings panel is open a tap on the board turns nothing', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    const cell = solution[1];
+    const before = piece(await state(page), cell);
+    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', true));
+    await waitForState(page, (s) => s.settings_open);
+    await tapCell(page, cell);
+    await page.waitForTimeout(300);
+    const during = piece(await state(page), cell);
+    assert.equal(during.rotating_direction_destination, before.rotating_direction_destination);
+    assert.equal(during.is_rotating, false);
+
+    // Closed again, the same tap turns the piece: the tap above really reached the game.
+    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', false));
+    await waitForState(page, (s) => !s.settings_open);
+    await tapCell(page, cell);
+    await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after one visit the game reloads and plays with the network cut', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true}));
+      }
+      return registration.active.state;
+    });
+    await context.setOffline(true);
+    await page.reload();
+    const offline = await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.particles > 0);
+    assert.equal(offline.level_label, 'Level 1');
+    const cell = solution[0];
+    const before = piece(offline, cell);
+    await tapCell(page, cell);
+    await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
+  } finally {
+    await context.close();
+  }
+});
+
+// The same bytes with one level file damaged: "pieces" renamed, so layout 1 is refused.
+function damagedPackage(bytes) {
+  const text = bytes.toString('latin1');
+  const at = text.indexOf('"name": "First turn"');
+  assert.ok(at >= 0, 'layout 1 is in the data package');
+  const field = text.indexOf('"pieces"', at);
+  const out = Buffer.from(bytes);
+  out.write('"piecez"', field, 'latin1');
+  return out;
+}
+
+test('a broken layout in the data package shows its error on the page', async () => {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    await context.route('**/aquaturn.data', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({response, body: damagedPackage(await response.body())});
+    });
+    const {page} = await openGame(context, server.url, {waitForBoard: false});
+    const message = page.locator('#message');
+    await message.waitFor({state: 'visible', timeout: 30000});
+    const text = await message.textContent();
+    assert.match(text, /level001\.json/);
+    assert.match(text, /pieces/);
+    await page.screenshot({path: path.join(artifacts, 'broken_layout.png')});
+  } finally {
+    await context.close();
+  }
+});
+
+test('a corrupt settings entry is reported and kept aside, and the game starts from defaults', async () => {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(`${server.url}?test=1`);
+    await page.evaluate(() => localStorage.setItem('aquaturn.settings', '{"Level": 7, "SoundOn'));
+    await page.reload();
+    const s = await waitForState(page, (st) => st && st.pieces && st.pieces.length > 0);
+    assert.equal(s.level_number, 1);
+    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
+    const aside = await page.evaluate(() => {
+      const keys = Object.keys(localStorage).filter((k) => k.startsWith('aquaturn.settings.corrupt.'));
+      return keys.map((k) => localStorage.getItem(k));
+    });
+    assert.deepEqual(aside, ['{"Level": 7, "SoundOn']);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a rotation refits the canvas and taps still land on the pieces', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3);
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
+    const cell = solution[1];
+    const s = await waitForState(page, (st) => piece(st, cell).page[0] > 390);
+    const before = piece(s, cell);
+    assert.ok(before.page[1] > 0 && before.page[1] < 390, `piece on screen: ${before.page}`);
+    await tapCell(page, cell);
+    await waitForState(page, (st) => piece(st, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a hidden tab pauses the game and its return carries on from where it stopped', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, server.url);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = (await state(page)).frame;
+    await page.waitForTimeout(1500);
+    assert.ok((await state(page)).frame - paused <= 1, 'no fixed steps while hidden');
+    await page.evaluate(() => { window.aquaturnTest.frameCosts = []; });
+    await setHidden(false);
+    await page.waitForFunction(() => window.aquaturnTest.frameCosts.length > 0);
+    // The first frame back is an ordinary frame, not a second and a half of fixed steps at once.
+    const [[, stepsInFirstFrame]] = await page.evaluate(() => window.aquaturnTest.frameCosts.slice(0, 1));
+    assert.ok(stepsInFirstFrame <= 1, `fixed steps in the first frame back: ${stepsInFirstFrame}`);
+    await waitForState(page, (s) => s.frame > paused + 5);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a mouse click turns a piece like a tap', async () => {
+  const context = await browser.newContext({viewport: {width: 600, height: 900}});
+  try {
+    const {page} = await openGame(context, server.url);
+    const cell = solution[0];
+    const before = piece(await state(page), cell);
+    await page.mouse.click(before.page[0], before.page[1]);
+    await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the policy pages open in a new tab on the studio site', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    await context.route('https://www.aquaturn.example/**', (route) =>
+      route.fulfill({contentType: 'text/html', body: '<title>policy</title>'}));
+    const {page} = await openGame(context, server.url);
+    for (const [call, file] of [['OpenPrivacyPolicy', 'privacy_policy.html'], ['OpenTOS', 'terms_of_service.html']]) {
+      const opened = context.waitForEvent('page');
+      await page.evaluate((c) => window.aquaturnTest.call(c), call);
+      const tab = await opened;
+      await tab.waitForLoadState();
+      assert.equal(tab.url(), `https://www.aquaturn.example/${file}`);
+      await tab.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
