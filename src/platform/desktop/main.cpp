@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -19,12 +23,16 @@
 #include "platform/desktop/state_dump.h"
 #include "platform/desktop/touch_relay.h"
 #include "render/renderer.h"
+#include "render/ui_renderer.h"
 
 #ifndef AQUATURN_SOURCE_DIR
 #define AQUATURN_SOURCE_DIR "."
 #endif
 #ifndef AQUATURN_MASKS_DIR
 #define AQUATURN_MASKS_DIR "masks"
+#endif
+#ifndef AQUATURN_FONT_ATLAS
+#define AQUATURN_FONT_ATLAS "font/font.atlas"
 #endif
 #ifndef AQUATURN_SOUNDS_DIR
 #define AQUATURN_SOUNDS_DIR "sounds"
@@ -62,6 +70,7 @@ class App {
   Window sdl_;
   std::unique_ptr<DesktopGame> game_;
   render::Renderer renderer_;
+  render::UiRenderer interface_;
   DebugOverlay overlay_;
   TouchRelay touches_;
   bool overlay_ready_ = false;
@@ -256,6 +265,17 @@ int App::Run(const DesktopOptions& options) {
     std::cerr << "aquaturn_desktop: the renderer does not start: " << error << "\n";
     return 1;
   }
+  {
+    std::ifstream in(AQUATURN_FONT_ATLAS, std::ios::binary);
+    std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (atlas.empty() || !interface_.Init(atlas, &error)) {
+      std::cerr << "aquaturn_desktop: " << AQUATURN_FONT_ATLAS << ": "
+                << (atlas.empty() ? "the interface font is missing (the build bakes it)" : error)
+                << "\n";
+      return 2;
+    }
+  }
   overlay_ready_ = overlay_.Init();
   overlay_on_ = options.debug && overlay_ready_;
   game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &error);
@@ -298,6 +318,8 @@ int App::Run(const DesktopOptions& options) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_w_, drawable_h_);
     renderer_.Draw(engine.scene(), drawable_w_, drawable_h_);
+    // The game's screen is the drawable in pixels, so the interface needs no further scale.
+    interface_.Draw(engine.scene(), drawable_w_, drawable_h_, 1.0f);
     if (overlay_on_ && RotatingPipes::_rotating_pipes && Gameplay::_gameplay &&
         Gameplay::_gameplay->_main_camera) {
       overlay_.Draw(*RotatingPipes::_rotating_pipes, *Gameplay::_gameplay->_main_camera,

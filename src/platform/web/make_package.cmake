@@ -12,6 +12,7 @@ file(MAKE_DIRECTORY ${PACKAGE}/data)
 file(COPY ${SOURCE}/data/tuning.json ${SOURCE}/data/build.json ${SOURCE}/data/levels
      DESTINATION ${PACKAGE}/data)
 run(${TOOL} masks --out ${PACKAGE}/data/masks)
+run(${TOOL} font --out ${PACKAGE}/data/font)
 
 # Sounds, where the tool can make them: the page stays silent for any clip it lacks.
 execute_process(COMMAND ${TOOL} sounds --out ${PACKAGE}/data/sounds

@@ -4,13 +4,21 @@
 #include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "render/renderer.h"
+#include "render/ui_renderer.h"
 
 namespace aquaturn::web {
 namespace {
 std::unique_ptr<render::Renderer> g_renderer;
+std::unique_ptr<render::UiRenderer> g_interface;
+
+// The interface font, baked at build time into the data package.
+constexpr const char* kFontAtlas = "/data/font/font.atlas";
 }
 
 bool InitDrawing(std::string* error) {
@@ -37,6 +45,21 @@ bool InitDrawing(std::string* error) {
     g_renderer.reset();
     return false;
   }
+  std::ifstream in(kFontAtlas, std::ios::binary);
+  std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  g_interface = std::make_unique<render::UiRenderer>();
+  if (!in.good() && atlas.empty()) {
+    *error = std::string("The game's data is incomplete: ") + kFontAtlas + " is missing.";
+    g_renderer.reset();
+    g_interface.reset();
+    return false;
+  }
+  if (!g_interface->Init(atlas, &reason)) {
+    *error = std::string("The game cannot draw its interface: ") + kFontAtlas + ": " + reason;
+    g_renderer.reset();
+    g_interface.reset();
+    return false;
+  }
   return true;
 }
 
@@ -45,6 +68,8 @@ void DrawFrame(engine::Scene& scene, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   g_renderer->Draw(scene, width, height);
+  // The screen is measured in device pixels, the drawing buffer's own.
+  if (g_interface) g_interface->Draw(scene, width, height, 1.0f);
 }
 
 }  // namespace aquaturn::web
