@@ -16,6 +16,7 @@
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
+#include "game/rotating_pipes_water_camera_script.h"
 #include "game/sound.h"
 
 namespace aquaturn {
@@ -191,6 +192,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject* camera = root.CreateChild("Main Camera");
   camera->transform().position = {0, 0, -20};
   camera->AddComponent<engine::Camera>()->field_of_view = 60;
+  // The water camera draws the particles into its own texture, then the cut-out pass puts
+  // them on the screen as one body of water.
+  engine::GameObject* water_camera = camera->CreateChild("Water Camera");
+  water_camera->AddComponent<engine::Camera>()->field_of_view = 60;
+  water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader = "Water/CutOut";
 
   // Interface: the level label and the settings panel with its two toggles.
   engine::GameObject* canvas = root.CreateChild("Canvas");
@@ -252,7 +258,8 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->_pipe_colliders = data.pipe_colliders;
   board->_confetti_object = confetti;
   board->_ball_object = ball;
-  board->_ball_sprites = {"ball_kind1", "ball_kind2", "ball_kind3"};
+  board->_ball_sprites = {engine::FindSprite("ball_kind1"), engine::FindSprite("ball_kind2"),
+                          engine::FindSprite("ball_kind3")};
   board->_canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
