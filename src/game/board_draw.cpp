@@ -102,7 +102,7 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
                                               {0.35f, 0.85f, 0.55f, 1},
                                               {0.40f, 0.70f, 1.00f, 1},
                                               {0.85f, 0.55f, 1.00f, 1}};
-  const std::uint32_t burst = static_cast<std::uint32_t>(effect->plays());
+  constexpr std::uint32_t burst = 1;  // every burst throws the same flakes
   for (int i = 0; i < kConfettiFlakes; ++i) {
     const std::uint32_t n = static_cast<std::uint32_t>(i);
     // Two cannons low at the sides shoot up and inwards; the flakes then flutter down.

@@ -27,7 +27,12 @@ void RotatingPipesWaterCameraScript::OnEnable() {
 }
 
 void RotatingPipesWaterCameraScript::Start() {
-  if (!engine::Graphics::SupportsShader(cutOutMaterial.shader)) enabled = false;
+  if (engine::Graphics::SupportsShader(cutOutMaterial.shader)) return;
+  enabled = false;
+  // The engine enables a behaviour before the scene starts, so the check on enabling may
+  // already have made a texture: a switched-off camera holds none.
+  if (_main_texture) _main_texture->Release();
+  _main_texture.reset();
 }
 
 void RotatingPipesWaterCameraScript::Update() {

@@ -35,11 +35,15 @@ struct View {
 
 // The water field: each particle adds (kind colour x f, f) with f = weight x (1 - d^2)^2 over a
 // disc of `kFieldReach` times its radius; the cut-out pass keeps where the sum passes
-// `kFieldThreshold`, which for one lone particle is a disc of its own radius.
-inline constexpr float kFieldReach = 1.9f;
+// `kFieldThreshold`, which for one lone particle is a disc of `kFieldLoneRadius` times its
+// radius. The wide reach lets neighbours merge into one smooth surface; the lone disc a little
+// inside the particle keeps that surface from bulging past the channel walls.
+inline constexpr float kFieldReach = 2.0f;
+inline constexpr float kFieldLoneRadius = 0.7f;
 inline constexpr float kFieldWeight = 0.25f;
 inline constexpr float kFieldThreshold =
-    kFieldWeight * (1 - 1 / (kFieldReach * kFieldReach)) * (1 - 1 / (kFieldReach * kFieldReach));
+    kFieldWeight * (1 - (kFieldLoneRadius / kFieldReach) * (kFieldLoneRadius / kFieldReach)) *
+    (1 - (kFieldLoneRadius / kFieldReach) * (kFieldLoneRadius / kFieldReach));
 
 struct Frame {
   bool has_camera = false;                  // without one only the background is drawn

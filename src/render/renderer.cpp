@@ -87,8 +87,10 @@ void main() {
 
 // Keeps the water where the summed field passes the threshold, with an edge anti-aliased over
 // about a pixel; the colour is the field's weighted mean of the kinds, so two streams blend
-// where they meet. A lighter rim runs just inside the edge, the deep middle is a little
-// darker, and edges that face the light (up and left) catch a highlight.
+// where they meet. Measured in pixels from the edge (the field over its screen gradient): a
+// thin darker line on the edge, a lighter rim band just inside it, a little darker in the deep
+// middle, and a highlight on edges that face the light (up and left). Widths grow with the
+// picture's height so the look is the same at any pixel density.
 const char* const kCutOutFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_water;
@@ -99,16 +101,20 @@ void main() {
   vec2 uv = gl_FragCoord.xy / u_viewport;
   vec4 t = texture(u_water, uv);
   float f = t.a;
-  float aa = max(fwidth(f), u_threshold * 0.02);
-  float cover = smoothstep(u_threshold - aa, u_threshold + aa, f);
+  float gradient = max(fwidth(f), u_threshold * 1e-3);
+  float px = (f - u_threshold) / gradient;  // pixels inside the edge
+  float cover = clamp(px + 0.5, 0.0, 1.0);
   if (cover <= 0.0) discard;
+  float unit = max(u_viewport.y / 960.0, 0.5);
   vec3 col = t.rgb / max(f, 1e-4);
-  float rim = 1.0 - smoothstep(u_threshold, u_threshold * 1.6, f);
-  float deep = smoothstep(u_threshold * 1.6, u_threshold * 5.0, f);
-  float above = texture(u_water, uv + vec2(-2.0, 3.0) / u_viewport).a;
-  float lit = clamp((f - above) / u_threshold, 0.0, 1.0) * (1.0 - rim);
-  col *= mix(1.0, 0.84, deep);
-  col = mix(col, vec3(1.0), 0.42 * rim + 0.3 * lit);
+  float line = 1.0 - smoothstep(0.8 * unit, 1.8 * unit, px);
+  float rim = smoothstep(1.2 * unit, 2.2 * unit, px) * (1.0 - smoothstep(3.5 * unit, 6.0 * unit, px));
+  float deep = smoothstep(u_threshold * 1.5, u_threshold * 4.0, f);
+  float above = texture(u_water, uv + vec2(-2.0, 3.0) * unit / u_viewport).a;
+  float lit = clamp((f - above) / u_threshold, 0.0, 1.0) * smoothstep(2.0 * unit, 4.0 * unit, px);
+  col *= mix(1.0, 0.86, deep);
+  col = mix(col, vec3(1.0), 0.38 * rim + 0.2 * lit);
+  col *= mix(1.0, 0.72, line);
   o_color = vec4(col, cover * 0.97);
 }
 )";
