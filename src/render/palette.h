@@ -13,12 +13,12 @@ inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};  // calm 
 inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f,
                                            1};  // soft panel behind the pieces
 
-// The water by kind: 0 plain, 1 blue, 2 amber, 3 magenta (the mixed water). Chosen to stay
+// The water by kind: 0 plain (green), 1 blue, 2 amber, 3 magenta (the mixed water). Chosen to stay
 // apart for players with any of the three common colour blindnesses: simulated with the
 // full-severity Machado-Oliveira-Fernandes matrices, every two of them and the channel they
 // run in differ by at least 25 CIELAB units (tests/render/water_colors_test.cpp).
 inline constexpr std::array<engine::Color, 4> kWaterColors = {{
-    {0.80f, 0.92f, 1.00f, 1},
+    {0.10f, 0.72f, 0.50f, 1},
     {0.16f, 0.47f, 0.98f, 1},
     {1.00f, 0.72f, 0.12f, 1},
     {0.86f, 0.30f, 0.72f, 1},
