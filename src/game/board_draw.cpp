@@ -133,6 +133,11 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
 
 void RotatingPipes::DrawBoard(engine::RenderList& list) const {
   const float now = engine::Time::time();
+  if (_confetti_object) AddConfetti(*_confetti_object, now, list);
+  // Between a level that ended and one that failed to load the registers still name the old
+  // pieces: nothing of the board is shown without a level on screen.
+  const engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level || !level->ActiveInHierarchy()) return;
   const float last_step = engine::Time::fixedTime();
   const float step = engine::Time::fixedDeltaTime();
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
@@ -213,8 +218,6 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
       }
     }
   }
-  if (_confetti_object) AddConfetti(*_confetti_object, now, list);
-
   const float full_radius_per_scale = BALL_RADIUS / BALL_SCALE;
   for (int i = 0; i < _number_of_balls; ++i) {
     const Ball& ball = _balls[static_cast<std::size_t>(i)];

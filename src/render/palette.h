@@ -9,9 +9,9 @@
 
 namespace render {
 
-inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};  // calm dark blue-grey
-inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f,
-                                           1};  // soft panel behind the pieces
+// A calm dark blue-grey backdrop, and the soft panel behind the pieces.
+inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};
+inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f, 1};
 
 // The water by kind: 0 plain (green), 1 blue, 2 amber, 3 magenta (the mixed water). Chosen to stay
 // apart for players with any of the three common colour blindnesses: simulated with the

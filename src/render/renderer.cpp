@@ -112,7 +112,7 @@ void main() {
   float deep = smoothstep(u_threshold * 1.5, u_threshold * 4.0, f);
   float above = texture(u_water, uv + vec2(-2.0, 3.0) * unit / u_viewport).a;
   float lit = clamp((f - above) / u_threshold, 0.0, 1.0) * smoothstep(2.0 * unit, 4.0 * unit, px);
-  col *= mix(1.0, 0.86, deep);
+  col *= mix(1.0, 0.93, deep);
   col = mix(col, vec3(1.0), 0.38 * rim + 0.2 * lit);
   col *= mix(1.0, 0.72, line);
   o_color = vec4(col, cover * 0.97);

@@ -130,10 +130,11 @@ TEST_F(BoardDrawTest, ASourceShowsItsKindAndABowlItsFillAgainstSeventyPercent) {
   EXPECT_FLOAT_EQ(gauges[0]->target, 0.7f);
   EXPECT_NEAR(gauges[0]->position.x, 2.5f, 1e-5);
 
-  RunFor(4.0);
+  RunFor(1.2);  // water in the bowl, the level not yet won
   const int in_bowl = board()._grid_balls_count[2][0][0];
   ASSERT_GT(in_bowl, 0);
   gauges = Sprites(engine::SpriteEffect::kBowlGauge);
+  ASSERT_EQ(gauges.size(), 1u);
   EXPECT_FLOAT_EQ(gauges[0]->value,
                   std::min(1.0f, static_cast<float>(in_bowl) / board().PipeTypeBallCount(1)));
 }
