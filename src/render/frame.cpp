@@ -29,9 +29,15 @@ constexpr float kSmallestDiscPixels = 0.3f;
 // Meshes of this order and up are covers, drawn over the water.
 constexpr int kFirstCoverOrder = 2;
 
+// Rounds to the nearest byte (for values in range, the same as lround, without its call).
 std::uint8_t Channel(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+struct Packed {
+  std::uint8_t r, g, b, a;
+};
+Packed Pack(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Mix(Color a, Color b, float t) {
@@ -57,6 +63,8 @@ class Writer {
   void Use(int k) { current_ = Step(reserved_, k + 1); }
 
   void Solid(Vec2 p, Color c) { Push(p, {0, 0}, FillShape::kSolid, 0, c); }
+  // The same with the colour already in bytes: a mesh layer packs its colour once.
+  void Solid(Vec2 p, Packed c) { Push(p, {0, 0}, FillShape::kSolid, 0, c); }
 
   void Triangle(Vec2 p, Vec2 q, Vec2 r, Color c) {
     Solid(p, c);
@@ -86,16 +94,23 @@ class Writer {
   // An arc of a ring between two angles (radians, counter-clockwise from +x).
   void Arc(Vec2 centre, float inner, float outer, float from, float to, Color c) {
     const int n = std::max(2, static_cast<int>(std::ceil(std::fabs(to - from) / (2 * kPi) * 72)));
-    for (int i = 0; i < n; ++i) {
-      const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
-      const float b = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(n);
-      const Vec2 da{std::cos(a), std::sin(a)}, db{std::cos(b), std::sin(b)};
-      Quad(centre + da * inner, centre + da * outer, centre + db * outer, centre + db * inner, c);
+    const Packed packed = Pack(c);
+    Vec2 da{std::cos(from), std::sin(from)};
+    for (int i = 1; i <= n; ++i) {
+      const float b = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
+      const Vec2 db{std::cos(b), std::sin(b)};
+      const Vec2 p = centre + da * inner, q = centre + da * outer, r = centre + db * outer,
+                 t = centre + db * inner;
+      for (Vec2 v : {p, q, r, p, r, t}) Solid(v, packed);
+      da = db;
     }
   }
 
  private:
   void Push(Vec2 p, Vec2 uv, FillShape shape, float inner, Color c) {
+    Push(p, uv, shape, inner, Pack(c));
+  }
+  void Push(Vec2 p, Vec2 uv, FillShape shape, float inner, Packed c) {
     Vertex v;
     v.x = p.x;
     v.y = p.y;
@@ -104,10 +119,10 @@ class Writer {
     v.depth = current_;
     v.shape = static_cast<float>(shape);
     v.inner = inner;
-    v.r = Channel(c.r);
-    v.g = Channel(c.g);
-    v.b = Channel(c.b);
-    v.a = Channel(c.a);
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
     out_->push_back(v);
   }
 
@@ -166,7 +181,7 @@ void AddMesh(const engine::MeshDraw& m, const MeshShape& shape, Writer* w) {
   for (std::size_t k = layers.size(); k-- > 0;) {
     const ShapeLayer& layer = layers[k];
     w->Use(static_cast<int>(k));
-    const Color color = Multiply(m.color, layer.tint);
+    const Packed color = Pack(Multiply(m.color, layer.tint));
     for (Vec2 p : layer.triangles) {
       const float x = p.x * m.scale.x, y = p.y * m.scale.y;
       w->Solid(m.position + Vec2{c * x - s * y, s * x + c * y}, color);
