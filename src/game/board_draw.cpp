@@ -27,7 +27,7 @@ constexpr float kSourceMarkRadius = 0.5f;  // world units at scale 1, inside the
 constexpr float kHandPressPeriod = 1.1f;   // seconds of one press of the tutorial hand
 constexpr float kHandRadius = 0.34f;       // fingertip, world units
 constexpr float kConfettiTime = 2.6f;      // seconds the burst lasts
-constexpr int kConfettiFlakes = 90;
+constexpr int kConfettiFlakes = 140;
 
 engine::Vec2 WorldScale(const engine::GameObject& object) {
   engine::Vec2 s{1, 1};
@@ -92,6 +92,7 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
   const auto* effect = confetti.GetComponent<engine::ParticleEffect>();
   if (!effect || effect->plays() == 0) return;
   const float age = now - effect->last_play_time();
+
   if (age < 0 || age >= kConfettiTime) return;
   // The game scales the effect with the camera distance, so the burst fills the same share
   // of the screen on every board size.
@@ -107,21 +108,21 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
     const std::uint32_t n = static_cast<std::uint32_t>(i);
     // Two cannons low at the sides shoot up and inwards; the flakes then flutter down.
     const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-    const float angle = (90.0f - side * (18.0f + 30.0f * Hash01(n, burst))) * kDegrees;
-    const float speed = 13.0f + 9.0f * Hash01(n + 101, burst);  // world units per second
-    const float drag = 1.6f;                                    // per second
-    const float fall = 5.0f;                                    // terminal fall, units per second
-    const float e = (1.0f - std::exp(-drag * age)) / drag;      // integral of exp(-drag t)
+    const float angle = (90.0f + side * (12.0f + 30.0f * Hash01(n, burst))) * kDegrees;
+    const float speed = 22.0f + 14.0f * Hash01(n + 101, burst);  // world units per second
+    const float drag = 1.6f;                                     // per second
+    const float fall = 5.0f;                                     // terminal fall, units per second
+    const float e = (1.0f - std::exp(-drag * age)) / drag;       // integral of exp(-drag t)
     engine::Vec2 p{std::cos(angle) * speed * e, std::sin(angle) * speed * e - fall * (age - e)};
     p.x +=
         0.6f * std::sin(age * (2.5f + 2.0f * Hash01(n + 7, burst)) + 6.0f * Hash01(n + 3, burst));
     engine::SpriteDraw s;
     s.effect = engine::SpriteEffect::kConfetti;
     s.sprite = engine::SpriteId::kConfetti;
-    s.position = origin + engine::Vec2{side * 7.5f, -9.0f} * k + p * k;
+    s.position = origin + engine::Vec2{side * 4.8f, -9.5f} * k + p * k;
     s.rotation = (age * (3.0f + 5.0f * Hash01(n + 11, burst)) + Hash01(n + 13, burst) * 6.3f);
     s.value = std::fmod(age * (1.0f + 2.0f * Hash01(n + 17, burst)), 1.0f);
-    s.size = (0.16f + 0.1f * Hash01(n + 19, burst)) * k;
+    s.size = (0.3f + 0.18f * Hash01(n + 19, burst)) * k;
     s.color = kColors[i % 5];
     s.color.a = std::clamp((kConfettiTime - age) / 0.6f, 0.0f, 1.0f);
     s.order = 50;

@@ -189,6 +189,18 @@ void AddMesh(const engine::MeshDraw& m, const MeshShape& shape, Writer* w) {
   }
 }
 
+// The inside of each channel of a body, at the depth being written, colour unused.
+void AddChannels(const engine::MeshDraw& m, const MeshShape& shape, Writer* w) {
+  const float c = std::cos(m.rotation), s = std::sin(m.rotation);
+  for (const ShapeLayer& layer : shape.layers) {
+    if (!layer.channel) continue;
+    for (Vec2 p : layer.triangles) {
+      const float x = p.x * m.scale.x, y = p.y * m.scale.y;
+      w->Solid(m.position + Vec2{c * x - s * y, s * x + c * y}, Packed{0, 0, 0, 0});
+    }
+  }
+}
+
 // A source's spout: a disc of its water's colour with a darker rim and a light ring, so the
 // source reads at a glance as where that colour comes from.
 void AddSourceMark(const engine::SpriteDraw& s, float pad, Writer* w) {
@@ -337,6 +349,7 @@ void BuildWater(const engine::RenderList& list, bool field, Frame* frame) {
 void BuildFrame(const engine::RenderList& list, const View& view, int width, int height,
                 Frame* frame) {
   frame->under.clear();
+  frame->channels.clear();
   frame->water.clear();
   frame->over.clear();
   frame->has_camera = false;
@@ -381,6 +394,15 @@ void BuildFrame(const engine::RenderList& list, const View& view, int width, int
   }
   for (const engine::SpriteDraw& s : list.sprites) {
     if (s.order < 0) AddSprite(s, world_per_pixel, &w);
+  }
+
+  // The channels' insides at one depth nearer than all of the board so far.
+  w.Into(&frame->channels);
+  w.NextDraw();
+  frame->channel_depth = w.depth();
+  for (const engine::MeshDraw& mesh : list.meshes) {
+    const MeshShape* shape = FindMeshShape(mesh.mesh);
+    if (shape && shape->body && mesh.order < kFirstCoverOrder) AddChannels(mesh, *shape, &w);
   }
 
   // Depths for the water, drawn by BuildWater once the water camera has chosen its target.

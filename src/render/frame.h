@@ -49,11 +49,13 @@ struct Frame {
   bool has_camera = false;                  // without one only the background is drawn
   std::array<float, 16> view_projection{};  // column-major, board plane to clip space
   float world_per_pixel = 0;
-  std::vector<Vertex> under;  // the panel, the piece bodies and what lies under the water
-  std::vector<Vertex> water;  // field sprites, or plain discs (BuildWater)
-  float water_depth = 1;      // the water's discs draw nearer than this
-  std::vector<Vertex> over;   // the covers and the sprites over the board
-  std::vector<int> order;     // scratch: meshes and sprites by drawing order
+  std::vector<Vertex> under;     // the panel, the piece bodies and what lies under the water
+  std::vector<Vertex> channels;  // the insides of the bodies' channels, all at `channel_depth`
+  float channel_depth = 1;       // nearer than the whole board under the water
+  std::vector<Vertex> water;     // field sprites, or plain discs (BuildWater)
+  float water_depth = 1;         // the water's discs draw nearer than this
+  std::vector<Vertex> over;      // the covers and the sprites over the board
+  std::vector<int> order;        // scratch: meshes and sprites by drawing order
 };
 
 // Lays out `list` as seen from `view` in a picture of width x height pixels: the panel behind
@@ -61,7 +63,9 @@ struct Frame {
 // then the covers (orders 2 and up) and the other sprites by order. Each layer of a mesh and
 // each sprite gets its own depth, nearer than everything before it, so a depth test that
 // passes only on strictly nearer fragments keeps overlapping triangles of one layer from
-// blending twice. The water's depths are set aside between the two. Reuses `frame`'s storage.
+// blending twice. The water's depths are set aside between the two. The channels' insides are
+// listed once more at one depth of their own, so the cut-out pass can keep the water inside
+// them with a depth test. Reuses `frame`'s storage.
 void BuildFrame(const engine::RenderList& list, const View& view, int width, int height,
                 Frame* frame);
 

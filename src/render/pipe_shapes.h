@@ -26,6 +26,7 @@ inline constexpr float kOutlineWidth = 0.04f;
 struct ShapeLayer {
   engine::Color tint;
   std::vector<engine::Vec2> triangles;
+  bool channel = false;  // the inside of a body's channel: where its water may show
 };
 
 // A mesh is its layers, later ones over earlier ones. Every pixel of a mesh is coloured once, by

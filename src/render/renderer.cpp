@@ -14,6 +14,9 @@
 namespace render {
 namespace {
 
+// Half the depth between two draws (see frame.cpp): one unit of a 16-bit depth buffer.
+constexpr float kChannelDepthMargin = 1.0f / 32768.0f;
+
 // The shader the game's water camera names for its cut-out pass.
 constexpr const char* kCutOutShader = "Water/CutOut";
 
@@ -77,11 +80,13 @@ void main() {
 }
 )";
 
-// The cut-out pass: one triangle over the whole screen.
+// The cut-out pass: one triangle over the whole screen at the depth that lets it through only
+// over the channels' insides.
 const char* const kCutOutVertexShader = R"(#version 300 es
+uniform float u_depth;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, u_depth, 1.0);
 }
 )";
 
@@ -198,6 +203,7 @@ bool Renderer::Init(std::string* error) {
     cut_out_texture_location_ = glGetUniformLocation(cut_out_program_, "u_water");
     cut_out_viewport_location_ = glGetUniformLocation(cut_out_program_, "u_viewport");
     cut_out_threshold_location_ = glGetUniformLocation(cut_out_program_, "u_threshold");
+    cut_out_depth_location_ = glGetUniformLocation(cut_out_program_, "u_depth");
   }
   half_float_ =
       HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
@@ -310,7 +316,10 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
   if (source.id() != target_.id || !target_.framebuffer) return;
   glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
   glViewport(0, 0, width_, height_);
-  glDisable(GL_DEPTH_TEST);
+  // Half a draw's depth behind the channels' insides: it passes over them and fails over the
+  // walls, the panel and everything else of the board, which lie farther still.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_GEQUAL);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -320,6 +329,7 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
   glUniform1i(cut_out_texture_location_, 0);
   glUniform2f(cut_out_viewport_location_, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1f(cut_out_threshold_location_, kFieldThreshold);
+  glUniform1f(cut_out_depth_location_, frame_->channel_depth + kChannelDepthMargin);
   glBindVertexArray(empty_array_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -374,6 +384,10 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
   };
   board_state();
   DrawBatch(frame_->under.data(), frame_->under.size());
+  // The channels' insides only into the depth buffer, for the cut-out pass.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawBatch(frame_->channels.data(), frame_->channels.size());
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   auto draw_water = [&](engine::RenderTexture* target) {
     if (target && RealiseTarget(*target)) {

@@ -60,6 +60,7 @@ class Renderer final : public engine::GraphicsDevice {
   int cut_out_texture_location_ = -1;
   int cut_out_viewport_location_ = -1;
   int cut_out_threshold_location_ = -1;
+  int cut_out_depth_location_ = -1;
   bool half_float_ = false;  // the water texture can hold sums past 1
   Target target_;
   int width_ = 0, height_ = 0;  // of the picture being drawn

@@ -14,6 +14,7 @@
 #include "game/rotating_pipes_water_camera_script.h"
 #include "platform/headless/egl_context.h"
 #include "render/palette.h"
+#include "render/pipe_shapes.h"
 #include "render/renderer.h"
 
 namespace {
@@ -229,37 +230,43 @@ TEST_F(RenderPictureTest, PlainDiscsHaveTheParticlesRadiusAndKindColour) {
 
 // Two particles 0.45 apart leave a gap as discs; through the cut-out pass the water between
 // them is one body. Its rim is lighter than its middle, and where two kinds meet the colour
-// lies between theirs.
+// lies between theirs. The water shows only over the insides of the channels.
 TEST_F(RenderPictureTest, TheCutOutPassJoinsParticlesIntoOneBodyWithALighterRim) {
   const Vec2 a{-0.225f, 0}, b{0.225f, 0}, middle{0, 0};
+  const Color bowl = render::FindMeshShape(engine::MeshId::kPipe1)->layers[2].tint;
+  auto pool = [&] { AddMesh("pipe1", {0, 0}, 0, kPipe, 0); };
+  pool();
   AddWater(1, a);
   AddWater(1, b);
   Draw();
-  EXPECT_TRUE(Near(At(middle), render::kBackground, 0.1f)) << "discs leave the gap";
+  EXPECT_TRUE(Near(At(middle), {kPipe.r * bowl.r, kPipe.g * bowl.g, kPipe.b * bowl.b, 1}, 0.1f))
+      << "discs leave the gap";
 
   AddWaterCamera();
   Draw();
   EXPECT_EQ(KindOf(At(middle)), 1) << "one body of water";
   EXPECT_EQ(KindOf(At(a)), 1);
-  EXPECT_TRUE(Near(At({0, 0.6f}), render::kBackground, kExact)) << "nothing far off the water";
+  EXPECT_EQ(KindOf(At({0, 0.6f})), -1) << "nothing far off the water";
 
-  // A wide pool: its rim, a few pixels inside the edge, is lighter than its middle.
+  // A small pool in the bowl: its rim, a few pixels inside the edge, is lighter than its middle.
   List().Clear();
-  for (int i = -4; i <= 4; ++i) {
-    for (int j = -2; j <= 2; ++j) AddWater(1, {0.25f * i, 0.25f * j});
+  pool();
+  for (int i = -2; i <= 2; ++i) {
+    for (int j = -1; j <= 1; ++j) AddWater(1, {0.2f * i, 0.2f * j});
   }
   Draw();
   float edge_y = 0;
-  for (float y = 0; y < 1.2f; y += 0.0125f) {
-    if (Near(At({0, y}), render::kBackground, kExact)) break;
+  for (float y = 0; y < 0.9f; y += 0.0125f) {
+    if (KindOf(At({0, y})) != 1) break;
     edge_y = y;
   }
-  ASSERT_GT(edge_y, 0.5f) << "the pool reaches past its outer particles' centres";
-  EXPECT_LT(edge_y, 0.5f + 0.25f) << "and hardly past their radius";
+  ASSERT_GT(edge_y, 0.2f) << "the pool reaches past its outer particles' centres";
+  EXPECT_LT(edge_y, 0.2f + 0.25f) << "and hardly past their radius";
   EXPECT_GT(Luminance(At({0, edge_y - 0.07f})), Luminance(At({0, 0})) + 0.04f) << "a lighter rim";
 
-  // Two kinds side by side: blue on the left, amber on the right, a blend between.
+  // Two kinds along a straight: blue on the left, amber on the right, a blend between.
   List().Clear();
+  AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
   for (int i = 0; i < 6; ++i) {
     AddWater(1, {-0.9f + 0.15f * i, 0});
     AddWater(2, {0.15f + 0.15f * i, 0});
@@ -271,6 +278,23 @@ TEST_F(RenderPictureTest, TheCutOutPassJoinsParticlesIntoOneBodyWithALighterRim)
   const Color blue = render::WaterColor(1), amber = render::WaterColor(2);
   EXPECT_GT(seam.r, blue.r + 0.15f) << "redder than the blue";
   EXPECT_GT(seam.b, amber.b + 0.15f) << "bluer than the amber";
+}
+
+// Water pressed against a wall (particles whose edge touches it, as in a bend's outer side)
+// never spreads over the wall band or the panel: the pass keeps to the channel's inside.
+TEST_F(RenderPictureTest, TheCutOutPassKeepsTheWaterInsideTheChannel) {
+  AddWaterCamera();
+  AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
+  for (int i = 0; i < 12; ++i) {
+    for (float y : {0.15f, 0.05f, -0.05f, -0.15f}) AddWater(2, {-1.1f + 0.2f * i, y});
+  }
+  Draw();
+  EXPECT_EQ(KindOf(At({0.1f, 0.25f})), 2) << "up to the wall";
+  for (float x : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+    for (float y : {0.33f, 0.38f, -0.33f, -0.38f, 0.5f}) {
+      EXPECT_EQ(KindOf(At({x, y})), -1) << "water over the wall or panel at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(RenderPictureTest, UnknownMeshesAndCoversOfAlphaZeroDrawNothing) {

@@ -41,7 +41,8 @@ class ShotWaterTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Pictures at the given times (the level is won at about 1.5 s: these come before that).
+  // Pictures at the given times (the level is won at about 1.2 s, with confetti: these come before
+  // that).
   void Shoot(const std::string& times) {
     const std::string command = std::string(AQUATURN_BINARY) + " shot --levels " +
                                 (dir_ / "levels").string() + " --at " + times + " --out " +
@@ -69,8 +70,8 @@ bool Near(Rgb a, engine::Color b, float tolerance) {
 bool Coloured(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f; }
 
 TEST_F(ShotWaterTest, WaterFillsItsPipesAndNeverLeavesTheDrawnPieces) {
-  Shoot("0,1.2");
-  const auto board = Load("shot_0.00.png"), flowing = Load("shot_1.20.png");
+  Shoot("0,0.9");
+  const auto board = Load("shot_0.00.png"), flowing = Load("shot_0.90.png");
   ASSERT_EQ(board.width, 540);
   ASSERT_EQ(flowing.width, 540);
   ASSERT_EQ(flowing.height, board.height);
