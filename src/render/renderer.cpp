@@ -390,7 +390,8 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   auto draw_water = [&](engine::RenderTexture* target) {
-    if (target && RealiseTarget(*target)) {
+    // Without the cut-out program a texture would never reach the screen: plain discs then.
+    if (target && cut_out_program_ && RealiseTarget(*target)) {
       // The field sprites add up in the water texture; nothing but the water goes there.
       BuildWater(list, true, frame_.get());
       glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
