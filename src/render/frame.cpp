@@ -52,6 +52,16 @@ class Writer {
   // Continues from `depth`, the nearest draw so far.
   void StartAt(float depth) { depth_ = reserved_ = current_ = depth; }
   float depth() const { return depth_; }
+  std::size_t size() const { return out_->size(); }
+  // The vertices written since `start`, into `out`.
+  void CopyFrom(std::size_t start, std::vector<Vertex>* out) const {
+    out->assign(out_->begin() + static_cast<std::ptrdiff_t>(start), out_->end());
+  }
+  // Vertices laid out before at this same depth, as the `draws` draws they were then.
+  void Append(const std::vector<Vertex>& vertices, std::size_t draws) {
+    out_->insert(out_->end(), vertices.begin(), vertices.end());
+    Reserve(static_cast<int>(draws));
+  }
   // Starts a new draw, nearer than all before it.
   void NextDraw() { current_ = depth_ = Step(depth_, 1); }
   // Sets aside `count` draws nearer than all before; Use(k) then draws as the k-th of them
@@ -95,10 +105,12 @@ class Writer {
   void Arc(Vec2 centre, float inner, float outer, float from, float to, Color c) {
     const int n = std::max(2, static_cast<int>(std::ceil(std::fabs(to - from) / (2 * kPi) * 72)));
     const Packed packed = Pack(c);
+    // Each segment's direction is the last one turned by the same small angle.
+    const float step = (to - from) / static_cast<float>(n);
+    const float cs = std::cos(step), sn = std::sin(step);
     Vec2 da{std::cos(from), std::sin(from)};
     for (int i = 1; i <= n; ++i) {
-      const float b = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
-      const Vec2 db{std::cos(b), std::sin(b)};
+      const Vec2 db{da.x * cs - da.y * sn, da.x * sn + da.y * cs};
       const Vec2 p = centre + da * inner, q = centre + da * outer, r = centre + db * outer,
                  t = centre + db * inner;
       for (Vec2 v : {p, q, r, p, r, t}) Solid(v, packed);
@@ -187,6 +199,30 @@ void AddMesh(const engine::MeshDraw& m, const MeshShape& shape, Writer* w) {
       w->Solid(m.position + Vec2{c * x - s * y, s * x + c * y}, color);
     }
   }
+}
+
+bool Same(const engine::MeshDraw& a, const engine::MeshDraw& b) {
+  return a.mesh == b.mesh && a.position == b.position && a.rotation == b.rotation &&
+         a.scale == b.scale && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a && a.order == b.order;
+}
+
+// AddMesh through the frame's cache: most pieces stand still, so most frames copy them.
+void AddMeshCached(const engine::MeshDraw& m, const MeshShape& shape, std::size_t index,
+                   Frame* frame, Writer* w) {
+  if (frame->mesh_cache.size() <= index) frame->mesh_cache.resize(index + 1);
+  Frame::CachedMesh& cached = frame->mesh_cache[index];
+  const float depth = w->depth();
+  if (!cached.vertices.empty() && cached.depth == depth && Same(cached.draw, m)) {
+    w->Append(cached.vertices, shape.layers.size());
+    return;
+  }
+  cached.channels_valid = false;
+  const std::size_t start = w->size();
+  AddMesh(m, shape, w);
+  cached.draw = m;
+  cached.depth = depth;
+  w->CopyFrom(start, &cached.vertices);
 }
 
 // The inside of each channel of a body, at the depth being written, colour unused.
@@ -390,7 +426,8 @@ void BuildFrame(const engine::RenderList& list, const View& view, int width, int
   for (; next < order.size(); ++next) {
     const engine::MeshDraw& mesh = list.meshes[static_cast<std::size_t>(order[next])];
     if (mesh.order >= kFirstCoverOrder) break;
-    if (const MeshShape* shape = FindMeshShape(mesh.mesh)) AddMesh(mesh, *shape, &w);
+    if (const MeshShape* shape = FindMeshShape(mesh.mesh))
+      AddMeshCached(mesh, *shape, next, frame, &w);
   }
   for (const engine::SpriteDraw& s : list.sprites) {
     if (s.order < 0) AddSprite(s, world_per_pixel, &w);
@@ -400,19 +437,34 @@ void BuildFrame(const engine::RenderList& list, const View& view, int width, int
   w.Into(&frame->channels);
   w.NextDraw();
   frame->channel_depth = w.depth();
-  for (const engine::MeshDraw& mesh : list.meshes) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const engine::MeshDraw& mesh = list.meshes[static_cast<std::size_t>(order[i])];
+    if (mesh.order >= kFirstCoverOrder) break;
     const MeshShape* shape = FindMeshShape(mesh.mesh);
-    if (shape && shape->body && mesh.order < kFirstCoverOrder) AddChannels(mesh, *shape, &w);
+    if (!shape || !shape->body) continue;
+    // Cached beside the mesh's own vertices (AddMeshCached has just checked it is unchanged).
+    Frame::CachedMesh& cached = frame->mesh_cache[i];
+    if (cached.channels_depth != frame->channel_depth || cached.channels.empty() ||
+        !cached.channels_valid) {
+      const std::size_t start = w.size();
+      AddChannels(mesh, *shape, &w);
+      w.CopyFrom(start, &cached.channels);
+      cached.channels_depth = frame->channel_depth;
+      cached.channels_valid = true;
+    } else {
+      w.Append(cached.channels, 0);
+    }
   }
 
   // Depths for the water, drawn by BuildWater once the water camera has chosen its target.
   frame->water_depth = w.depth();
-  w.Reserve(static_cast<int>(list.water.size()));
+  w.Reserve(kMaxWaterDraws);
 
   w.Into(&frame->over);
   for (; next < order.size(); ++next) {
     const engine::MeshDraw& mesh = list.meshes[static_cast<std::size_t>(order[next])];
-    if (const MeshShape* shape = FindMeshShape(mesh.mesh)) AddMesh(mesh, *shape, &w);
+    if (const MeshShape* shape = FindMeshShape(mesh.mesh))
+      AddMeshCached(mesh, *shape, next, frame, &w);
   }
   order.clear();
   for (int i = 0; i < static_cast<int>(list.sprites.size()); ++i) {

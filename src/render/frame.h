@@ -27,6 +27,10 @@ struct Vertex {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+// Draws at most this many water particles: their depths are set aside whatever the count, so
+// the draws after the water keep their depths from frame to frame.
+inline constexpr int kMaxWaterDraws = 4096;
+
 // Where the camera looks from: the eye above the board plane z = 0, looking along +z.
 struct View {
   engine::Vec3 eye;
@@ -56,6 +60,17 @@ struct Frame {
   float water_depth = 1;         // the water's discs draw nearer than this
   std::vector<Vertex> over;      // the covers and the sprites over the board
   std::vector<int> order;        // scratch: meshes and sprites by drawing order
+  // The vertices of each mesh as last laid out, in drawing order: a mesh that has not moved,
+  // turned or changed colour since the last frame, at the same depth, is copied from here.
+  struct CachedMesh {
+    engine::MeshDraw draw;
+    float depth = 0;
+    std::vector<Vertex> vertices;
+    std::vector<Vertex> channels;  // its channels' insides, at `channels_depth`
+    float channels_depth = 0;
+    bool channels_valid = false;
+  };
+  std::vector<CachedMesh> mesh_cache;
 };
 
 // Lays out `list` as seen from `view` in a picture of width x height pixels: the panel behind
