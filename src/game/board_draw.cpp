@@ -124,7 +124,8 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
     s.value = std::fmod(age * (1.0f + 2.0f * Hash01(n + 17, burst)), 1.0f);
     s.size = (0.3f + 0.18f * Hash01(n + 19, burst)) * k;
     s.color = kColors[i % 5];
-    s.color.a = std::clamp((kConfettiTime - age) / 0.6f, 0.0f, 1.0f);
+    // In from nothing as the flakes leave the cannons, out over the last 0.6 s.
+    s.color.a = std::clamp(std::min(age / 0.12f, (kConfettiTime - age) / 0.6f), 0.0f, 1.0f);
     s.order = 50;
     list.sprites.push_back(s);
   }
