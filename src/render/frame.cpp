@@ -182,6 +182,42 @@ void AddPanel(const engine::RenderList& list, Writer* w) {
   }
 }
 
+bool Same(const engine::MeshDraw& a, const engine::MeshDraw& b);
+
+// A soft shadow under every body, down and to the right, as if lit from the top left: the
+// outline layer moved by `kShadowOffset`. All shadows share one depth, so where two overlap the
+// panel darkens once. Laid out again only when a body moves or turns.
+constexpr Vec2 kShadowOffset{0.05f, -0.08f};  // world units
+constexpr Color kShadow{0.02f, 0.03f, 0.05f, 0.35f};
+
+void AddShadows(const engine::RenderList& list, Frame* frame, Writer* w) {
+  w->NextDraw();
+  std::size_t k = 0;
+  for (const engine::MeshDraw& m : list.meshes) {
+    const MeshShape* shape = FindMeshShape(m.mesh);
+    if (!shape || !shape->body || shape->layers.empty() || m.order >= kFirstCoverOrder) continue;
+    if (frame->shadow_cache.size() <= k) frame->shadow_cache.resize(k + 1);
+    Frame::CachedMesh& cached = frame->shadow_cache[k++];
+    const engine::MeshDraw key{m.mesh, m.position, m.rotation, m.scale, {}, m.order};
+    if (cached.depth == w->depth() && !cached.vertices.empty() && Same(cached.draw, key)) {
+      w->Append(cached.vertices, 0);
+      continue;
+    }
+    const std::size_t start = w->size();
+    const float c = std::cos(m.rotation), s = std::sin(m.rotation);
+    const Packed color = Pack(kShadow);
+    for (std::size_t layer = 0; layer < shape->layers.size(); layer += 3) {
+      for (Vec2 p : shape->layers[layer].triangles) {
+        const float x = p.x * m.scale.x, y = p.y * m.scale.y;
+        w->Solid(m.position + kShadowOffset + Vec2{c * x - s * y, s * x + c * y}, color);
+      }
+    }
+    cached.draw = key;
+    cached.depth = w->depth();
+    w->CopyFrom(start, &cached.vertices);
+  }
+}
+
 // Layers are written top first, each behind the ones already written: with the strict depth
 // test every pixel of the mesh takes the colour of its top layer once, so a fading cover is one
 // even sheet of its alpha and never shows the layers under its top one.
@@ -422,6 +458,7 @@ void BuildFrame(const engine::RenderList& list, const View& view, int width, int
   Writer w;
   w.Into(&frame->under);
   AddPanel(list, &w);
+  AddShadows(list, frame, &w);
   std::size_t next = 0;
   for (; next < order.size(); ++next) {
     const engine::MeshDraw& mesh = list.meshes[static_cast<std::size_t>(order[next])];

@@ -71,6 +71,7 @@ struct Frame {
     bool channels_valid = false;
   };
   std::vector<CachedMesh> mesh_cache;
+  std::vector<CachedMesh> shadow_cache;  // the bodies' shadows, in the list's order
 };
 
 // Lays out `list` as seen from `view` in a picture of width x height pixels: the panel behind
