@@ -35,4 +35,15 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
           (ny + 1.0f) * 0.5f * static_cast<float>(d.screen_height), depth};
 }
 
+void Camera::Render(const std::function<void(RenderTexture* target)>& draw) {
+  GameObject* object = game_object();
+  if (object) {
+    for (std::size_t i = 0; i < object->components().size(); ++i) object->components()[i]->OnPreRender();
+  }
+  draw(targetTexture);
+  if (object) {
+    for (std::size_t i = 0; i < object->components().size(); ++i) object->components()[i]->OnPostRender();
+  }
+}
+
 }  // namespace engine

@@ -26,6 +26,9 @@ class Component {
   virtual void Update() {}
   // Called once per fixed step; zero, one or several times per frame.
   virtual void FixedUpdate() {}
+  // Called just before and just after a camera on this object renders (Camera::Render).
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
   // Called when the application goes to the background (true) and comes back (false).
   virtual void OnApplicationPause(bool /*paused*/) {}
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/draw_names.h"
 #include "engine/vec.h"
 
 namespace engine {
@@ -18,6 +19,19 @@ class SpriteRenderer final : public ComponentBase<SpriteRenderer> {
   std::string sprite;
   Color color;
   int order = 0;  // drawing order among sprites; higher draws later
+
+  // The sprite's id in the name table, looked up again only when the name changes.
+  SpriteId sprite_id() const {
+    if (sprite != resolved_) {
+      resolved_ = sprite;
+      id_ = FindSprite(sprite);
+    }
+    return id_;
+  }
+
+ private:
+  mutable std::string resolved_;
+  mutable SpriteId id_ = SpriteId::kNone;
 };
 
 // Per-renderer material values that leave the shared material untouched.
@@ -49,9 +63,19 @@ class MeshRenderer final : public ComponentBase<MeshRenderer> {
   const PropertyBlock& property_block() const { return block_; }
   // Colour actually drawn: the override of "_Color" where set, else the material's.
   Color DrawnColor() const;
+  // The mesh's id in the name table, looked up again only when the name changes.
+  MeshId mesh_id() const {
+    if (mesh != resolved_) {
+      resolved_ = mesh;
+      id_ = FindMesh(mesh);
+    }
+    return id_;
+  }
 
  private:
   PropertyBlock block_;
+  mutable std::string resolved_;
+  mutable MeshId id_ = MeshId::kNone;
 };
 
 // A line of interface text.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/game_object.h"
+#include "engine/render_list.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ class Scene {
   void Start();
   bool started() const { return started_; }
 
+  // What this frame draws; the game refills it every frame, the renderer reads it.
+  RenderList& render_list() { return render_list_; }
+  const RenderList& render_list() const { return render_list_; }
+
   void FixedUpdate();
   void Update();
   void ApplicationPause(bool paused);
@@ -33,6 +38,7 @@ class Scene {
   void OnDeactivated(GameObject& object);
 
   std::unique_ptr<GameObject> root_;
+  RenderList render_list_;
   bool started_ = false;
 };
 

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/game_object.h"
-#include "engine/render_components.h"
+#include <vector>
+
+#include "engine/draw_names.h"
 #include "engine/vec.h"
 #include "game/grid.h"
 
@@ -13,8 +14,6 @@ namespace aquaturn {
 
 class Ball {
  public:
-  engine::GameObject* _game_object = nullptr;         // the particle's display object
-  engine::SpriteRenderer* _sprite_renderer = nullptr;  // enabled exactly while in use
   engine::Vec2 _prev_position;   // where it was entered into the square hash this step
   engine::Vec2 _position;        // world units
   float _position_z = 0;         // depth; >= half a cell means inside a destination bowl
@@ -36,6 +35,11 @@ class Ball {
   std::int32_t _frames_to_change_type = 0;
   float _changing_type_resize_time_left = 0;  // seconds left of the pop after a change of kind
   float _scale_mul = 1;
+  // Display only; the simulation never reads these. The renderer draws every enabled particle
+  // with its kind's sprite at `_sprite_scale` (BALL_SCALE at full radius, no pop).
+  bool _drawn = false;  // the scene gave the pool a particle sprite
+  engine::SpriteId _sprite = engine::SpriteId::kNone;
+  float _sprite_scale = 0;
 
   void Init(engine::Vec2 position, engine::Vec2 velocity) {
     _count_to_convert = 0;
@@ -51,18 +55,14 @@ class Ball {
     _stable_force = {0, 0};
   }
 
-  void DisableBall() {
-    _enabled = false;
-    if (_sprite_renderer) _sprite_renderer->enabled = false;
-  }
+  // Switched off: the slot is free and nothing is drawn for it.
+  void DisableBall() { _enabled = false; }
 
-  // Sets the kind and its look; `sprites` are the kinds' sprite names (entry k is kind k + 1).
-  void SetBallType(std::int32_t ball_type, const std::vector<std::string>& sprites);
+  // Sets the kind and its look; `sprites` are the kinds' sprites (entry k is kind k + 1).
+  void SetBallType(std::int32_t ball_type, const std::vector<engine::SpriteId>& sprites);
 
   // Sprite scale for the current radius and pop: radius / full radius x display scale x pop.
-  void SetSpriteScale(float scale) {
-    if (_game_object) _game_object->transform().scale = {scale, scale, scale};
-  }
+  void SetSpriteScale(float scale) { _sprite_scale = scale; }
 };
 
 struct Square {

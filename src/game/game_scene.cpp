@@ -20,6 +20,7 @@
 #include "game/mask_check.h"
 #include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
+#include "game/rotating_pipes_water_camera_script.h"
 #include "game/sound.h"
 
 namespace aquaturn {
@@ -187,6 +188,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject* camera = root.CreateChild("Main Camera");
   camera->transform().position = {0, 0, -20};
   camera->AddComponent<engine::Camera>()->field_of_view = 60;
+  // The water camera draws the particles into its own texture, then the cut-out pass puts
+  // them on the screen as one body of water.
+  engine::GameObject* water_camera = camera->CreateChild("Water Camera");
+  water_camera->AddComponent<engine::Camera>()->field_of_view = 60;
+  water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader = "Water/CutOut";
 
   const InterfaceObjects ui = BuildInterface(root);
   engine::GameObject* canvas = ui.canvas;
@@ -244,7 +250,8 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->_pipe_colliders = data.pipe_colliders;
   board->_confetti_object = confetti;
   board->_ball_object = ball;
-  board->_ball_sprites = {"ball_kind1", "ball_kind2", "ball_kind3"};
+  board->_ball_sprites = {engine::FindSprite("ball_kind1"), engine::FindSprite("ball_kind2"),
+                          engine::FindSprite("ball_kind3")};
   board->_canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");

@@ -49,7 +49,6 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
   ball._radius = BALL_RADIUS;
   ball.Init(position.xy(), velocity);
   ball.SetBallType(ball_type, _ball_sprites);
-  if (ball._sprite_renderer) ball._sprite_renderer->enabled = true;
   return slot;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "game/gameplay.h"
 #include "game/sound.h"
 #include "framework/vibrations_control.h"
@@ -55,13 +56,14 @@ std::string RotatingPipes::CheckPipeColliders() const {
 void RotatingPipes::Init() {
   _balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
   _contact_view.assign(static_cast<std::size_t>(MAX_BALLS), ContactView{});
+  // The particles are records, not scene objects: the board draws them into the frame's
+  // render list itself. The template gives their first look.
+  const engine::SpriteRenderer* sprite =
+      _ball_object ? _ball_object->GetComponent<engine::SpriteRenderer>() : nullptr;
   for (Ball& ball : _balls) {
-    std::unique_ptr<engine::GameObject> object =
-        _ball_object ? _ball_object->Clone() : std::make_unique<engine::GameObject>("Ball");
-    object->SetActive(true);
-    object->transform().position = {0, 0, 0};
-    ball._game_object = game_object()->AddChild(std::move(object));
-    ball._sprite_renderer = ball._game_object->GetComponent<engine::SpriteRenderer>();
+    ball._drawn = sprite != nullptr;
+    ball._sprite = sprite ? sprite->sprite_id() : engine::SpriteId::kNone;
+    ball._sprite_scale = BALL_SCALE;
     ball.DisableBall();
   }
   _squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
@@ -233,11 +235,9 @@ void RotatingPipes::InitCamera() {
 }
 
 void RotatingPipes::FrameUpdate() {
-  for (int i = 0; i < _number_of_balls; ++i) {
-    Ball& ball = _balls[static_cast<std::size_t>(i)];
-    if (!ball._enabled) continue;
-    ball._game_object->transform().position = {ball._position.x, ball._position.y,
-                                               ball._position_z};
+  if (engine::Scene* scene = game_object()->scene()) {
+    scene->render_list().Clear();
+    DrawBoard(scene->render_list());
   }
   if (_fill_vibration) {
     Sound::FillBowl();

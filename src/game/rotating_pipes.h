@@ -23,6 +23,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
+#include "engine/render_list.h"
 #include "engine/routine.h"
 #include "engine/vec.h"
 #include "framework/ad_mediation.h"
@@ -94,7 +95,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   std::vector<std::optional<std::vector<std::uint8_t>>> _pipe_colliders;
   engine::GameObject* _confetti_object = nullptr;
   engine::GameObject* _ball_object = nullptr;  // particle template
-  std::vector<std::string> _ball_sprites;      // entry k is the sprite of kind k + 1
+  std::vector<engine::SpriteId> _ball_sprites;  // entry k is the sprite of kind k + 1
   engine::GameObject* _canvas = nullptr;       // holds "UpperUI/Level/Text"
   // Walls for the pieces that would otherwise hold their water by the flow alone: the double
   // bend (the bend mask for each of its pipes), the second kind of straight (the straight
@@ -193,6 +194,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void StartLevel();
   void FrameUpdate();
   void PhysicsUpdate(float delta_time);
+  // Fills `list` with the board as this frame shows it (board_draw.cpp): display state only,
+  // particles and turning pieces placed between the last two fixed steps.
+  void DrawBoard(engine::RenderList& list) const;
 
   // --- Registration -------------------------------------------------------------------------
   void AddWaterSource(engine::GameObject* water_source_object);

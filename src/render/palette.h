@@ -1,41 +1,52 @@
-// The renderer's own colours: the backdrop and the looks of the sprites it knows.
+// The renderer's own colours: the backdrop, the kinds of water and the sprites it knows.
 #pragma once
 
+#include <array>
 #include <optional>
-#include <string_view>
 
+#include "engine/draw_names.h"
 #include "engine/vec.h"
 
 namespace render {
 
-inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};  // calm dark blue-grey
-inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f, 1};  // soft panel behind the pieces
+// A calm dark blue-grey backdrop, and the soft panel behind the pieces.
+inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};
+inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f, 1};
 
-// How a sprite is drawn: a disc of `radius` world units at scale 1, with an optional outline
-// ring of `outline` world units inside that radius.
+// The water by kind: 0 plain (green), 1 blue, 2 amber, 3 magenta (the mixed water). Chosen to stay
+// apart for players with any of the three common colour blindnesses: simulated with the
+// full-severity Machado-Oliveira-Fernandes matrices, every two of them and the channel they
+// run in differ by at least 25 CIELAB units (tests/render/water_colors_test.cpp).
+inline constexpr std::array<engine::Color, 4> kWaterColors = {{
+    {0.10f, 0.72f, 0.50f, 1},
+    {0.16f, 0.47f, 0.98f, 1},
+    {1.00f, 0.72f, 0.12f, 1},
+    {0.86f, 0.30f, 0.72f, 1},
+}};
+
+inline engine::Color WaterColor(int kind) {
+  return kWaterColors[static_cast<std::size_t>(kind >= 0 && kind < 4 ? kind : 0)];
+}
+
+// How a sprite of the set is drawn: a disc of `radius` world units at scale 1, with an
+// optional outline ring of `outline_width` world units inside that radius.
 struct SpriteLook {
-  enum class Kind { kWater, kMarker } kind;
   engine::Color fill;
   float radius;
   engine::Color outline{0, 0, 0, 0};
   float outline_width = 0;
 };
 
-// A particle's sprite is scaled to its radius / 0.2 x 0.35, so at scale 1 it is 0.2 / 0.35
-// world units across its radius.
-inline constexpr float kParticleRadiusAtScaleOne = 0.2f / 0.35f;
-
-// The look of a sprite of the game's set, or nothing for sprites not drawn yet (interface
-// toggles and the like).
-inline std::optional<SpriteLook> FindSpriteLook(std::string_view sprite) {
-  using K = SpriteLook::Kind;
-  if (sprite == "ball_kind1") return SpriteLook{K::kWater, {0.16f, 0.52f, 0.96f, 1}, kParticleRadiusAtScaleOne};
-  if (sprite == "ball_kind2") return SpriteLook{K::kWater, {0.08f, 0.76f, 0.60f, 1}, kParticleRadiusAtScaleOne};
-  if (sprite == "ball_kind3") return SpriteLook{K::kWater, {0.60f, 0.34f, 0.90f, 1}, kParticleRadiusAtScaleOne};
-  if (sprite == "ball_plain") return SpriteLook{K::kWater, {0.56f, 0.76f, 0.96f, 1}, kParticleRadiusAtScaleOne};
-  // The tutorial's pointer: a fingertip-sized translucent disc with a darker rim.
-  if (sprite == "hand") return SpriteLook{K::kMarker, {1, 1, 1, 0.55f}, 0.32f, {0.12f, 0.14f, 0.18f, 0.8f}, 0.05f};
-  return std::nullopt;
+// The look of a sprite the board draws, or nothing for sprites the interface renderer draws
+// (the settings toggles) and the water, which has its own pass.
+inline std::optional<SpriteLook> FindSpriteLook(engine::SpriteId sprite) {
+  switch (sprite) {
+    case engine::SpriteId::kHand:
+      // The tutorial's pointer: a fingertip-sized white disc with a dark rim.
+      return SpriteLook{{1, 1, 1, 0.92f}, 1.0f, {0.12f, 0.14f, 0.18f, 0.9f}, 0.14f};
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace render

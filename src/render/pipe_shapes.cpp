@@ -2,6 +2,7 @@
 #include "render/pipe_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -114,6 +115,7 @@ MeshShape Body(const std::vector<Channel>& channels, const BodyLook& look) {
     shape.layers.push_back(Layer(channel, kWallWidth + kOutlineWidth, look.outline));
     shape.layers.push_back(Layer(channel, kWallWidth, look.wall));
     shape.layers.push_back(Layer(channel, 0, look.interior));
+    shape.layers.back().channel = true;
   }
   return shape;
 }
@@ -196,6 +198,18 @@ const MeshShape* FindMeshShape(std::string_view mesh) {
   static const std::map<std::string, MeshShape, std::less<>> shapes = BuildShapes();
   auto it = shapes.find(mesh);
   return it == shapes.end() ? nullptr : &it->second;
+}
+
+const MeshShape* FindMeshShape(engine::MeshId mesh) {
+  static const auto by_id = [] {
+    std::array<const MeshShape*, static_cast<std::size_t>(engine::MeshId::kCount)> table{};
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      table[i] = FindMeshShape(engine::MeshName(static_cast<engine::MeshId>(i)));
+    }
+    return table;
+  }();
+  const auto i = static_cast<std::size_t>(mesh);
+  return i < by_id.size() ? by_id[i] : nullptr;
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw_names.h"
 #include "engine/vec.h"
 
 namespace render {
@@ -25,6 +26,7 @@ inline constexpr float kOutlineWidth = 0.04f;
 struct ShapeLayer {
   engine::Color tint;
   std::vector<engine::Vec2> triangles;
+  bool channel = false;  // the inside of a body's channel: where its water may show
 };
 
 // A mesh is its layers, later ones over earlier ones. Every pixel of a mesh is coloured once, by
@@ -39,5 +41,8 @@ struct MeshShape {
 // "pipe4_front1", "pipe4_front2", "pipe5_front1", "pipe5_front2" (the covers). nullptr for any
 // other name. Built once; the pointer stays valid for the whole run.
 const MeshShape* FindMeshShape(std::string_view mesh);
+
+// The same by id of the name table; nullptr for kNone.
+const MeshShape* FindMeshShape(engine::MeshId mesh);
 
 }  // namespace render

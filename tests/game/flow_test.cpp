@@ -310,7 +310,7 @@ TEST_F(FlowTest, ASourceEmitsTwoParticlesAtRestOnARingAroundItsCentre) {
       EXPECT_EQ(b._ball_type, kind);
       EXPECT_FLOAT_EQ(b._radius, board().PARTICLE_MIN_RADIUS + 0.8f * dt)
           << "born tiny, grown once";
-      EXPECT_FLOAT_EQ(b._game_object->transform().scale.x, b._radius / 0.2f * 0.35f);
+      EXPECT_FLOAT_EQ(b._sprite_scale, b._radius / 0.2f * 0.35f);
     }
     EXPECT_EQ(board()._last_frame_added_water[0], 40);
     EXPECT_TRUE(board()._add_water_to_source[0]);
@@ -386,10 +386,10 @@ TEST_F(FlowTest, ParticlesGrowInReachedPipesAndShrinkAwayInCutOffOnes) {
     EXPECT_NEAR(BallAt(reached)._radius, expected_reached[pass], 1e-6);
     EXPECT_NEAR(BallAt(cut_off)._radius, expected_cut_off[pass], 1e-6);
     EXPECT_EQ(BallAt(cut_off)._enabled, pass < 4);
-    EXPECT_FLOAT_EQ(BallAt(cut_off)._game_object->transform().scale.x,
+    EXPECT_FLOAT_EQ(BallAt(cut_off)._sprite_scale,
                     BallAt(cut_off)._radius / 0.2f * 0.35f * 1.5f);
   }
-  EXPECT_FALSE(BallAt(cut_off)._sprite_renderer->enabled);
+  EXPECT_FALSE(BallAt(cut_off)._enabled);
 }
 
 TEST_F(FlowTest, WaterInAPipeTurnedAwayFromTheSourceVanishes) {

@@ -82,8 +82,7 @@ TEST_F(ParticlePoolTest, AReusedSlotStartsAsAFreshFullSizeParticle) {
   ASSERT_EQ(board().AddBall({1, 2, 9}, {3, 4}, 2), 7);
   const Ball& b = BallAt(7);
   EXPECT_TRUE(b._enabled);
-  EXPECT_TRUE(b._sprite_renderer->enabled);
-  EXPECT_EQ(b._sprite_renderer->sprite, board()._ball_sprites[1]) << "kind 2 takes sprite entry 1";
+  EXPECT_EQ(b._sprite, board()._ball_sprites[1]) << "kind 2 takes sprite entry 1";
   EXPECT_EQ(b._ball_type, 2);
   EXPECT_FLOAT_EQ(b._radius, RotatingPipes::BALL_RADIUS);
   EXPECT_EQ(b._position, (engine::Vec2{1, 2})) << "the z of the position is ignored";

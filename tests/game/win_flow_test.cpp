@@ -112,7 +112,7 @@ TEST_F(WinFlowTest, ABowlStartsFadingItsDeepestSurplusAndKeepsFadingWhatAlreadyS
       if (b._radius < before) {
         shrinking.push_back(static_cast<int>(i));
         EXPECT_NEAR(b._radius, before - 0.04f, 1e-6);
-        EXPECT_FLOAT_EQ(b._game_object->transform().scale.x, b._radius / 0.2f * 0.35f);
+        EXPECT_FLOAT_EQ(b._sprite_scale, b._radius / 0.2f * 0.35f);
       } else {
         EXPECT_FLOAT_EQ(b._radius, before);
       }

@@ -1,4 +1,4 @@
-// Pictures of small hand-built scenes, drawn off screen and read back pixel by pixel.
+// Pictures of small hand-built render lists, drawn off screen and read back pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/device.h"
+#include "engine/draw_names.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
+#include "game/rotating_pipes_water_camera_script.h"
 #include "platform/headless/egl_context.h"
 #include "render/palette.h"
+#include "render/pipe_shapes.h"
 #include "render/renderer.h"
 
 namespace {
@@ -42,31 +46,40 @@ class RenderPictureTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why_;
-    engine::GameObject* camera = scene_.root().CreateChild("Main Camera");
-    camera->transform().position = {kEye.x, kEye.y, -kEyeDistance};
-    camera->AddComponent<engine::Camera>()->field_of_view = 60;
+    camera_ = scene_.root().CreateChild("Main Camera");
+    camera_->transform().position = {kEye.x, kEye.y, -kEyeDistance};
+    camera_->AddComponent<engine::Camera>()->field_of_view = 60;
   }
 
-  engine::GameObject* AddMesh(const std::string& mesh, Vec2 at, float rotation, Color color, int order,
-                              engine::GameObject* parent = nullptr) {
-    engine::GameObject* o = (parent ? parent : &scene_.root())->CreateChild(mesh);
-    o->transform().position = {at.x, at.y, 0};
-    o->transform().rotation = rotation;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = mesh;
-    r->material_color = color;
-    r->order = order;
-    return o;
+  // The water camera under the main camera, as the game scene has it, with its texture made
+  // for the picture's size.
+  void AddWaterCamera() {
+    engine::GameObject* water = camera_->CreateChild("Water Camera");
+    water->AddComponent<engine::Camera>()->field_of_view = 60;
+    auto* script = water->AddComponent<aquaturn::RotatingPipesWaterCameraScript>();
+    script->cutOutMaterial.shader = "Water/CutOut";
+    engine::Device::SetScreenSize(kSize, kSize);
+    script->Awake();
+    script->Start();
+    script->CheckScreenSize();
+    ASSERT_TRUE(script->enabled) << "the renderer runs the cut-out pass";
+    ASSERT_NE(script->_main_texture, nullptr);
   }
 
-  // A water particle the way the board sizes it: scale = radius / 0.2 x 0.35.
-  engine::GameObject* AddParticle(const std::string& sprite, Vec2 at, float radius) {
-    engine::GameObject* o = scene_.root().CreateChild("Ball");
-    o->transform().position = {at.x, at.y, 0.0001f};
-    float scale = radius / 0.2f * 0.35f;
-    o->transform().scale = {scale, scale, scale};
-    o->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
-    return o;
+  engine::RenderList& List() { return scene_.render_list(); }
+
+  void AddMesh(const char* mesh, Vec2 at, float degrees, Color color, int order) {
+    engine::MeshDraw m;
+    m.mesh = engine::FindMesh(mesh);
+    m.position = at;
+    m.rotation = degrees * 3.14159265f / 180.0f;
+    m.color = color;
+    m.order = order;
+    List().meshes.push_back(m);
+  }
+
+  void AddWater(int kind, Vec2 at, float radius = 0.2f) {
+    List().water.push_back({at, radius, static_cast<std::uint8_t>(kind)});
   }
 
   void Draw() {
@@ -77,8 +90,10 @@ class RenderPictureTest : public ::testing::Test {
 
   // The colour of the pixel at a world point of the board plane.
   Color At(Vec2 world) const {
-    int col = static_cast<int>(std::floor((world.x - kEye.x) / kHalfView * (kSize / 2.0f) + kSize / 2.0f));
-    int row = static_cast<int>(std::floor(kSize / 2.0f - (world.y - kEye.y) / kHalfView * (kSize / 2.0f)));
+    int col = static_cast<int>(
+        std::floor((world.x - kEye.x) / kHalfView * (kSize / 2.0f) + kSize / 2.0f));
+    int row = static_cast<int>(
+        std::floor(kSize / 2.0f - (world.y - kEye.y) / kHalfView * (kSize / 2.0f)));
     EXPECT_TRUE(col >= 0 && col < kSize && row >= 0 && row < kSize) << world.x << "," << world.y;
     if (col < 0 || col >= kSize || row < 0 || row >= kSize) return {};
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(row) * kSize + col) * 4];
@@ -89,17 +104,31 @@ class RenderPictureTest : public ::testing::Test {
   static inline std::unique_ptr<render::Renderer> renderer_;
   static inline std::string why_;
   engine::Scene scene_;
+  engine::GameObject* camera_ = nullptr;
   std::vector<std::uint8_t> pixels_;
 };
 
 float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 ::testing::AssertionResult Near(Color actual, Color expected, float tolerance) {
-  float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
+  float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                      std::abs(actual.b - expected.b)});
   if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << ") is not (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ")";
+  return ::testing::AssertionFailure()
+         << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not ("
+         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+// Which water kind's colour a pixel is nearest, by hue direction; -1 when it is not water.
+int KindOf(Color c) {
+  int best = -1;
+  float best_d = 0.35f;
+  for (int k = 1; k < 4; ++k) {
+    const Color w = render::WaterColor(k);
+    const float d = std::max({std::abs(c.r - w.r), std::abs(c.g - w.g), std::abs(c.b - w.b)});
+    if (d < best_d) best = k, best_d = d;
+  }
+  return best;
 }
 
 constexpr float kExact = 2.5f / 255.0f;  // flat colours come back within rounding
@@ -110,9 +139,11 @@ TEST_F(RenderPictureTest, StraightShowsItsChannelBetweenDarkWallsOnThePanel) {
   EXPECT_TRUE(Near(At({0.9f, 0}), kPipe, kExact)) << "channel centre";
   EXPECT_TRUE(Near(At({-0.9f, -0.2f}), kPipe, kExact)) << "inside the channel, off centre";
   Color wall = At({0.9f, 0.35f});
-  EXPECT_LT(Luminance(wall), 0.7f * Luminance(kPipe)) << "the wall just outside the channel is darker";
+  EXPECT_LT(Luminance(wall), 0.7f * Luminance(kPipe))
+      << "the wall just outside the channel is darker";
   EXPECT_FALSE(Near(wall, render::kBoardPanel, 0.05f)) << "the wall is drawn";
-  EXPECT_TRUE(Near(At({0.9f, 0.8f}), render::kBoardPanel, kExact)) << "beside the pipe, within its cell";
+  EXPECT_TRUE(Near(At({0.9f, 0.8f}), render::kBoardPanel, kExact))
+      << "beside the pipe, within its cell";
   EXPECT_TRUE(Near(At({0, 2.0f}), render::kBackground, kExact)) << "off the board";
 }
 
@@ -127,79 +158,148 @@ TEST_F(RenderPictureTest, RotationTurnsThePieceCounterClockwise) {
     std::vector<Vec2> panel;
   };
   const Case cases[] = {
-      {"pipe3", 0, {left, right}, {top, bottom}},
-      {"pipe3", -90, {top, bottom}, {left, right}},
-      {"pipe2", 0, {left, top}, {right, bottom}},
-      {"pipe2", -90, {top, right}, {left, bottom}},
+      {"pipe3", 0, {left, right}, {top, bottom}},  {"pipe3", -90, {top, bottom}, {left, right}},
+      {"pipe2", 0, {left, top}, {right, bottom}},  {"pipe2", -90, {top, right}, {left, bottom}},
       {"pipe2", 90, {bottom, left}, {top, right}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mesh) + " at " + std::to_string(c.rotation));
-    engine::GameObject* piece = AddMesh(c.mesh, {0, 0}, c.rotation, kPipe, 0);
+    List().Clear();
+    AddMesh(c.mesh, {0, 0}, c.rotation, kPipe, 0);
     Draw();
-    for (Vec2 p : c.channel) EXPECT_TRUE(Near(At(p), kPipe, kExact)) << "channel at " << p.x << "," << p.y;
-    for (Vec2 p : c.panel) EXPECT_TRUE(Near(At(p), render::kBoardPanel, kExact)) << "no channel at " << p.x << "," << p.y;
-    piece->SetActive(false);
+    for (Vec2 p : c.channel)
+      EXPECT_TRUE(Near(At(p), kPipe, kExact)) << "channel at " << p.x << "," << p.y;
+    for (Vec2 p : c.panel)
+      EXPECT_TRUE(Near(At(p), render::kBoardPanel, kExact))
+          << "no channel at " << p.x << "," << p.y;
   }
 }
 
-// The particle is made before the pipe, so only the drawing order puts it over the body; the
-// cover goes over both with its alpha as one even sheet.
-TEST_F(RenderPictureTest, ParticleShowsInTheChannelAndTheCoverFadesOverIt) {
+// The water is listed after the cover, so only the drawing order puts it under; the cover
+// goes over it with its alpha as one even sheet.
+TEST_F(RenderPictureTest, WaterShowsInTheChannelAndTheCoverFadesOverIt) {
   const Vec2 drop{0.7f, 0};
-  AddParticle("ball_kind1", drop, 0.2f);
-  engine::GameObject* body = AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
-  auto* cover = AddMesh("pipe3_front", {0, 0}, 0, kCover, 2, body)->GetComponent<engine::MeshRenderer>();
-  auto set_alpha = [cover](float alpha) {
-    engine::PropertyBlock block;
-    block.SetColor(engine::PropertyToId("_Color"), {kCover.r, kCover.g, kCover.b, alpha});
-    cover->SetPropertyBlock(block);
-  };
-
-  set_alpha(0);
-  Draw();
-  const Color water = At(drop);
-  EXPECT_TRUE(Near(water, render::FindSpriteLook("ball_kind1")->fill, 0.12f)) << "the particle shows";
-  EXPECT_TRUE(Near(At({-0.7f, 0}), kPipe, kExact)) << "the clear cover leaves the channel as it is";
-
-  set_alpha(1);
-  Draw();
-  EXPECT_TRUE(Near(At(drop), kCover, kExact)) << "an opaque cover hides the particle";
-
-  set_alpha(0.5f);
-  Draw();
-  Color half{(kCover.r + water.r) / 2, (kCover.g + water.g) / 2, (kCover.b + water.b) / 2, 1};
-  EXPECT_TRUE(Near(At(drop), half, 3.0f / 255.0f)) << "half the cover over the particle";
-  Color half_on_pipe{(kCover.r + kPipe.r) / 2, (kCover.g + kPipe.g) / 2, (kCover.b + kPipe.b) / 2, 1};
-  EXPECT_TRUE(Near(At({-0.7f, 0}), half_on_pipe, 3.0f / 255.0f)) << "half the cover over the channel";
+  for (bool pass : {false, true}) {
+    SCOPED_TRACE(pass ? "through the cut-out pass" : "as plain discs");
+    if (pass) AddWaterCamera();
+    for (float alpha : {0.0f, 1.0f, 0.5f}) {
+      SCOPED_TRACE(alpha);
+      List().Clear();
+      AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
+      AddMesh("pipe3_front", {0, 0}, 0, {kCover.r, kCover.g, kCover.b, alpha}, 2);
+      AddWater(1, drop);
+      Draw();
+      const Color water = render::WaterColor(1);
+      if (alpha == 0) {
+        EXPECT_EQ(KindOf(At(drop)), 1) << "the water shows in its kind's colour";
+        EXPECT_TRUE(Near(At({-0.7f, 0}), kPipe, kExact))
+            << "the clear cover leaves the channel as it is";
+      } else if (alpha == 1) {
+        EXPECT_TRUE(Near(At(drop), kCover, kExact)) << "an opaque cover hides the water";
+      } else {
+        Color half_on_pipe{(kCover.r + kPipe.r) / 2, (kCover.g + kPipe.g) / 2,
+                           (kCover.b + kPipe.b) / 2, 1};
+        EXPECT_TRUE(Near(At({-0.7f, 0}), half_on_pipe, 3.0f / 255.0f))
+            << "half the cover over the channel";
+        Color half{(kCover.r + water.r) / 2, (kCover.g + water.g) / 2, (kCover.b + water.b) / 2, 1};
+        EXPECT_TRUE(Near(At(drop), half, 0.12f)) << "half the cover over the water";
+      }
+    }
+  }
 }
 
-TEST_F(RenderPictureTest, ParticlesAreDiscsOfTheirRadiusAndKindColour) {
+TEST_F(RenderPictureTest, PlainDiscsHaveTheParticlesRadiusAndKindColour) {
   struct Case {
-    const char* sprite;
+    int kind;
     float radius;  // world units
   };
-  const Case cases[] = {{"ball_kind1", 0.2f}, {"ball_kind2", 0.2f}, {"ball_kind3", 0.4f}, {"ball_plain", 0.3f}};
+  const Case cases[] = {{1, 0.2f}, {2, 0.2f}, {3, 0.4f}, {0, 0.3f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sprite);
+    SCOPED_TRACE(c.kind);
     const Vec2 centre{-0.8f, 0.6f};
-    engine::GameObject* drop = AddParticle(c.sprite, centre, c.radius);
+    List().Clear();
+    AddWater(c.kind, centre, c.radius);
     Draw();
-    const Color fill = render::FindSpriteLook(c.sprite)->fill;
-    EXPECT_TRUE(Near(At(centre), fill, 0.12f)) << "centre";
-    EXPECT_FALSE(Near(At(centre + Vec2{0, -0.75f * c.radius}), render::kBackground, 0.1f)) << "inside the edge";
-    EXPECT_TRUE(Near(At(centre + Vec2{1.3f * c.radius, 0}), render::kBackground, kExact)) << "past the edge";
-    drop->SetActive(false);
+    EXPECT_TRUE(Near(At(centre), render::WaterColor(c.kind), 0.12f)) << "centre";
+    EXPECT_FALSE(Near(At(centre + Vec2{0, -0.75f * c.radius}), render::kBackground, 0.1f))
+        << "inside the edge";
+    EXPECT_TRUE(Near(At(centre + Vec2{1.3f * c.radius, 0}), render::kBackground, kExact))
+        << "past the edge";
   }
 }
 
-TEST_F(RenderPictureTest, LeavesOutInactiveObjectsDisabledRenderersAndUnknownMeshes) {
-  engine::GameObject* hidden_level = scene_.root().CreateChild("Level2");
-  hidden_level->SetActive(false);
-  AddMesh("pipe3", {0, 0}, 0, kPipe, 0, hidden_level);
-  AddMesh("pipe8", {0, 0}, 0, kPipe, 0)->GetComponent<engine::MeshRenderer>()->enabled = false;
+// Two particles 0.45 apart leave a gap as discs; through the cut-out pass the water between
+// them is one body. Its rim is lighter than its middle, and where two kinds meet the colour
+// lies between theirs. The water shows only over the insides of the channels.
+TEST_F(RenderPictureTest, TheCutOutPassJoinsParticlesIntoOneBodyWithALighterRim) {
+  const Vec2 a{-0.225f, 0}, b{0.225f, 0}, middle{0, 0};
+  const Color bowl = render::FindMeshShape(engine::MeshId::kPipe1)->layers[2].tint;
+  auto pool = [&] { AddMesh("pipe1", {0, 0}, 0, kPipe, 0); };
+  pool();
+  AddWater(1, a);
+  AddWater(1, b);
+  Draw();
+  EXPECT_TRUE(Near(At(middle), {kPipe.r * bowl.r, kPipe.g * bowl.g, kPipe.b * bowl.b, 1}, 0.1f))
+      << "discs leave the gap";
+
+  AddWaterCamera();
+  Draw();
+  EXPECT_EQ(KindOf(At(middle)), 1) << "one body of water";
+  EXPECT_EQ(KindOf(At(a)), 1);
+  EXPECT_EQ(KindOf(At({0, 0.6f})), -1) << "nothing far off the water";
+
+  // A small pool in the bowl: its rim, a few pixels inside the edge, is lighter than its middle.
+  List().Clear();
+  pool();
+  for (int i = -2; i <= 2; ++i) {
+    for (int j = -1; j <= 1; ++j) AddWater(1, {0.2f * i, 0.2f * j});
+  }
+  Draw();
+  float edge_y = 0;
+  for (float y = 0; y < 0.9f; y += 0.0125f) {
+    if (KindOf(At({0, y})) != 1) break;
+    edge_y = y;
+  }
+  ASSERT_GT(edge_y, 0.2f) << "the pool reaches past its outer particles' centres";
+  EXPECT_LT(edge_y, 0.2f + 0.25f) << "and hardly past their radius";
+  EXPECT_GT(Luminance(At({0, edge_y - 0.07f})), Luminance(At({0, 0})) + 0.04f) << "a lighter rim";
+
+  // Two kinds along a straight: blue on the left, amber on the right, a blend between.
+  List().Clear();
+  AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
+  for (int i = 0; i < 6; ++i) {
+    AddWater(1, {-0.9f + 0.15f * i, 0});
+    AddWater(2, {0.15f + 0.15f * i, 0});
+  }
+  Draw();
+  EXPECT_EQ(KindOf(At({-0.7f, 0})), 1);
+  EXPECT_EQ(KindOf(At({0.7f, 0})), 2);
+  const Color seam = At({0.0f, 0});
+  const Color blue = render::WaterColor(1), amber = render::WaterColor(2);
+  EXPECT_GT(seam.r, blue.r + 0.15f) << "redder than the blue";
+  EXPECT_GT(seam.b, amber.b + 0.15f) << "bluer than the amber";
+}
+
+// Water pressed against a wall (particles whose edge touches it, as in a bend's outer side)
+// never spreads over the wall band or the panel: the pass keeps to the channel's inside.
+TEST_F(RenderPictureTest, TheCutOutPassKeepsTheWaterInsideTheChannel) {
+  AddWaterCamera();
+  AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
+  for (int i = 0; i < 12; ++i) {
+    for (float y : {0.15f, 0.05f, -0.05f, -0.15f}) AddWater(2, {-1.1f + 0.2f * i, y});
+  }
+  Draw();
+  EXPECT_EQ(KindOf(At({0.1f, 0.25f})), 2) << "up to the wall";
+  for (float x : {-0.9f, -0.3f, 0.3f, 0.9f}) {
+    for (float y : {0.33f, 0.38f, -0.33f, -0.38f, 0.5f}) {
+      EXPECT_EQ(KindOf(At({x, y})), -1) << "water over the wall or panel at " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(RenderPictureTest, UnknownMeshesAndCoversOfAlphaZeroDrawNothing) {
   AddMesh("teapot", {0, 0}, 0, kPipe, 0);
-  AddParticle("ball_kind1", {0, 0}, 0.2f)->GetComponent<engine::SpriteRenderer>()->enabled = false;
+  AddMesh("pipe3_front", {0, 0}, 0, {kCover.r, kCover.g, kCover.b, 0}, 2);
   Draw();
   for (Vec2 p : {Vec2{0, 0}, Vec2{0.9f, 0}, Vec2{0, 0.9f}, Vec2{0.9f, 0.35f}}) {
     EXPECT_TRUE(Near(At(p), render::kBackground, kExact)) << p.x << "," << p.y;

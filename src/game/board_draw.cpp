@@ -1,0 +1,235 @@
+// The board as one frame shows it: pieces, bowl gauges, source marks, hints, confetti, water.
+//
+// Display only: nothing here is read back by the simulation. The fixed step is 0.02 s, so at
+// 60 frames a second one frame in six has no step of its own; particles and turning pieces are
+// therefore drawn between the last two steps, at the fraction of a step the frame clock has
+// run past the last one (a display lag of at most one step, and smooth motion at any rate).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/game_object.h"
+#include "engine/render_components.h"
+#include "engine/time.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+
+namespace aquaturn {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegrees = kPi / 180.0f;
+constexpr float kBowlFillPulse = 0.3f;     // seconds of the bowl's swell when water enters
+constexpr float kBowlFillSwell = 0.06f;    // extra scale at the top of the swell
+constexpr float kWinFraction = 0.7f;       // of a bowl's capacity, to win
+constexpr float kBowlGaugeRadius = 0.82f;  // world units at scale 1, inside the 0.96 bowl
+constexpr float kSourceMarkRadius = 0.5f;  // world units at scale 1, inside the 0.7 bowl
+constexpr float kHandPressPeriod = 1.1f;   // seconds of one press of the tutorial hand
+constexpr float kHandRadius = 0.34f;       // fingertip, world units
+constexpr float kConfettiTime = 2.6f;      // seconds the burst lasts
+constexpr int kConfettiFlakes = 140;
+
+engine::Vec2 WorldScale(const engine::GameObject& object) {
+  engine::Vec2 s{1, 1};
+  for (const engine::GameObject* o = &object; o; o = o->parent()) {
+    s.x *= o->transform().scale.x;
+    s.y *= o->transform().scale.y;
+  }
+  return s;
+}
+
+// The displayed rotation of a piece at display time `td`, in quarter turns: on its eased
+// curve while a turn runs (or ended within the last step), else where the step left it.
+float DisplayRotation(const RotatingPipeData& d, float td, float last_step, float turn_time,
+                      float step) {
+  const float t = td - d._lerp_time_start;
+  const bool turn_seen = d._is_rotating || last_step - d._lerp_time_start < turn_time + step;
+  const bool curve_matches =
+      std::fabs(d._rotating_lerp.Position(turn_time) -
+                static_cast<float>(d._rotating_direction_destination)) < 1e-3f;
+  if (!turn_seen || !curve_matches || t >= turn_time) return d._rotating_direction;
+  return d._rotating_lerp.Position(std::max(t, 0.0f));
+}
+
+// A small hash for the confetti: the same flake looks the same in every frame of a burst.
+float Hash01(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+std::uint8_t SpriteKind(engine::SpriteId sprite) {
+  switch (sprite) {
+    case engine::SpriteId::kBallKind1:
+      return 1;
+    case engine::SpriteId::kBallKind2:
+      return 2;
+    case engine::SpriteId::kBallKind3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+void AddMesh(const engine::MeshRenderer* renderer, const engine::GameObject& object,
+             float extra_rotation, float swell, engine::RenderList& list) {
+  if (!renderer || !renderer->enabled || !object.ActiveInHierarchy()) return;
+  engine::MeshDraw m;
+  m.mesh = renderer->mesh_id();
+  if (m.mesh == engine::MeshId::kNone) return;
+  m.position = object.WorldPosition().xy();
+  m.rotation = (object.WorldRotation() + extra_rotation) * kDegrees;
+  m.scale = WorldScale(object) * swell;
+  m.color = renderer->DrawnColor();
+  m.order = renderer->order;
+  list.meshes.push_back(m);
+}
+
+void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderList& list) {
+  if (!confetti.ActiveInHierarchy()) return;
+  const auto* effect = confetti.GetComponent<engine::ParticleEffect>();
+  if (!effect || effect->plays() == 0) return;
+  const float age = now - effect->last_play_time();
+
+  if (age < 0 || age >= kConfettiTime) return;
+  // The game scales the effect with the camera distance, so the burst fills the same share
+  // of the screen on every board size.
+  const float k = std::fabs(confetti.transform().scale.x);
+  const engine::Vec2 origin = confetti.WorldPosition().xy();
+  static constexpr engine::Color kColors[] = {{1.00f, 0.80f, 0.20f, 1},
+                                              {0.98f, 0.38f, 0.45f, 1},
+                                              {0.35f, 0.85f, 0.55f, 1},
+                                              {0.40f, 0.70f, 1.00f, 1},
+                                              {0.85f, 0.55f, 1.00f, 1}};
+  constexpr std::uint32_t burst = 1;  // every burst throws the same flakes
+  for (int i = 0; i < kConfettiFlakes; ++i) {
+    const std::uint32_t n = static_cast<std::uint32_t>(i);
+    // Two cannons low at the sides shoot up and inwards; the flakes then flutter down.
+    const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+    const float angle = (90.0f + side * (12.0f + 30.0f * Hash01(n, burst))) * kDegrees;
+    const float speed = 22.0f + 14.0f * Hash01(n + 101, burst);  // world units per second
+    const float drag = 1.6f;                                     // per second
+    const float fall = 5.0f;                                     // terminal fall, units per second
+    const float e = (1.0f - std::exp(-drag * age)) / drag;       // integral of exp(-drag t)
+    engine::Vec2 p{std::cos(angle) * speed * e, std::sin(angle) * speed * e - fall * (age - e)};
+    p.x +=
+        0.6f * std::sin(age * (2.5f + 2.0f * Hash01(n + 7, burst)) + 6.0f * Hash01(n + 3, burst));
+    engine::SpriteDraw s;
+    s.effect = engine::SpriteEffect::kConfetti;
+    s.sprite = engine::SpriteId::kConfetti;
+    s.position = origin + engine::Vec2{side * 4.8f, -9.5f} * k + p * k;
+    s.rotation = (age * (3.0f + 5.0f * Hash01(n + 11, burst)) + Hash01(n + 13, burst) * 6.3f);
+    s.value = std::fmod(age * (1.0f + 2.0f * Hash01(n + 17, burst)), 1.0f);
+    s.size = (0.3f + 0.18f * Hash01(n + 19, burst)) * k;
+    s.color = kColors[i % 5];
+    // In from nothing as the flakes leave the cannons, out over the last 0.6 s.
+    s.color.a = std::clamp(std::min(age / 0.12f, (kConfettiTime - age) / 0.6f), 0.0f, 1.0f);
+    s.order = 50;
+    list.sprites.push_back(s);
+  }
+}
+
+}  // namespace
+
+void RotatingPipes::DrawBoard(engine::RenderList& list) const {
+  const float now = engine::Time::time();
+  if (_confetti_object) AddConfetti(*_confetti_object, now, list);
+  // Between a level that ended and one that failed to load the registers still name the old
+  // pieces: nothing of the board is shown without a level on screen.
+  const engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level || !level->ActiveInHierarchy()) return;
+  const float last_step = engine::Time::fixedTime();
+  const float step = engine::Time::fixedDeltaTime();
+  const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
+  const float td = last_step - step + alpha * step;  // display time, seconds
+
+  for (int k = 0; k < _number_of_rotating_objects; ++k) {
+    const Grid g = _rotating_object_grid_index[k];
+    const RotatingPipe* p = PipeAt(g.x, g.y);
+    if (!p || !p->_rotating_object) continue;
+    const RotatingPipeData& d = p->_data;
+    const float shown = DisplayRotation(d, td, last_step, OBJECT_ROTATION_TIME, step);
+    const float extra = 90.0f * (d._rotating_direction - shown);  // degrees, counter-clockwise
+    const engine::GameObject& turning = *p->_rotating_object;
+
+    float swell = 1;
+    if (p->_type == 1) {
+      if (const auto* animator = turning.GetComponent<engine::Animator>()) {
+        const float age = now - animator->last_trigger_time();
+        if (animator->last_trigger() == "Fill" && age >= 0 && age < kBowlFillPulse) {
+          swell += kBowlFillSwell * std::sin(kPi * age / kBowlFillPulse);
+        }
+      }
+    }
+    AddMesh(turning.GetComponent<engine::MeshRenderer>(), turning, extra, swell, list);
+    if (p->_mask_object1) AddMesh(p->_mesh_renderer1, *p->_mask_object1, extra, swell, list);
+    if (p->_mask_object2) AddMesh(p->_mesh_renderer2, *p->_mask_object2, extra, swell, list);
+
+    const engine::Vec2 centre = turning.WorldPosition().xy();
+    const float scale = std::fabs(WorldScale(turning).x);
+    if (p->_type == 0) {
+      // Under the water: the spout in the colour of the water it pours.
+      engine::SpriteDraw s;
+      s.effect = engine::SpriteEffect::kSourceMark;
+      s.position = centre;
+      s.size = kSourceMarkRadius * scale;
+      s.value = static_cast<float>(
+          _water_sources_balls_type[static_cast<std::size_t>(p->_balls_source_index)]);
+      s.order = -1;
+      list.sprites.push_back(s);
+    } else if (p->_type == 1) {
+      const int capacity = PipeTypeBallCount(1);
+      engine::SpriteDraw s;
+      s.effect = engine::SpriteEffect::kBowlGauge;
+      s.position = centre;
+      s.size = kBowlGaugeRadius * scale * swell;
+      s.value = capacity > 0
+                    ? std::min(static_cast<float>(_grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
+                    : 0;
+      s.target = kWinFraction;
+      s.color = _bfs_visited[g.x][g.y][0] ? engine::Color{1, 1, 1, 1}
+                                          : engine::Color{0.7f, 0.7f, 0.7f, 1};
+      list.sprites.push_back(s);
+    }
+  }
+
+  if (const engine::GameObject* level = Gameplay::_current_level_object) {
+    if (const engine::GameObject* tutorial = level->Find("Tutorial");
+        tutorial && tutorial->active_self()) {
+      for (const auto& hand : tutorial->children()) {
+        if (!hand->active_self()) continue;
+        const auto* sprite = hand->GetComponent<engine::SpriteRenderer>();
+        if (!sprite || !sprite->enabled) continue;
+        engine::SpriteDraw s;
+        s.sprite = sprite->sprite_id();
+        s.effect = engine::SpriteEffect::kPress;
+        s.position = hand->WorldPosition().xy();
+        s.size = kHandRadius * std::fabs(WorldScale(*hand).x);
+        s.color = sprite->color;
+        s.order = 40 + sprite->order;
+        // The "Click" animation: the finger presses and lifts, over and over while shown.
+        if (const auto* animator = hand->GetComponent<engine::Animator>()) {
+          const float t = std::max(now - animator->last_trigger_time(), 0.0f);
+          const float phase = std::fmod(t, kHandPressPeriod) / kHandPressPeriod;
+          s.value = 0.5f - 0.5f * std::cos(2 * kPi * phase);
+          s.target = phase;
+        }
+        list.sprites.push_back(s);
+      }
+    }
+  }
+  const float full_radius_per_scale = BALL_RADIUS / BALL_SCALE;
+  for (int i = 0; i < _number_of_balls; ++i) {
+    const Ball& ball = _balls[static_cast<std::size_t>(i)];
+    if (!ball._enabled || !ball._drawn) continue;
+    engine::WaterDraw w;
+    w.position = ball._prev_position + (ball._position - ball._prev_position) * alpha;
+    w.radius = ball._sprite_scale * full_radius_per_scale;
+    w.kind = SpriteKind(ball._sprite);
+    list.water.push_back(w);
+  }
+}
+
+}  // namespace aquaturn
