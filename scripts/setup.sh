@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core)
+  fonts-dejavu-core clang)
 
 missing=()
 for p in "${packages[@]}"; do

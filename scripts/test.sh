@@ -11,6 +11,11 @@ ctest --preset release -j "$jobs"
 # Every layout: proven by the solver and won in the real simulation with its solution.
 ./build/release/aquaturn levels --jobs 0
 
+# clang must reproduce the g++ build's water bit for bit (the golden digests); tests only.
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang -j "$jobs"
+
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"

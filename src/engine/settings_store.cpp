@@ -62,8 +62,8 @@ bool SettingsStore::Flush() {
 
 std::string SettingsStore::ToJson() const {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { out[key] = v; }, value);
+  for (const auto& entry : values_) {  // clang 14 cannot capture a structured binding
+    std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
   }
   return out.dump();
 }

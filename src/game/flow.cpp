@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -239,7 +240,7 @@ void RotatingPipes::BFSPipes(float delta_time) {
       Ball& ball = _balls[static_cast<std::size_t>(slot)];
       ball._radius = PARTICLE_MIN_RADIUS;
       const float offset = engine::Random::Range(0.1f, 0.7f);  // world units
-      ball._position = origin.xy() + engine::Vec2(std::cos(angle), -std::sin(angle)) * offset;
+      ball._position = origin.xy() + engine::Vec2(engine::Cos(angle), -engine::Sin(angle)) * offset;
       ball._grid = {g.x, g.y, 0};
     }
   }
