@@ -29,6 +29,7 @@
 #include "game/ball.h"
 #include "game/grid.h"
 #include "game/level_objects.h"
+#include "game/pipe_connections.h"
 #include "game/polynomial_lerp.h"
 #include "game/queue.h"
 
@@ -338,10 +339,7 @@ inline bool RotatingPipes::PipeEdge(Grid cell, int slot, int side, Grid* neighbo
 inline bool RotatingPipes::GetIsGridSecondPipe(Grid g, int direction) const {
   const RotatingPipe* p = _grid_rotating_pipes[g.x][g.y];
   if (!p) return false;
-  const int local = (direction - p->_data._direction + 400) % 4;
-  if (p->_type == 5) return local == 2 || local == 3;
-  if (p->_type == 4) return local == 1 || local == 3;
-  return false;
+  return IsSecondPipeSide(p->_type, p->_data._direction, direction);
 }
 
 }  // namespace aquaturn
