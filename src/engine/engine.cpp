@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/input.h"
+#include "engine/input_record.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 
@@ -34,6 +35,7 @@ Engine::Engine() {
   Time::frame_count_ = 0;
   Time::in_fixed_step_ = false;
   Input::Clear();
+  InputRecords::Clear();
   Routines::StopAll();
   target_frame_rate_ = 60;
   if (!settings_) settings_ = &FallbackStore();
@@ -64,6 +66,7 @@ void Engine::RunFrame(double real_seconds) {
     Time::fixed_time_ += step;
     Time::in_fixed_step_ = true;
     ++fixed_steps_;
+    InputRecords::BeginStep(fixed_steps_);
     scene_.FixedUpdate();
     Time::in_fixed_step_ = false;
   }

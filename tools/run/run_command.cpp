@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/input_record.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -77,20 +78,9 @@ void Apply(const ScriptEvent& e, HeadlessGame& game) {
     case ScriptEvent::Kind::kUp:
       engine::Input::TouchUp(e.finger);
       break;
-    case ScriptEvent::Kind::kCall: {
-      Gameplay* g = Gameplay::_gameplay;
-      RotatingPipes* board = RotatingPipes::_rotating_pipes;
-      bool on = e.argument == "true";
-      if (!g) break;
-      if (e.call == "OpenSettings") g->OpenSettings(on);
-      if (e.call == "SetSoundFX") g->SetSoundFX(on);
-      if (e.call == "SetVibration") g->SetVibration(on);
-      if (e.call == "OpenPrivacyPolicy") g->OpenPrivacyPolicy();
-      if (e.call == "OpenTOS") g->OpenTOS();
-      if (e.call == "ClickedRetry" && board) board->ClickedRetry();
-      if (e.call == "HandleTutorial" && board) board->HandleTutorial(std::atoi(e.argument.c_str()));
+    case ScriptEvent::Kind::kCall:
+      engine::InputRecords::Call(e.call, e.argument);
       break;
-    }
   }
   (void)game;
 }
