@@ -18,8 +18,10 @@ class TouchWatcher final : public ComponentBase<TouchWatcher> {
   void FixedUpdate() override {
     std::string s;
     for (int i = 0; i < Input::touchCount(); ++i) {
-      s += (i ? " " : "") + std::to_string(Input::GetTouch(i).finger_id) + "@" +
-           std::to_string(static_cast<int>(Input::GetTouch(i).position.x));
+      if (i) s += ' ';
+      s += std::to_string(Input::GetTouch(i).finger_id);
+      s += '@';
+      s += std::to_string(static_cast<int>(Input::GetTouch(i).position.x));
     }
     seen_->push_back(s);
   }
@@ -35,7 +37,12 @@ class InputRecordTest : public ::testing::Test {
     engine_.scene().root().CreateChild("Watcher")->AddComponent<TouchWatcher>(&seen_);
     engine_.Start();
     InputRecords::SetCallHandler([this](const std::string& n, const std::string& a) {
-      calls_.push_back(n + ":" + a + "@" + std::to_string(seen_.size()));
+      std::string call = n;
+      call += ':';
+      call += a;
+      call += '@';
+      call += std::to_string(seen_.size());
+      calls_.push_back(call);
     });
     InputRecords::SetObserver([this](const StepInput& s) { records_.push_back(s); });
   }
