@@ -26,6 +26,7 @@ struct GoldenPlay {
   double seconds;  // game time played, solution tapped in from 0.5 s after each layout loads
   std::uint64_t seed;
   std::vector<std::uint64_t> digests;  // after steps 50, 100, ...
+  const char* record = nullptr;  // instead: replay this recorded play (in tests/data/plays)
 };
 
 void PrintTo(const GoldenPlay& play, std::ostream* os) { *os << play.what; }
@@ -36,11 +37,15 @@ std::vector<std::uint64_t> PlayDigests(const GoldenPlay& play) {
   options.data_dir = std::string(AQUATURN_SOURCE_DIR) + "/data";
   options.levels_dir = options.data_dir + "/levels";
   options.masks_dir = AQUATURN_MASKS_DIR;
-  options.level = play.level;
-  options.seed = play.seed;
-  options.time = play.seconds;
   options.interval = 0;
-  options.solve = true;
+  if (play.record) {
+    options.replay_file = std::string(AQUATURN_TEST_DATA) + "/plays/" + play.record;
+  } else {
+    options.level = play.level;
+    options.seed = play.seed;
+    options.time = play.seconds;
+    options.solve = true;
+  }
   std::vector<std::uint64_t> digests;
   int last = 0;
   std::ostringstream out, err;
@@ -103,10 +108,20 @@ const GoldenPlay kPlays[] = {
       0x987fce1e9033d4dfull, 0xc71a3983a5d0b951ull, 0xbba20df9bf792ea1ull,
       0xea66b6bc83f852c6ull, 0xa335f9bcc810b0c6ull, 0xa519cf41e469dd73ull,
       0x0320f72d9be040dfull, 0x67360947af46743aull, 0xd18711454d4b745dull}},
+    // A player's play kept as a record: the solution with two wrong taps in it, the settings
+    // panel opened and closed, vibration off, then a retry of the unsolved layout and a tap.
+    {"recorded play of layout 42 with a retry", 42, 0, 0,
+     {0xedee8eefcde8c75dull, 0x42b795fb9496edb3ull, 0xfbc0d4acd5374841ull,
+      0x08d58b1d66210942ull, 0xab5b6a33b5ae67c4ull, 0xc2a009f8e98aeee7ull,
+      0xa69139a14842f5d4ull, 0x8c0ab3824c2fdca0ull, 0xb4f213862d1e6543ull,
+      0x38b1d8a5d2d47203ull, 0xec168e93c5a23ec8ull, 0xc0933374bc6daa92ull,
+      0x715771cfaebbb05eull},
+     "level042_retry.rec"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Plays, GoldenDigestTest, ::testing::ValuesIn(kPlays),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Plays, GoldenDigestTest, ::testing::ValuesIn(kPlays), [](const auto& info) {
+  return (info.param.record ? "Recorded" : "Level") + std::to_string(info.param.level);
+});
 
 }  // namespace
 }  // namespace aquaturn::testing
