@@ -18,19 +18,13 @@ class Input {
   // Touch i (0 .. touchCount - 1); the newest finger has the highest index.
   static const Touch& GetTouch(int i) { return touches_[static_cast<std::size_t>(i)]; }
 
-  // Front ends: a finger goes down (appended last), moves, or is lifted. The change reaches
-  // the touches above at the start of the next fixed step, through that step's input record.
+  // Front ends: a finger goes down (appended last), moves, or is lifted.
   static void TouchDown(int finger_id, Vec2 position);
   static void TouchMove(int finger_id, Vec2 position);
   static void TouchUp(int finger_id);
   static void Clear() { touches_.clear(); }
 
  private:
-  friend class InputRecords;
-  static void ApplyDown(int finger_id, Vec2 position);
-  static void ApplyMove(int finger_id, Vec2 position);
-  static void ApplyUp(int finger_id);
-
   static std::vector<Touch> touches_;
 };
 

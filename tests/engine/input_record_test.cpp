@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-// Notes what each fixed step sees: the touches, one "finger@x" per touch.
+// Notes what each fixed step sees: the touches in list order, "finger@x" each.
 class TouchWatcher final : public ComponentBase<TouchWatcher> {
  public:
   explicit TouchWatcher(std::vector<std::string>* seen) : seen_(seen) {}
@@ -30,82 +30,86 @@ class TouchWatcher final : public ComponentBase<TouchWatcher> {
   std::vector<std::string>* seen_;
 };
 
-class InputRecordTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine_.SetFixedDeltaTime(0.02f);
-    engine_.scene().root().CreateChild("Watcher")->AddComponent<TouchWatcher>(&seen_);
-    engine_.Start();
+// One run of the engine with a watcher, its calls and its records.
+struct EngineRun {
+  EngineRun() {
+    engine.SetFixedDeltaTime(0.02f);
+    engine.scene().root().CreateChild("Watcher")->AddComponent<TouchWatcher>(&seen);
+    engine.Start();
     InputRecords::SetCallHandler([this](const std::string& n, const std::string& a) {
       std::string call = n;
       call += ':';
       call += a;
       call += '@';
-      call += std::to_string(seen_.size());
-      calls_.push_back(call);
+      call += std::to_string(seen.size());  // the steps seen before this call
+      calls.push_back(call);
     });
-    InputRecords::SetObserver([this](const StepInput& s) { records_.push_back(s); });
+    InputRecords::SetObserver([this](const StepInput& s) { records.push_back(s); });
   }
-  void TearDown() override { InputRecords::SetCallHandler(nullptr); }
-  void Step() { engine_.RunFrame(0.02); }
+  ~EngineRun() { InputRecords::SetCallHandler(nullptr); }
+  void Step() { engine.RunFrame(0.02); }
 
-  Engine engine_;
-  std::vector<std::string> seen_;
-  std::vector<std::string> calls_;
-  std::vector<StepInput> records_;
+  Engine engine;
+  std::vector<std::string> seen, calls;
+  std::vector<StepInput> records;
 };
 
-// Everything that arrives between two steps is one record, read in order at the next step: a
-// finger down and up in between never shows as a touch, yet both are in the record.
-TEST_F(InputRecordTest, StepReadsWhatArrivedSinceTheStepBefore) {
+// The input of a play with several fingers: down, moved, lifted, a finger lifted and put down
+// again between two steps (it goes to the end of the list), and calls.
+void PlayInput(EngineRun& run) {
   Input::TouchDown(1, {100, 5});
-  EXPECT_EQ(Input::touchCount(), 0) << "nothing changes before the step";
-  Step();  // step 1
+  run.Step();  // 1
   Input::TouchDown(2, {200, 5});
   Input::TouchMove(1, {150, 5});
   InputRecords::Call("OpenSettings", "true");
-  Step();  // step 2
-  Step();  // step 3: no input, no record
+  run.Step();  // 2
+  run.Step();  // 3: nothing new
   Input::TouchDown(3, {300, 5});
-  Input::TouchUp(3);
   Input::TouchUp(1);
-  Step();  // step 4
-  EXPECT_EQ(seen_, (std::vector<std::string>{"1@100", "1@150 2@200", "1@150 2@200", "2@200"}));
-  EXPECT_EQ(calls_, (std::vector<std::string>{"OpenSettings:true@1"})) << "made before step 2's update";
-  ASSERT_EQ(records_.size(), 3u);
-  EXPECT_EQ(records_[0].step, 1);
-  EXPECT_EQ(records_[1].step, 2);
-  EXPECT_EQ(records_[1].events.size(), 3u);
-  EXPECT_EQ(records_[2].step, 4);
-  EXPECT_EQ(records_[2].events.size(), 3u);
+  Input::TouchUp(2);
+  Input::TouchDown(2, {250, 5});
+  InputRecords::Call("ClickedRetry");
+  run.Step();  // 4
+  Input::TouchDown(4, {40, 5});
+  Input::TouchUp(4);  // down and up between two steps: no step ever sees it
+  run.Step();  // 5
+  Input::TouchUp(3);
+  Input::TouchUp(2);
+  run.Step();  // 6
 }
 
-// A replay feeds each step its recorded input and ignores the live one; what the steps see is
-// what they saw when the play was recorded.
-TEST_F(InputRecordTest, ReplayGivesEachStepItsRecordAndDropsLiveInput) {
-  Input::TouchDown(1, {100, 5});
-  Step();
-  Input::TouchDown(2, {200, 5});
-  Step();
-  Input::TouchUp(1);
-  InputRecords::Call("SetSoundFX", "false");
-  Step();
-  Step();
-  const std::vector<std::string> live_seen = seen_;
-  const std::vector<std::string> live_calls = calls_;
-  const std::vector<StepInput> recorded = records_;
+TEST(InputRecordTest, EachStepRecordsWhatChangedSinceTheStepBefore) {
+  EngineRun run;
+  PlayInput(run);
+  EXPECT_EQ(run.seen, (std::vector<std::string>{"1@100", "1@150 2@200", "1@150 2@200", "3@300 2@250",
+                                                "3@300 2@250", ""}));
+  EXPECT_EQ(run.calls, (std::vector<std::string>{"OpenSettings:true@1", "ClickedRetry:@3"}))
+      << "a call is made at the start of the step after it was queued, before the step's work";
+  std::vector<long long> steps;
+  for (const StepInput& s : run.records) steps.push_back(s.step);
+  EXPECT_EQ(steps, (std::vector<long long>{1, 2, 4, 6})) << "steps without a change have no record";
+}
 
-  Engine replay_engine;  // a fresh run: clocks, touches and records start again
-  replay_engine.SetFixedDeltaTime(0.02f);
-  seen_.clear();
-  calls_.clear();
-  replay_engine.scene().root().CreateChild("Watcher")->AddComponent<TouchWatcher>(&seen_);
-  replay_engine.Start();
-  InputRecords::SetReplay(recorded);
-  Input::TouchDown(9, {900, 5});  // live input during a replay goes nowhere
-  for (int i = 0; i < 4; ++i) replay_engine.RunFrame(0.02);
-  EXPECT_EQ(seen_, live_seen);
-  EXPECT_EQ(calls_, live_calls);
+// A replay feeds each step its recorded input; the steps see the same touches in the same
+// order and the same calls, and recording the replay gives the same records.
+TEST(InputRecordTest, ReplayGivesEachStepWhatItSawWhenRecorded) {
+  std::vector<std::string> seen, calls;
+  std::vector<StepInput> records;
+  {
+    EngineRun live;
+    PlayInput(live);
+    seen = live.seen;
+    calls = live.calls;
+    records = live.records;
+  }
+  EngineRun replay;  // a fresh engine: clocks, touches and records start again
+  InputRecords::SetReplay(records);
+  InputRecords::SetObserver([&replay](const StepInput& s) { replay.records.push_back(s); });
+  InputRecords::Call("SetSoundFX", "false");  // a live call during a replay goes nowhere
+  for (std::size_t i = 0; i < seen.size(); ++i) replay.Step();
+  EXPECT_EQ(replay.seen, seen);
+  EXPECT_EQ(replay.calls, calls);
+  EXPECT_EQ(replay.records, records);
 }
 
 }  // namespace
