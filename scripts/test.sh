@@ -13,6 +13,11 @@ ctest --preset release -j "$jobs"
 # The desktop game in a virtual display: a click turns a piece; screenshots in build/artifacts.
 bash tests/desktop/desktop_test.sh build/release
 
+# clang must reproduce the g++ build's water bit for bit (the golden digests); tests only.
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang -j "$jobs"
+
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"

@@ -5,6 +5,7 @@
 
 #include "engine/device.h"
 #include "engine/game_object.h"
+#include "engine/trig.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ float Camera::aspect() const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const DeviceInfo& d = Device::info();
-  float half_h = std::tan(field_of_view * 0.5f * 3.14159265358979f / 180.0f) * screen.z;
+  float half_h = Tan(field_of_view * 0.5f * 3.14159265358979f / 180.0f) * screen.z;
   float half_w = half_h * aspect();
   float nx = screen.x / static_cast<float>(d.screen_width) * 2.0f - 1.0f;
   float ny = screen.y / static_cast<float>(d.screen_height) * 2.0f - 1.0f;
@@ -28,7 +29,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   const DeviceInfo& d = Device::info();
   Vec3 eye = game_object()->WorldPosition();
   float depth = world.z - eye.z;
-  float half_h = std::tan(field_of_view * 0.5f * 3.14159265358979f / 180.0f) * depth;
+  float half_h = Tan(field_of_view * 0.5f * 3.14159265358979f / 180.0f) * depth;
   float half_w = half_h * aspect();
   float nx = (world.x - eye.x) / half_w, ny = (world.y - eye.y) / half_h;
   return {(nx + 1.0f) * 0.5f * static_cast<float>(d.screen_width),

@@ -7,6 +7,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/input_record.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 
@@ -37,6 +38,7 @@ Engine::Engine() {
   Time::frame_count_ = 0;
   Time::in_fixed_step_ = false;
   Input::Clear();
+  InputRecords::Clear();
   Routines::StopAll();
   target_frame_rate_ = 60;
   if (!settings_) settings_ = &FallbackStore();
@@ -86,6 +88,7 @@ void Engine::RunFrame(double real_seconds) {
     Time::fixed_time_ += step;
     Time::in_fixed_step_ = true;
     ++fixed_steps_;
+    InputRecords::BeginStep(fixed_steps_);
     scene_.FixedUpdate();
     Time::in_fixed_step_ = false;
   }

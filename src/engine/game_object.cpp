@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "engine/trig.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ WorldPlacement Compose(const GameObject& object) {
   if (!object.parent()) return {local.position, local.rotation, local.scale};
   WorldPlacement p = Compose(*object.parent());
   float radians = p.rotation * 3.14159265358979f / 180.0f;
-  float c = std::cos(radians), s = std::sin(radians);
+  float c = Cos(radians), s = Sin(radians);
   float x = local.position.x * p.scale.x, y = local.position.y * p.scale.y;
   WorldPlacement out;
   out.position = {p.position.x + c * x - s * y, p.position.y + s * x + c * y,
@@ -69,7 +70,7 @@ void GameObject::SetWorldPosition(Vec3 position) {
   // this game except by whole objects; invert the composition exactly anyway.
   WorldPlacement p = Compose(*parent_);
   float radians = -p.rotation * 3.14159265358979f / 180.0f;
-  float c = std::cos(radians), s = std::sin(radians);
+  float c = Cos(radians), s = Sin(radians);
   float x = position.x - p.position.x, y = position.y - p.position.y;
   transform_.position = {(c * x - s * y) / p.scale.x, (s * x + c * y) / p.scale.y,
                          (position.z - p.position.z) / p.scale.z};

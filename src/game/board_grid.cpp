@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "game/pipe_connections.h"
 
 namespace aquaturn {
 
@@ -18,46 +19,11 @@ void RotatingPipes::SetGridConnection(Grid g) {
   const RotatingPipe* p = _grid_rotating_pipes[g.x][g.y];
   if (!p) return;
   auto& cell = _grid_connected[g.x][g.y];
-  cell[0].fill(false);
-  cell[1].fill(false);
-  const int D = p->_data._direction;
-  auto open = [&](int slot, int side) { cell[slot][static_cast<std::size_t>((D + side) % 4)] = true; };
-  switch (p->_type) {
-    case 0:
-    case 1:
-      open(0, 0);
-      break;
-    case 2:
-      open(0, 0);
-      open(0, 1);
-      break;
-    case 3:
-    case 6:
-      open(0, 0);
-      open(0, 2);
-      break;
-    case 4:
-      open(0, 0);
-      open(0, 2);
-      open(1, 1);
-      open(1, 3);
-      break;
-    case 5:
-      open(0, 0);
-      open(0, 1);
-      open(1, 2);
-      open(1, 3);
-      break;
-    case 7:
-      open(0, 0);
-      open(0, 1);
-      open(0, 3);
-      break;
-    case 8:
-      for (int side = 0; side < 4; ++side) open(0, side);
-      break;
-    default:
-      break;
+  for (int slot = 0; slot < 2; ++slot) {
+    const int open = PipeOpenSides(p->_type, slot, p->_data._direction);
+    for (int side = 0; side < 4; ++side) {
+      cell[static_cast<std::size_t>(slot)][static_cast<std::size_t>(side)] = (open >> side & 1) != 0;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -10,12 +11,6 @@ namespace aquaturn {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// A slot that the search reached from another slot over an edge.
-struct ChildSlot {
-  Grid cell;
-  int slot = 0;
-};
 
 }  // namespace
 
@@ -80,9 +75,15 @@ void RotatingPipes::BFSPipes(float delta_time) {
     BFSPipesWin(delta_time);
     return;
   }
-
   CalculateFlowWaterLevel();
+  FlowSearch(delta_time);
+  const bool any_source_needs_water = UpdateSourcesNeedWater();
+  EmitWater(delta_time);
+  UpdateRotatingObjectsAlpha(delta_time);
+  GrowAndDrainBalls(delta_time, any_source_needs_water);
+}
 
+void RotatingPipes::FlowSearch(float delta_time) {
   _bfs_queue.Clear();
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
@@ -101,7 +102,6 @@ void RotatingPipes::BFSPipes(float delta_time) {
     _water_sources_updated_balls_type[si] = _water_sources_balls_type[si];
   }
 
-  std::array<ChildSlot, 4> children{};  // slots of the sides listed in `_neighbors`
   while (!_bfs_queue.IsEmpty()) {
     const BFS_Entry entry = _bfs_queue.Peek();
     _bfs_queue.Dequeue();
@@ -147,7 +147,7 @@ void RotatingPipes::BFSPipes(float delta_time) {
           }
         }
       } else {
-        children[static_cast<std::size_t>(_number_of_neighbors)] = {n, l};
+        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = {n.x, n.y, l};
         _neighbors[static_cast<std::size_t>(_number_of_neighbors)] = k;
         ++_number_of_neighbors;
         _bfs_queue.Enqueue({n, l, o, r});
@@ -156,70 +156,77 @@ void RotatingPipes::BFSPipes(float delta_time) {
 
     for (int i = 0; i < -a; ++i) FlowParticleToDirection(delta_time, cell, s, f, overflow);
 
-    if (_number_of_neighbors == 0) continue;
+    if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
+  }
+}
 
-    const int q = excess / _number_of_neighbors;  // truncates towards zero
-    int full = 0, full_sum = 0, room = 0, room_sum = 0;
-    for (int i = 0; i < _number_of_neighbors; ++i) {
-      const ChildSlot& w = children[static_cast<std::size_t>(i)];
-      const int level = _water_level[w.cell.x][w.cell.y][w.slot];
-      if (level >= 1) {
-        ++full;
-        full_sum += level;
-      } else {
-        ++room;
-        room_sum += level;
-      }
-    }
-
-    if (excess < 0 && full == 0) {
-      // Short of water: every child gives back its share when it is processed.
-      for (int i = 0; i < _number_of_neighbors; ++i) {
-        const ChildSlot& w = children[static_cast<std::size_t>(i)];
-        _flow_added_balls[w.cell.x][w.cell.y][w.slot] = q;
-      }
-      continue;
-    }
-    if (excess >= 0 && full == 0) {
-      for (int rep = 0; rep < q; ++rep) {
-        for (int i = 0; i < _number_of_neighbors; ++i) {
-          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                  overflow);
-        }
-      }
-      continue;
-    }
-    // Some children are over-full: they send back up to their surplus, as far as this slot and
-    // its children with room can take it, and the rest goes on into the children with room.
-    const int m = std::min(full_sum, -(excess + room_sum));
-    for (int i = 0; i < _number_of_neighbors; ++i) {
-      const ChildSlot& w = children[static_cast<std::size_t>(i)];
-      if (_water_level[w.cell.x][w.cell.y][w.slot] >= 1) {
-        _flow_added_balls[w.cell.x][w.cell.y][w.slot] = (-m) / full;
-      }
-    }
-    if (room >= 1) {
-      const int rr = (m + excess) / room;
-      for (int rep = 0; rep < rr; ++rep) {
-        for (int i = 0; i < _number_of_neighbors; ++i) {
-          const ChildSlot& w = children[static_cast<std::size_t>(i)];
-          if (_water_level[w.cell.x][w.cell.y][w.slot] >= 1) continue;
-          FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                  overflow);
-        }
-      }
+void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow) {
+  auto child_level = [this](int i) {
+    const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+    return _water_level[w.x][w.y][w.z];
+  };
+  const int q = excess / _number_of_neighbors;  // truncates towards zero
+  int full = 0, full_sum = 0, room = 0, room_sum = 0;
+  for (int i = 0; i < _number_of_neighbors; ++i) {
+    const int level = child_level(i);
+    if (level >= 1) {
+      ++full;
+      full_sum += level;
+    } else {
+      ++room;
+      room_sum += level;
     }
   }
 
+  if (excess < 0 && full == 0) {
+    // Short of water: every child gives back its share when it is processed.
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+      _flow_added_balls[w.x][w.y][w.z] = q;
+    }
+    return;
+  }
+  if (excess >= 0 && full == 0) {
+    for (int rep = 0; rep < q; ++rep) {
+      for (int i = 0; i < _number_of_neighbors; ++i) {
+        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
+                                overflow);
+      }
+    }
+    return;
+  }
+  // Some children are over-full: they send back up to their surplus, as far as this slot and
+  // its children with room can take it, and the rest goes on into the children with room.
+  const int m = std::min(full_sum, -(excess + room_sum));
+  for (int i = 0; i < _number_of_neighbors; ++i) {
+    const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+    if (_water_level[w.x][w.y][w.z] >= 1) _flow_added_balls[w.x][w.y][w.z] = (-m) / full;
+  }
+  if (room >= 1) {
+    const int rr = (m + excess) / room;
+    for (int rep = 0; rep < rr; ++rep) {
+      for (int i = 0; i < _number_of_neighbors; ++i) {
+        if (child_level(i) >= 1) continue;
+        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
+                                overflow);
+      }
+    }
+  }
+}
+
+bool RotatingPipes::UpdateSourcesNeedWater() {
   bool any_source_needs_water = false;
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
     _add_water_to_source[si] = _current_water_from_source[si] < _max_water_from_source[si];
     any_source_needs_water = any_source_needs_water || _add_water_to_source[si];
   }
+  return any_source_needs_water;
+}
 
-  // Emission: two particles per source and delay, at rest on a ring 0.1 to 0.7 units around the
-  // source centre, while the source's own pipe is not crowded.
+void RotatingPipes::EmitWater(float delta_time) {
+  // Two particles per source and delay, at rest on a ring 0.1 to 0.7 units around the source
+  // centre, while the source's own pipe is not crowded.
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
     if (!_add_water_to_source[si]) continue;
@@ -239,13 +246,13 @@ void RotatingPipes::BFSPipes(float delta_time) {
       Ball& ball = _balls[static_cast<std::size_t>(slot)];
       ball._radius = PARTICLE_MIN_RADIUS;
       const float offset = engine::Random::Range(0.1f, 0.7f);  // world units
-      ball._position = origin.xy() + engine::Vec2(std::cos(angle), -std::sin(angle)) * offset;
+      ball._position = origin.xy() + engine::Vec2(engine::Cos(angle), -engine::Sin(angle)) * offset;
       ball._grid = {g.x, g.y, 0};
     }
   }
+}
 
-  UpdateRotatingObjectsAlpha(delta_time);
-
+void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
   // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
   // network needs water, each unit of a network's surplus drains one particle in its source.
   for (int s = 0; s < _number_of_balls; ++s) {

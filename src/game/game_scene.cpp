@@ -7,12 +7,14 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/json_text.h"
+#include "engine/input_record.h"
 #include "engine/render_components.h"
 #include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
 #include "game/data_file.h"
+#include "game/control_calls.h"
 #include "game/gameplay.h"
 #include "game/host_name.h"
 #include "game/interface_scene.h"
@@ -184,6 +186,7 @@ void ResetGameSingletons() {
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject& root = scene.root();
   const Tuning& t = data.tuning;
+  engine::InputRecords::SetCallHandler([](const std::string& n, const std::string& a) { CallControl(n, a); });
 
   engine::GameObject* camera = root.CreateChild("Main Camera");
   camera->transform().position = {0, 0, -20};

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/trig.h"
+
 namespace aquaturn {
 
 std::array<engine::Vec2, Math::NUMBER_OF_ANGLES> Math::_vector_angle{};
@@ -11,7 +13,7 @@ void Math::Init() {
   for (int j = 0; j < NUMBER_OF_ANGLES; ++j) {
     // Single precision, the product first: the table must match what the masks were made for.
     float t = (2.0f * static_cast<float>(j) * 3.1415927f) / 1440.0f;
-    _vector_angle[static_cast<std::size_t>(j)] = {std::sin(t), std::cos(t)};
+    _vector_angle[static_cast<std::size_t>(j)] = {engine::Sin(t), engine::Cos(t)};
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/trig.h"
 #include "game/gameplay.h"
 #include "game/sound.h"
 #include "framework/vibrations_control.h"
@@ -226,10 +227,10 @@ void RotatingPipes::InitCamera() {
   engine::Camera* camera = Gameplay::_gameplay->_main_camera;
   const float pi = 3.14159265f;
   float half_f = camera->field_of_view * 0.5f * pi / 180.0f;
-  float h = std::atan(std::tan(half_f) * camera->aspect());
+  float h = engine::Atan(engine::Tan(half_f) * camera->aspect());
   float s = _grid_square_size;
-  float A = s * static_cast<float>(_grid_size_y + 2) * 0.5f / std::tan(half_f);
-  float B = s * (static_cast<float>(_grid_size_x) + 0.5f) * 0.5f / std::tan(h);
+  float A = s * static_cast<float>(_grid_size_y + 2) * 0.5f / engine::Tan(half_f);
+  float B = s * (static_cast<float>(_grid_size_x) + 0.5f) * 0.5f / engine::Tan(h);
   engine::Transform& t = camera->game_object()->transform();
   t.position.z = -std::max(A, B);
 }

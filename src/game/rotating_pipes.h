@@ -30,6 +30,7 @@
 #include "game/ball.h"
 #include "game/grid.h"
 #include "game/level_objects.h"
+#include "game/pipe_connections.h"
 #include "game/polynomial_lerp.h"
 #include "game/queue.h"
 
@@ -144,6 +145,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _grid_size_x = 1;
   int _grid_size_y = 1;
   std::array<int, 4> _neighbors{};
+  std::array<Grid, 4> _neighbor_slots{};  // the child slot (cell, slot in z) of each side listed
   int _number_of_neighbors = 0;
   Queue<BFS_Entry> _bfs_queue{BFS_QUEUE_CAPACITY};
   std::vector<Ball> _balls;
@@ -239,8 +241,17 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
 
   // --- Flow -------------------------------------------------------------------------------------
   int PipeTypeBallCount(int pipe_type) const { return _pipe_type_ball_count[static_cast<std::size_t>(pipe_type)]; }
-  void CalculateFlowWaterLevel();
+  // The flow pass, in its order: the water level of every subtree, the search that pushes
+  // particles along it, which sources need water, their emission, the fading of the covers,
+  // and the growth of reached particles with the shrinking of cut-off or drained ones.
   void BFSPipes(float delta_time);
+  void CalculateFlowWaterLevel();
+  void FlowSearch(float delta_time);
+  // Shares a processed slot's `excess` among the children the search just queued from it.
+  void FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow);
+  bool UpdateSourcesNeedWater();  // true when any source's network is below capacity
+  void EmitWater(float delta_time);
+  void GrowAndDrainBalls(float delta_time, bool any_source_needs_water);
   void FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
                                int direction, bool pipe_overflow);
   void BFSPipesWin(float delta_time);
@@ -332,10 +343,7 @@ inline bool RotatingPipes::PipeEdge(Grid cell, int slot, int side, Grid* neighbo
 inline bool RotatingPipes::GetIsGridSecondPipe(Grid g, int direction) const {
   const RotatingPipe* p = _grid_rotating_pipes[g.x][g.y];
   if (!p) return false;
-  const int local = (direction - p->_data._direction + 400) % 4;
-  if (p->_type == 5) return local == 2 || local == 3;
-  if (p->_type == 4) return local == 1 || local == 3;
-  return false;
+  return IsSecondPipeSide(p->_type, p->_data._direction, direction);
 }
 
 }  // namespace aquaturn

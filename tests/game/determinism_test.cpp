@@ -1,33 +1,13 @@
 // The same layout, seed and touches give the identical water, step for step.
-#include <cstring>
-
 #include "game/board_fixture.h"
+#include "game/particle_digest.h"
 
 namespace aquaturn::testing {
 namespace {
 
 class DeterminismTest : public BoardTest {
  protected:
-  // FNV-1a over the state of every particle slot handed out so far.
-  std::uint64_t ParticleHash() {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-      const auto* p = static_cast<const unsigned char*>(data);
-      for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    for (int i = 0; i < board()._number_of_balls; ++i) {
-      const Ball& b = board()._balls[static_cast<std::size_t>(i)];
-      mix(&b._enabled, sizeof b._enabled);
-      mix(&b._position, sizeof b._position);
-      mix(&b._position_z, sizeof b._position_z);
-      mix(&b._velocity, sizeof b._velocity);
-      mix(&b._radius, sizeof b._radius);
-      mix(&b._ball_type, sizeof b._ball_type);
-      mix(&b._grid, sizeof b._grid);
-    }
-    mix(&board()._number_of_balls, sizeof(int));
-    return h;
-  }
+  std::uint64_t ParticleHash() { return ParticleDigest(board()); }
 
   // Two sources of different kinds whose streams meet at a junction and run into one bowl.
   std::vector<std::uint64_t> Play(std::uint64_t seed) {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "game/pipe_connections.h"
 #include "render/pipe_shapes.h"
 
 namespace {
@@ -42,25 +42,30 @@ Vec2 Outward(int side) {
   return directions[side];
 }
 
+// The covers drawn for each piece type; which sides they open on comes from the game's table.
 struct Piece {
   int type;
   std::vector<std::string> covers;
-  std::set<int> open;
 };
 
 const std::vector<Piece>& Pieces() {
   static const std::vector<Piece> pieces = {
-      {0, {"pipe0_front"}, {0}},
-      {1, {"pipe1_front"}, {0}},
-      {2, {"pipe2_front"}, {0, 1}},
-      {3, {"pipe3_front"}, {0, 2}},
-      {4, {"pipe4_front1", "pipe4_front2"}, {0, 1, 2, 3}},
-      {5, {"pipe5_front1", "pipe5_front2"}, {0, 1, 2, 3}},
-      {6, {"pipe6_front"}, {0, 2}},
-      {7, {"pipe7_front"}, {0, 1, 3}},
-      {8, {"pipe8_front"}, {0, 1, 2, 3}},
+      {0, {"pipe0_front"}},
+      {1, {"pipe1_front"}},
+      {2, {"pipe2_front"}},
+      {3, {"pipe3_front"}},
+      {4, {"pipe4_front1", "pipe4_front2"}},
+      {5, {"pipe5_front1", "pipe5_front2"}},
+      {6, {"pipe6_front"}},
+      {7, {"pipe7_front"}},
+      {8, {"pipe8_front"}},
   };
   return pieces;
+}
+
+// Every side either pipe of the piece opens on at rotation 0 (the pictures are drawn unturned).
+int OpenSides(const Piece& piece) {
+  return aquaturn::PipeOpenSides(piece.type, 0, 0) | aquaturn::PipeOpenSides(piece.type, 1, 0);
 }
 
 // Each open side has water across the 0.6-wide opening at its edge midpoint and not beyond it;
@@ -71,7 +76,7 @@ TEST(RenderPipeShapesTest, OpeningsAreWhereTheConnectionTableSays) {
       SCOPED_TRACE("pipe" + std::to_string(piece.type) + " side " + std::to_string(side));
       const Vec2 out = Outward(side), along{-out.y, out.x};
       const Vec2 edge = out * 1.2f;  // just inside the cell edge
-      const bool open = piece.open.count(side) != 0;
+      const bool open = (OpenSides(piece) >> side & 1) != 0;
       for (float t : {0.0f, 0.27f, -0.27f}) EXPECT_EQ(Water(piece.covers, edge + along * t), open) << t;
       for (float t : {0.33f, -0.33f}) EXPECT_FALSE(Water(piece.covers, edge + along * t)) << t;
     }
@@ -130,7 +135,8 @@ TEST(RenderPipeShapesTest, BodiesWallInTheirChannels) {
   for (const Piece& piece : Pieces()) {
     SCOPED_TRACE("pipe" + std::to_string(piece.type));
     const render::MeshShape& body = *render::FindMeshShape("pipe" + std::to_string(piece.type));
-    for (int side : piece.open) {
+    for (int side = 0; side < 4; ++side) {
+      if ((OpenSides(piece) >> side & 1) == 0) continue;
       const Vec2 out = Outward(side), along{-out.y, out.x};
       for (float t : {0.35f, -0.35f}) EXPECT_TRUE(Covers(body, out * 1.2f + along * t)) << t;
       EXPECT_FALSE(Covers(body, out * 1.2f + along * 0.5f)) << "the wall is thin";

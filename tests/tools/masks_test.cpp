@@ -329,7 +329,8 @@ TEST(PipeMaskCheckTest, ReportsEachFaultWithItsPixel) {
   const Mask& bend = CachedMask(MaskShape::kBend);
   const int tc = TargetCol(bend, 140, 140);
   const int tr = TargetRow(bend, 140, 140);
-  const std::string target = "(" + std::to_string(tc) + ", " + std::to_string(tr) + ")";
+  std::string target = "(";  // appended: g++ 12 at -O3 warns falsely on "(" + to_string()
+  target += std::to_string(tc) + ", " + std::to_string(tr) + ")";
   const FaultCase cases[] = {
       {"short",
        MaskShape::kBend,

@@ -247,11 +247,19 @@ std::string CheckMask(const std::vector<std::uint8_t>& mask, MaskShape shape) {
       if (is_free(col, row)) continue;
       const int tc = mask[MaskOffset(col, row)];
       const int tr = mask[MaskOffset(col, row) + 1];
-      const std::string target = "(" + std::to_string(tc) + ", " + std::to_string(tr) + ")";
+      // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + to_string().
+      auto target = [&] {
+        std::string t = "(";
+        t += std::to_string(tc);
+        t += ", ";
+        t += std::to_string(tr);
+        t += ")";
+        return t;
+      };
       if (tc >= n || tr >= n)
-        return PixelName(col, row) + ": wall names " + target + ", outside the mask";
+        return PixelName(col, row) + ": wall names " + target() + ", outside the mask";
       if (!is_free(tc, tr))
-        return PixelName(col, row) + ": wall names " + target + ", which is a wall pixel";
+        return PixelName(col, row) + ": wall names " + target() + ", which is a wall pixel";
       named[tc * n + tr] = 1;
     }
   }

@@ -8,9 +8,11 @@
 
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/input_record.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "run/run_record.h"
 #include "run/state_line.h"
 
 namespace aquaturn::tools {
@@ -33,7 +35,9 @@ const char* const kUsage =
     "  --up T:F            lift finger F at time T\n"
     "  --call T:NAME[:ARG] call a control at time T: OpenSettings:true|false,\n"
     "                      SetSoundFX:true|false, SetVibration:true|false, ClickedRetry,\n"
-    "                      OpenPrivacyPolicy, OpenTOS, HandleTutorial:N\n";
+    "                      OpenPrivacyPolicy, OpenTOS, HandleTutorial:N\n"
+    "  --record FILE       write the play (level, seed, settings, each step's input) to FILE\n"
+    "  --replay FILE       play a recorded play back, bit for bit, for as long as it ran\n";
 
 // Prints a state line after every `interval`-th fixed step of the board.
 class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> {
@@ -92,20 +96,9 @@ void Apply(const ScriptEvent& e, HeadlessGame& game) {
     case ScriptEvent::Kind::kUp:
       engine::Input::TouchUp(e.finger);
       break;
-    case ScriptEvent::Kind::kCall: {
-      Gameplay* g = Gameplay::_gameplay;
-      RotatingPipes* board = RotatingPipes::_rotating_pipes;
-      bool on = e.argument == "true";
-      if (!g) break;
-      if (e.call == "OpenSettings") g->OpenSettings(on);
-      if (e.call == "SetSoundFX") g->SetSoundFX(on);
-      if (e.call == "SetVibration") g->SetVibration(on);
-      if (e.call == "OpenPrivacyPolicy") g->OpenPrivacyPolicy();
-      if (e.call == "OpenTOS") g->OpenTOS();
-      if (e.call == "ClickedRetry" && board) board->ClickedRetry();
-      if (e.call == "HandleTutorial" && board) board->HandleTutorial(std::atoi(e.argument.c_str()));
+    case ScriptEvent::Kind::kCall:
+      engine::InputRecords::Call(e.call, e.argument);
       break;
-    }
   }
   (void)game;
 }
@@ -162,7 +155,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
   }
   static const char* const kWithValue[] = {"--data", "--levels", "--masks", "--settings", "--level",
                                            "--seed", "--time", "--interval", "--tap", "--down",
-                                           "--up", "--call"};
+                                           "--up", "--call", "--record", "--replay"};
   bool known = false;
   for (const char* k : kWithValue) known = known || arg == k;
   if (!known) return "unknown";
@@ -182,12 +175,14 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     if (!ParseSeed(v, &o->seed)) {
       return "--seed " + std::string(v) + ": not a whole number 0 .. 18446744073709551615";
     }
+    o->seed_given = true;
   } else if (arg == "--time") {
     char* end = nullptr;
     o->time = std::strtod(v, &end);
     if (!*v || *end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
       return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
     }
+    o->time_given = true;
   } else if (arg == "--interval") {
     if (!ParseInt(v, 0, 1000000, &n)) return "--interval " + std::string(v) + ": not a step count";
     o->interval = static_cast<int>(n);
@@ -199,6 +194,10 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     return ParseUp(v, &o->script);
   } else if (arg == "--call") {
     return ParseCall(v, &o->script);
+  } else if (arg == "--record") {
+    o->record_file = v;
+  } else if (arg == "--replay") {
+    o->replay_file = v;
   }
   return "";
 }
@@ -215,6 +214,11 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
     if (!error.empty()) return error;
   }
   if (o->levels_dir.empty()) o->levels_dir = o->data_dir + "/levels";
+  if (!o->replay_file.empty() && (o->level || o->seed_given || !o->settings_file.empty() ||
+                                  o->solve || !o->script.empty())) {
+    return "--replay plays the record's own level, seed, settings and input: it takes no "
+           "--level, --seed, --settings, --solve, --tap, --down, --up or --call";
+  }
   return "";
 }
 
@@ -225,11 +229,35 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
     err << "aquaturn run: " << data.error << "\n";
     return 2;
   }
+  PlayRecord replay;
+  if (!options.replay_file.empty()) {
+    std::string error = LoadPlayRecord(options.replay_file, &replay);
+    if (error.empty()) error = CheckReplayFits(replay, *data.data);
+    if (!error.empty()) {
+      err << "aquaturn run: " << error << "\n";
+      return 2;
+    }
+  }
   HeadlessGame::Options game_options;
   game_options.settings_file = options.settings_file;
   game_options.seed = options.seed;
+  if (!options.replay_file.empty()) {
+    game_options.seed = replay.seed;
+    game_options.screen_width = replay.screen_width;
+    game_options.screen_height = replay.screen_height;
+  }
   auto game = HeadlessGame::Create(*data.data, game_options);
   if (options.level) game->settings().SetInt("Level", *options.level);
+  if (!options.replay_file.empty()) {
+    std::string error;
+    if (!game->settings().FromJson(replay.settings, &error)) {
+      err << "aquaturn run: " << options.replay_file << ": the settings: " << error << "\n";
+      return 2;
+    }
+    engine::InputRecords::SetReplay(replay.steps);
+  }
+  PlayRecorder recorder_of_play;
+  if (!options.record_file.empty()) recorder_of_play.Begin(*data.data, game_options.seed);
 
   StateLineWriter writer(*game, {options.particles});
   auto* recorder = game->engine().scene().root().CreateChild("StateLineRecorder")
@@ -250,7 +278,12 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   std::vector<ScriptEvent> solution;
   std::size_t next_tap = 0;
   int solved_level = 0;
-  while (engine::Time::time() < options.time - 1e-9) {
+  // A replay runs as many frames as the play it replays, unless told a time.
+  const long long frames = options.replay_file.empty() || options.time_given ? -1 : replay.frames;
+  auto more = [&] {
+    return frames >= 0 ? engine::Time::frameCount() < frames : engine::Time::time() < options.time - 1e-9;
+  };
+  while (more()) {
     const double now = engine::Time::time();
     if (options.solve && Gameplay::_gameplay && Gameplay::_gameplay->_level_playing &&
         Gameplay::_level_number != solved_level) {
@@ -268,6 +301,13 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (!board || board->_frame != recorder->last_frame()) out << writer.Line().dump() << "\n";
   out.flush();
+  if (!options.record_file.empty()) {
+    recorder_of_play.Finish(game->engine());
+    if (std::string error = SavePlayRecord(options.record_file, recorder_of_play.record()); !error.empty()) {
+      err << "aquaturn run: " << error << "\n";
+      return 2;
+    }
+  }
   return 0;
 }
 

@@ -25,6 +25,10 @@ struct RunOptions {
   bool particles = false;
   bool solve = false;        // tap the layout's recorded solution
   std::vector<ScriptEvent> script;
+  std::string record_file;  // write the play's record here at the end
+  std::string replay_file;  // play this record: its level, seed, settings and input
+  bool seed_given = false;  // --seed or --time was on the command line
+  bool time_given = false;
 };
 
 // Parses the options after "run"; returns the error text or "".
