@@ -9,13 +9,12 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/render_components.h"
-#include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
-#include "framework/zovrel.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
+#include "game/services_scene.h"
 #include "game/sound.h"
 
 namespace aquaturn {
@@ -43,7 +42,7 @@ std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
   if (host == root.end()) return path + ": web_host: missing field";
   if (!host->is_string()) return path + ": web_host: must be a text";
   out->web_host = host->get<std::string>();
-  return "";
+  return ReadServiceSettings(root, path, &out->services);
 }
 
 engine::GameObject* AddMesh(engine::GameObject* parent, const std::string& name,
@@ -180,8 +179,7 @@ void ResetGameSingletons() {
   SoundBlaster::_sound_blaster = nullptr;
   VibrationsControl::_vibration_control = nullptr;
   Sound::_sound = nullptr;
-  Zovrel::_zovrel = nullptr;
-  AdMediation::_ad_mediation = nullptr;
+  ResetServiceSingletons();
 }
 
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
@@ -209,8 +207,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   settings->SetActive(false);
 
   // Services first, so they have registered before the controller starts the game.
-  root.CreateChild("Zovrel")->AddComponent<Zovrel>();
-  root.CreateChild("AdMediation")->AddComponent<AdMediation>();
+  BuildServiceObjects(root, data.build.services);
   engine::GameObject* sounds = root.CreateChild("SoundBlaster");
   auto* blaster = sounds->AddComponent<SoundBlaster>();
   auto source = [sounds](const char* clip) {

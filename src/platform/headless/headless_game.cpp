@@ -4,9 +4,23 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "framework/player_services.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn {
+namespace {
+
+// The services' wall clock follows the virtual clock from a fixed instant (2027-01-01 00:00
+// UTC), so a headless run is the same every time it is played.
+void UseVirtualServiceClock() {
+  constexpr std::int64_t kStart = 1798761600;
+  PlayerServices::utc_seconds = [] { return kStart + static_cast<std::int64_t>(engine::Time::unscaledTime()); };
+  PlayerServices::local_millisecond = [] {
+    return static_cast<int>(static_cast<std::int64_t>(engine::Time::unscaledTime() * 1000) % 1000);
+  };
+}
+
+}  // namespace
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Create(const Options& options, std::string* error) {
   GameDataResult data = LoadGameData(options.paths);
@@ -45,8 +59,9 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   engine::Audio::SetBackend(&audio_);
   engine::Audio::SetMasterVolume(1);
   engine::Haptics::SetBackend(&haptics_);
-  sdk::EventLog::events().clear();
+  sdk::EventLog::Clear();
   BuildGameScene(engine_->scene(), data);
+  UseVirtualServiceClock();
 }
 
 HeadlessGame::~HeadlessGame() {
