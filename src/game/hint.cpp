@@ -22,9 +22,9 @@ Hint NextHint(const LevelLayout& layout, const std::vector<int>& directions) {
     now.pieces[i].rotation =
         static_cast<float>((4 - d) % 4 * 90);  // drawn angle, counter-clockwise
   }
-  SolveOptions options;
-  options.stop_after_solutions = 1;  // any fewest-tap solution serves
-  SolveResult result = SolveLayout(now, options);
+  // The whole search: stopping early would give the fewest taps among the solutions found so
+  // far, and a hint from those could lead away from the nearest solution.
+  SolveResult result = SolveLayout(now);
   if (!result.solvable()) {
     hint.error =
         result.error.empty() ? "no rotation of the pieces reaches every bowl" : result.error;
