@@ -131,10 +131,10 @@ void LocalAdSdk::SetUserId(const std::string& user_id) {
 void LocalAdSdk::Initialize(const std::vector<std::string>& ad_units) {
   Record("ads", "Initialize", {{"ad_units", Join(ad_units)}});
   if (b_.init == "never") return;
-  const int times = b_.init == "twice" ? 2 : 1;
-  clock_->After(b_.init_seconds, [this, times] {
-    for (int i = 0; i < times; ++i) clock_->Deliver(initialized_);
-  });
+  clock_->After(b_.init_seconds, [this] { clock_->Deliver(initialized_); });
+  // The repeat comes a little later, when the game has already acted on the first.
+  if (b_.init == "twice")
+    clock_->After(b_.init_seconds + 0.5, [this] { clock_->Deliver(initialized_); });
 }
 
 void LocalAdSdk::SetHasUserConsent(bool consent) {

@@ -15,7 +15,8 @@
 namespace aquaturn::sdk {
 
 struct LocalAdBehaviour {
-  std::string init = "once";   // "once", "twice" (the initialised callback comes twice), "never"
+  std::string init =
+      "once";  // "once", "twice" (the initialised callback again 0.5 s later), "never"
   double init_seconds = 1.0;   // from Initialize to the initialised callback
   std::string load = "ok";     // "ok", "fail", "never" (no answer at all)
   double load_seconds = 1.0;   // from a load request to its answer

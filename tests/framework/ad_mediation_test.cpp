@@ -180,8 +180,23 @@ TEST_F(AdMediationTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
     EXPECT_EQ(engine::Audio::masterVolume(), 1) << "the sound is back";
     EXPECT_EQ(Count(events, std::string("progression:") + c.ended_by), 1);
     EXPECT_FALSE(AdMediation::IsInterstitialAdRunning());
-    EXPECT_EQ(Count(events, "ads:AddInterstitialHandlers"), 0) << "handlers are registered once";
   }
+}
+
+TEST_F(AdMediationTest, ASecondInitialisedCallbackChangesNothing) {
+  ServiceSettings s = LocalAds();
+  s.local.ads.init = "twice";
+  s.local.ads.show_seconds = 1;
+  StartServices(s);
+  engine::LogRecorder log;
+  RunUntil(2.0);
+  EXPECT_TRUE(log.Contains("Ad SDK reported itself initialised again; ignored"));
+  EXPECT_EQ(Count(Events(), "ads:AddInterstitialHandlers"), 1);
+  WaitForInterstitial();
+  AdMediation::ShowInterstitialAd(nullptr);
+  RunUntil(engine::Time::unscaledTime() + 2);
+  EXPECT_EQ(store().GetInt("InterstitialsShown"), 1) << "one paid impression counts once";
+  EXPECT_NEAR(store().GetFloat("TotalAdRevenue"), 0.01, 1e-6);
 }
 
 TEST_F(AdMediationTest, ARewardedAdOverAnInterstitialLeavesTheSoundOnWhenBothClose) {
