@@ -21,6 +21,16 @@ int PlayerServices::LocalMillisecond() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
 }
 
+void PlayerServices::FollowGameClock(std::int64_t start_utc) {
+  utc_seconds = [start_utc] {
+    return start_utc + static_cast<std::int64_t>(engine::Time::unscaledTime());
+  };
+  local_millisecond = [] {
+    return static_cast<int>(static_cast<std::int64_t>(engine::Time::unscaledTime() * 1000.0) %
+                            1000);
+  };
+}
+
 void PlayerServices::Reset() {
   progression = nullptr;
   events = nullptr;

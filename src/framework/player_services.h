@@ -31,6 +31,9 @@ class PlayerServices {
   static inline std::function<int()> local_millisecond;
   static std::int64_t UtcSeconds();
   static int LocalMillisecond();
+  // Makes the wall clock run with the game's unscaled clock from `start_utc`: a front end with
+  // a virtual clock then gives the same ids and retention days on every replay.
+  static void FollowGameClock(std::int64_t start_utc);
 
   // Forgets every service and restores the clocks; the main-thread queue is emptied.
   static void Reset();

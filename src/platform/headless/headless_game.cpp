@@ -8,19 +8,6 @@
 #include "sdk/event_log.h"
 
 namespace aquaturn {
-namespace {
-
-// The services' wall clock follows the virtual clock from a fixed instant (2027-01-01 00:00
-// UTC), so a headless run is the same every time it is played.
-void UseVirtualServiceClock() {
-  constexpr std::int64_t kStart = 1798761600;
-  PlayerServices::utc_seconds = [] { return kStart + static_cast<std::int64_t>(engine::Time::unscaledTime()); };
-  PlayerServices::local_millisecond = [] {
-    return static_cast<int>(static_cast<std::int64_t>(engine::Time::unscaledTime() * 1000) % 1000);
-  };
-}
-
-}  // namespace
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Create(const Options& options, std::string* error) {
   GameDataResult data = LoadGameData(options.paths);
@@ -61,7 +48,7 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   engine::Haptics::SetBackend(&haptics_);
   sdk::EventLog::Clear();
   BuildGameScene(engine_->scene(), data);
-  UseVirtualServiceClock();
+  PlayerServices::FollowGameClock(1798761600);  // 2027-01-01: a headless run replays exactly
 }
 
 HeadlessGame::~HeadlessGame() {
