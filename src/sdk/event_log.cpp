@@ -44,10 +44,15 @@ std::vector<ServiceEvent> EventLog::Take() {
   return out;
 }
 
-std::vector<ServiceEvent> EventLog::events() {
+EventLog::Snapshot EventLog::events() {
   State& s = Log();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return {s.events.begin(), s.events.end()};
+  return Snapshot(s.events.begin(), s.events.end());
+}
+
+void EventLog::Snapshot::clear() {
+  std::vector<ServiceEvent>::clear();
+  EventLog::Clear();
 }
 
 std::uint64_t EventLog::dropped() {

@@ -25,8 +25,14 @@ class EventLog {
   static void Record(ServiceEvent event);
   // The events recorded since the previous Take that are still kept, oldest first.
   static std::vector<ServiceEvent> Take();
-  // Everything kept, oldest first (the developer panel's view; does not move Take's mark).
-  static std::vector<ServiceEvent> events();
+  // A copy of everything kept, oldest first (the developer panel's view; does not move Take's
+  // mark). Its clear() empties the log itself, as a front end starting a new game expects.
+  class Snapshot : public std::vector<ServiceEvent> {
+   public:
+    using std::vector<ServiceEvent>::vector;
+    void clear();
+  };
+  static Snapshot events();
   // Events pushed out of the log before any Take saw them.
   static std::uint64_t dropped();
   static void Clear();

@@ -23,7 +23,8 @@ TEST(EventLogTest, KeepsTheNewestEventsAndCountsWhatNoReaderSaw) {
   EXPECT_EQ(EventLog::Take().size(), 1u) << "Take returns only what is new";
   EXPECT_EQ(EventLog::events().size(), EventLog::kCapacity) << "the panel still sees the newest";
   EXPECT_EQ(EventLog::dropped(), extra) << "events already read are not counted as dropped";
-  EventLog::Clear();
+  EventLog::events().clear();
+  EXPECT_TRUE(EventLog::events().empty()) << "clearing the copy clears the log";
 }
 
 TEST(MainThreadQueueTest, CallbacksFromOtherThreadsRunWhereAndWhenTheQueueIsDrained) {

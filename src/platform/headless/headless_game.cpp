@@ -46,7 +46,7 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   engine::Audio::SetBackend(&audio_);
   engine::Audio::SetMasterVolume(1);
   engine::Haptics::SetBackend(&haptics_);
-  sdk::EventLog::Clear();
+  sdk::EventLog::events().clear();
   BuildGameScene(engine_->scene(), data);
   PlayerServices::FollowGameClock(1798761600);  // 2027-01-01: a headless run replays exactly
 }
