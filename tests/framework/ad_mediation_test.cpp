@@ -8,7 +8,7 @@
 namespace aquaturn::testing {
 namespace {
 
-class AdMediationTest : public ServicesTest {
+class AdMediationFlowTest : public ServicesTest {
  protected:
   // Local ads that load at once and never load by themselves before a test asks.
   void StartAds(ServiceSettings s = LocalAds()) {
@@ -50,7 +50,7 @@ class AdMediationTest : public ServicesTest {
   }
 };
 
-TEST_F(AdMediationTest, WithNoAdServiceEveryShowEndsAtOnceAndNothingIsShown) {
+TEST_F(AdMediationFlowTest, WithNoAdServiceEveryShowEndsAtOnceAndNothingIsShown) {
   StartServices(NoAds());
   RunUntil(5.0);
   int calls = 0;
@@ -65,7 +65,7 @@ TEST_F(AdMediationTest, WithNoAdServiceEveryShowEndsAtOnceAndNothingIsShown) {
   for (const std::string& e : Events()) EXPECT_NE(e.rfind("ads:", 0), 0u) << e;
 }
 
-TEST_F(AdMediationTest, StartUpGivesTheSdkItsKeyUserIdAndUnits) {
+TEST_F(AdMediationFlowTest, StartUpGivesTheSdkItsKeyUserIdAndUnits) {
   ServiceSettings s = LocalAds();
   s.ad_sdk_key = std::string(86, 'k');
   StartServices(s, {{"UserID_V2", std::string("abcdef123456")}});
@@ -78,7 +78,7 @@ TEST_F(AdMediationTest, StartUpGivesTheSdkItsKeyUserIdAndUnits) {
   EXPECT_EQ(Param(ads[3], "ad_units"), "inter-unit,rewarded-unit,banner-unit");
 }
 
-TEST_F(AdMediationTest, ANewUserIdIsTwelveLettersOrDigitsAndKept) {
+TEST_F(AdMediationFlowTest, ANewUserIdIsTwelveLettersOrDigitsAndKept) {
   StartServices(NoAds());
   const std::string id = store().GetString("UserID_V2");
   ASSERT_EQ(id.size(), 12u);
@@ -87,7 +87,7 @@ TEST_F(AdMediationTest, ANewUserIdIsTwelveLettersOrDigitsAndKept) {
   EXPECT_EQ(ads()._user_id, id);
 }
 
-TEST_F(AdMediationTest, InterstitialKeywordsTellHowLongSinceTheLastOne) {
+TEST_F(AdMediationFlowTest, InterstitialKeywordsTellHowLongSinceTheLastOne) {
   ServiceSettings s = LocalAds();
   s.local.ads.load = "fail";  // every poll loads again
   StartAds(s);
@@ -101,7 +101,7 @@ TEST_F(AdMediationTest, InterstitialKeywordsTellHowLongSinceTheLastOne) {
   EXPECT_EQ(LoadKeywords(sdk::EventLog::Take()), (std::vector<std::string>{"section_v1:section7"}));
 }
 
-TEST_F(AdMediationTest, TheUpdateAfterACloseReportsRestoresCallsBackThenLoads) {
+TEST_F(AdMediationFlowTest, TheUpdateAfterACloseReportsRestoresCallsBackThenLoads) {
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 1;
   StartAds(s);
@@ -134,7 +134,7 @@ TEST_F(AdMediationTest, TheUpdateAfterACloseReportsRestoresCallsBackThenLoads) {
   EXPECT_EQ(volume, std::to_string(0.8f)) << "the volume is back before the game's callback runs";
 }
 
-TEST_F(AdMediationTest, AShowWhileAnotherIsOnScreenEndsAtOnce) {
+TEST_F(AdMediationFlowTest, AShowWhileAnotherIsOnScreenEndsAtOnce) {
   StartAds();
   WaitForInterstitial();
   int first = 0;
@@ -147,7 +147,7 @@ TEST_F(AdMediationTest, AShowWhileAnotherIsOnScreenEndsAtOnce) {
   EXPECT_EQ(first, 1);
 }
 
-TEST_F(AdMediationTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
+TEST_F(AdMediationFlowTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
   struct Case {
     const char* what;
     const char* init;
@@ -183,7 +183,7 @@ TEST_F(AdMediationTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
   }
 }
 
-TEST_F(AdMediationTest, ASecondInitialisedCallbackChangesNothing) {
+TEST_F(AdMediationFlowTest, ASecondInitialisedCallbackChangesNothing) {
   ServiceSettings s = LocalAds();
   s.local.ads.init = "twice";
   s.local.ads.show_seconds = 1;
@@ -199,7 +199,7 @@ TEST_F(AdMediationTest, ASecondInitialisedCallbackChangesNothing) {
   EXPECT_NEAR(store().GetFloat("TotalAdRevenue"), 0.01, 1e-6);
 }
 
-TEST_F(AdMediationTest, ARewardedAdOverAnInterstitialLeavesTheSoundOnWhenBothClose) {
+TEST_F(AdMediationFlowTest, ARewardedAdOverAnInterstitialLeavesTheSoundOnWhenBothClose) {
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 2;
   StartAds(s);
@@ -216,7 +216,7 @@ TEST_F(AdMediationTest, ARewardedAdOverAnInterstitialLeavesTheSoundOnWhenBothClo
   EXPECT_FLOAT_EQ(engine::Audio::masterVolume(), 0.7f);
 }
 
-TEST_F(AdMediationTest, ARewardedWaitTimesOutWithoutAReward) {
+TEST_F(AdMediationFlowTest, ARewardedWaitTimesOutWithoutAReward) {
   ServiceSettings s = LocalAds();
   s.local.ads.load = "never";
   StartAds(s);
@@ -241,7 +241,7 @@ TEST_F(AdMediationTest, ARewardedWaitTimesOutWithoutAReward) {
   EXPECT_FALSE(AdMediation::_running_rewarded_ad);
 }
 
-TEST_F(AdMediationTest, TheEndOfARewardedAdRunsBeforeItsReward) {
+TEST_F(AdMediationFlowTest, TheEndOfARewardedAdRunsBeforeItsReward) {
   StartAds();
   std::vector<std::string> order;
   AdMediation::ShowRewardedAd(
@@ -252,7 +252,7 @@ TEST_F(AdMediationTest, TheEndOfARewardedAdRunsBeforeItsReward) {
   EXPECT_EQ(store().GetInt("RewardedAdsShown"), 1);
 }
 
-TEST_F(AdMediationTest, FailedRewardedLoadsRetryAfterTwoFourAndEightSeconds) {
+TEST_F(AdMediationFlowTest, FailedRewardedLoadsRetryAfterTwoFourAndEightSeconds) {
   ServiceSettings s = LocalAds();
   s.local.ads.load = "fail";
   s.local.ads.load_seconds = 0;
@@ -271,7 +271,7 @@ TEST_F(AdMediationTest, FailedRewardedLoadsRetryAfterTwoFourAndEightSeconds) {
   for (int i = 1; i <= 3; ++i) EXPECT_NEAR(loads[i] - loads[i - 1], std::pow(2.0, i), 0.05) << i;
 }
 
-TEST_F(AdMediationTest, RevenueIncrementsCatchUpWithTheTotal) {
+TEST_F(AdMediationFlowTest, RevenueIncrementsCatchUpWithTheTotal) {
   StartServices(NoAds());
   RunUntil(1.0);
   struct Case {
@@ -310,7 +310,7 @@ TEST_F(AdMediationTest, RevenueIncrementsCatchUpWithTheTotal) {
       << "a revenue of 0 still counts the impression";
 }
 
-TEST_F(AdMediationTest, RevenueCountsAsSentOnlyOnceTheServiceHasIt) {
+TEST_F(AdMediationFlowTest, RevenueCountsAsSentOnlyOnceTheServiceHasIt) {
   ServiceSettings s = NoAds();
   s.local.analytics.dependency_seconds = 3;
   StartServices(s);
@@ -330,7 +330,7 @@ TEST_F(AdMediationTest, RevenueCountsAsSentOnlyOnceTheServiceHasIt) {
   EXPECT_NEAR(store().GetFloat("AdRevenue_Sent_google"), 0.03, 1e-6);
 }
 
-TEST_F(AdMediationTest, ARevenueThatIsNotANumberOrNegativeLeavesTheTotalsAlone) {
+TEST_F(AdMediationFlowTest, ARevenueThatIsNotANumberOrNegativeLeavesTheTotalsAlone) {
   StartServices(NoAds());
   RunUntil(1.0);
   ads().OnAdRevenuePaidEvent("unit", Revenue("INTER", 0.01));
@@ -348,7 +348,7 @@ TEST_F(AdMediationTest, ARevenueThatIsNotANumberOrNegativeLeavesTheTotalsAlone) 
   EXPECT_EQ(store().GetInt("InterstitialsShown"), 4) << "the impressions still count";
 }
 
-TEST_F(AdMediationTest, PlacementNamesFollowKnownNetworksOnly) {
+TEST_F(AdMediationFlowTest, PlacementNamesFollowKnownNetworksOnly) {
   StartServices(NoAds());
   struct Case {
     const char* network;
@@ -373,7 +373,7 @@ TEST_F(AdMediationTest, PlacementNamesFollowKnownNetworksOnly) {
   EXPECT_EQ(log.Count("Unknown ad network somebody"), 1);
 }
 
-TEST_F(AdMediationTest, TheGoogleIncrementNeedsExactlyGoogleOrAnUnresolvedAllowedCountry) {
+TEST_F(AdMediationFlowTest, TheGoogleIncrementNeedsExactlyGoogleOrAnUnresolvedAllowedCountry) {
   struct Case {
     const char* network;
     const char* country;
@@ -396,7 +396,7 @@ TEST_F(AdMediationTest, TheGoogleIncrementNeedsExactlyGoogleOrAnUnresolvedAllowe
   }
 }
 
-TEST_F(AdMediationTest, RevenueFromAnotherThreadIsQueuedAndReported) {
+TEST_F(AdMediationFlowTest, RevenueFromAnotherThreadIsQueuedAndReported) {
   ServiceSettings s = LocalAds();
   s.local.callbacks_on_other_thread = true;
   s.local.ads.show_seconds = 1;
@@ -410,7 +410,7 @@ TEST_F(AdMediationTest, RevenueFromAnotherThreadIsQueuedAndReported) {
   EXPECT_EQ(store().GetInt("InterstitialsShown"), 1);
 }
 
-TEST_F(AdMediationTest, TheBannerShowsAtTheBottomAndReportsItsHeight) {
+TEST_F(AdMediationFlowTest, TheBannerShowsAtTheBottomAndReportsItsHeight) {
   StartAds();
   AdMediation::LoadBannerAd();
   EXPECT_TRUE(AdMediation::IsBannerOn());
