@@ -94,7 +94,7 @@ class LocalClock {
     long long order;
     std::function<void()> work;
   };
-  bool other_thread_;
+  [[maybe_unused]] bool other_thread_;  // unused where there are no threads
   double now_ = 0;
   long long next_order_ = 0;
   std::vector<Due> due_;
