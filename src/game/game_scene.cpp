@@ -9,12 +9,11 @@
 #include "engine/json_text.h"
 #include "engine/input_record.h"
 #include "engine/render_components.h"
-#include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
-#include "game/data_file.h"
 #include "game/control_calls.h"
+#include "game/data_file.h"
 #include "game/gameplay.h"
 #include "game/host_name.h"
 #include "game/interface_scene.h"
@@ -23,6 +22,7 @@
 #include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/rotating_pipes_water_camera_script.h"
+#include "game/services_scene.h"
 #include "game/sound.h"
 
 namespace aquaturn {
@@ -42,7 +42,7 @@ std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
     return path + ": web_host: \"" + shown + "\" is not a host name (letters, digits, hyphens, single dots)";
   }
   out->web_host = host->get<std::string>();
-  return "";
+  return ReadServiceSettings(*root, path, &out->services);
 }
 
 engine::GameObject* AddMesh(engine::GameObject* parent, const std::string& name,
@@ -179,8 +179,7 @@ void ResetGameSingletons() {
   SoundBlaster::_sound_blaster = nullptr;
   VibrationsControl::_vibration_control = nullptr;
   Sound::_sound = nullptr;
-  Zovrel::_zovrel = nullptr;
-  AdMediation::_ad_mediation = nullptr;
+  ResetServiceSingletons();
 }
 
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
@@ -202,8 +201,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   BuildGameFade(canvas);
 
   // Services first, so they have registered before the controller starts the game.
-  root.CreateChild("Zovrel")->AddComponent<Zovrel>();
-  root.CreateChild("AdMediation")->AddComponent<AdMediation>();
+  BuildServiceObjects(root, data.build.services);
   BuildTranslateScript(&root);
   engine::GameObject* sounds = root.CreateChild("SoundBlaster");
   auto* blaster = sounds->AddComponent<SoundBlaster>();

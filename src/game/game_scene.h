@@ -9,6 +9,7 @@
 
 #include "engine/scene.h"
 #include "game/level_layout.h"
+#include "game/service_settings.h"
 #include "game/tuning.h"
 
 namespace aquaturn {
@@ -22,6 +23,7 @@ struct GameDataPaths {
 
 struct BuildSettings {
   std::string web_host;  // host of the privacy and terms pages
+  ServiceSettings services;
 };
 
 struct GameData {

@@ -166,7 +166,8 @@ TEST_F(GameplayTest, LevelStartsAreReportedOncePerLevelNumber) {
   gameplay().FinishLevelAnalytics();
   names.clear();
   for (const auto& e : sdk::EventLog::Take()) names.push_back(e.service + ":" + e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"progression:LevelFinished5"}));
+  // Level events are A/B-tagged only: a player in no A/B test sends none, yet the mark moves.
+  EXPECT_EQ(std::count(names.begin(), names.end(), "progression:LevelFinished5"), 0);
   EXPECT_EQ(game().settings().GetInt("FinishedLevelAnalytics"), 5);
 }
 

@@ -27,7 +27,7 @@ class LevelWinTest : public BoardTest {
   }
   int InterstitialRequests() {
     int n = 0;
-    for (const auto& e : sdk::EventLog::events()) n += e.service == "ads" && e.name == "ShowInterstitialAd";
+    for (const auto& e : sdk::EventLog::events()) n += e.service == "progression" && e.name == "ShowInterstitialAd";
     return n;
   }
 };
@@ -120,7 +120,7 @@ TEST_F(LevelWinTest, InterstitialsFromLevelFourAtMostEveryThirtySeconds) {
   RunFor(10.0);
   EXPECT_TRUE(board().ShowInterstitialAd(end));
   EXPECT_EQ(InterstitialRequests(), 2);
-  EXPECT_EQ(calls, 5) << "the stand-in mediation answers every request at once";
+  EXPECT_EQ(calls, 5) << "with no ad service the mediation answers every request at once";
   int tagged = 0;
   for (const auto& e : sdk::EventLog::events()) tagged += e.service == "events" && e.name == "ShowInterstitialAd";
   EXPECT_EQ(tagged, 2) << "each request also goes to the event service";

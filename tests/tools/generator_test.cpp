@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "levels/curriculum.h"
-#include "levels/solver.h"
+#include "game/solver.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/board_fixture.h"
 #include "game/pipe_connections.h"
-#include "levels/solver.h"
+#include "game/solver.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -14,11 +14,11 @@ TEST(SolverConnectionsTest, SolverOpensWhatTheConnectionTableOpens) {
   for (int type = 0; type < kPipeTypes; ++type) {
     for (int direction = 0; direction < 4; ++direction) {
       for (int slot = 0; slot < 2; ++slot) {
-        EXPECT_EQ(tools::OpenSides(type, direction, slot), PipeOpenSides(type, slot, direction))
+        EXPECT_EQ(OpenSides(type, direction, slot), PipeOpenSides(type, slot, direction))
             << "type " << type << " direction " << direction << " slot " << slot;
       }
       for (int side = 0; side < 4; ++side) {
-        EXPECT_EQ(tools::SlotOfSide(type, direction, side) == 1, IsSecondPipeSide(type, direction, side))
+        EXPECT_EQ(SlotOfSide(type, direction, side) == 1, IsSecondPipeSide(type, direction, side))
             << "type " << type << " direction " << direction << " side " << side;
       }
     }
@@ -38,10 +38,10 @@ TEST_F(BoardConnectionsTest, BoardOpensWhatTheSolverOpens) {
       for (int slot = 0; slot < 2; ++slot) {
         int open = 0;
         for (int side = 0; side < 4; ++side) open |= board()._grid_connected[0][0][slot][side] << side;
-        EXPECT_EQ(open, tools::OpenSides(type, direction, slot)) << "slot " << slot;
+        EXPECT_EQ(open, OpenSides(type, direction, slot)) << "slot " << slot;
       }
       for (int side = 0; side < 4; ++side) {
-        EXPECT_EQ(board().GetIsGridSecondPipe({0, 0, 0}, side), tools::SlotOfSide(type, direction, side) == 1)
+        EXPECT_EQ(board().GetIsGridSecondPipe({0, 0, 0}, side), SlotOfSide(type, direction, side) == 1)
             << "side " << side;
       }
     }

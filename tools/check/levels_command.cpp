@@ -19,7 +19,7 @@
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
-#include "levels/solver.h"
+#include "game/solver.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
 #include "run/run_command.h"

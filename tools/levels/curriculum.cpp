@@ -24,7 +24,7 @@
 #include <system_error>
 #include <vector>
 
-#include "levels/solver.h"
+#include "game/solver.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "game/level_layout.h"
-#include "levels/solver.h"
+#include "game/solver.h"
 
 namespace aquaturn::tools {
 

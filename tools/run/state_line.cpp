@@ -4,6 +4,7 @@
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "run/service_state.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn::tools {
@@ -131,6 +132,7 @@ Json StateLineWriter::Line() {
     analytics.push_back(event);
   }
   line["analytics"] = analytics;
+  line["ad_placeholder"] = AdPlaceholderJson();
   line["settings"] = Json::parse(game_.settings().ToJson());
   return line;
 }

@@ -4,6 +4,7 @@
 #include "engine/device.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "framework/player_services.h"
 #include "platform/common/file_settings_store.h"
 #include "sdk/event_log.h"
 
@@ -48,6 +49,7 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   engine::Haptics::SetBackend(&haptics_);
   sdk::EventLog::events().clear();
   BuildGameScene(engine_->scene(), data);
+  PlayerServices::FollowGameClock(1798761600);  // 2027-01-01: a headless run replays exactly
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -22,7 +22,7 @@
 // it leave each piece only by sides that a still allowed rotation of that piece could open. A
 // branch ends as soon as a destination cannot be reached any more. The open decision with the
 // fewest choices is taken first.
-#include "levels/solver.h"
+#include "game/solver.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +33,7 @@
 #include <string>
 #include <utility>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 namespace {
 
 // Open sides at rotation 0, per type and pipe (bit s is side s: 0 left, 1 up, 2 right, 3 down).
@@ -697,4 +697,4 @@ LayoutSolution ToLayoutSolution(const LevelLayout& layout, const SolveResult& re
   return solution;
 }
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn

@@ -20,7 +20,7 @@
 
 #include "game/level_layout.h"
 
-namespace aquaturn::tools {
+namespace aquaturn {
 
 // Board registers the layouts must fit (the board drops any piece beyond them).
 inline constexpr int kMaxWaterSources = 5;
@@ -106,4 +106,4 @@ SolveResult SolveLayout(const LevelLayout& layout, const SolveOptions& options =
 // order, their sum and the number of solutions. Empty record unless `result` is solvable.
 LayoutSolution ToLayoutSolution(const LevelLayout& layout, const SolveResult& result);
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn

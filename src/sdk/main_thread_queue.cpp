@@ -1,0 +1,51 @@
+// The main-thread callback queue.
+#include "sdk/main_thread_queue.h"
+
+#include <mutex>
+#include <vector>
+
+namespace aquaturn::sdk {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::vector<std::function<void()>> work;
+};
+
+State& Queue() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void MainThreadQueue::Post(std::function<void()> work) {
+  State& s = Queue();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.work.push_back(std::move(work));
+}
+
+std::size_t MainThreadQueue::Drain() {
+  std::vector<std::function<void()>> batch;
+  {
+    State& s = Queue();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    batch.swap(s.work);
+  }
+  for (auto& w : batch) w();
+  return batch.size();
+}
+
+std::size_t MainThreadQueue::pending() {
+  State& s = Queue();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.work.size();
+}
+
+void MainThreadQueue::Clear() {
+  State& s = Queue();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.work.clear();
+}
+
+}  // namespace aquaturn::sdk

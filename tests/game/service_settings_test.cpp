@@ -1,0 +1,71 @@
+// Reading the player services' build settings: the defaults, and refusals that say where.
+#include "game/service_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/game_scene.h"
+
+namespace aquaturn {
+namespace {
+
+TEST(ServiceSettingsTest, TheShippedSettingsConfigureNoAdService) {
+  GameDataResult data =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels", AQUATURN_MASKS_DIR});
+  ASSERT_TRUE(data.data) << data.error;
+  const ServiceSettings& s = data.data->build.services;
+  EXPECT_EQ(s.ads, "none");
+  EXPECT_EQ(s.ad_sdk_key.size(), 86u);
+  EXPECT_EQ(s.attribution_api_key.size(), 32u);
+  EXPECT_FALSE(s.interstitial_ad_unit.empty());
+}
+
+TEST(ServiceSettingsTest, ReadsTheLocalServicesBehaviour) {
+  auto root = nlohmann::json::parse(R"({"services": {"ads": "local", "ad_close_timeout_seconds": 30,
+      "local": {"callbacks_on_other_thread": true,
+                "ads": {"show": "never", "revenue": {"MREC": 0.2}},
+                "attribution": {"deep_link": {"site_id": "s"}, "plugin_network": "google", "sim_country": null}}}})");
+  ServiceSettings s;
+  ASSERT_EQ(ReadServiceSettings(root, "build.json", &s), "");
+  EXPECT_EQ(s.ads, "local");
+  EXPECT_EQ(s.ad_close_timeout_seconds, 30);
+  EXPECT_TRUE(s.local.callbacks_on_other_thread);
+  EXPECT_EQ(s.local.ads.show, "never");
+  EXPECT_EQ(s.local.ads.revenue.at("MREC"), 0.2);
+  EXPECT_EQ(s.local.attribution.deep_link.at("site_id"), "s");
+  EXPECT_EQ(s.local.attribution.plugin_network, "google");
+  EXPECT_FALSE(s.local.attribution.sim_country.has_value());
+}
+
+TEST(ServiceSettingsTest, RefusesWhatItCannotUseAndSaysWhere) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"services": {"ads": "real"}})",
+       R"(build.json: services.ads: must be one of "none", "local")"},
+      {R"({"services": {"adds": "none"}})", "build.json: services.adds: unknown setting"},
+      {R"({"services": {"local": {"ads": {"load_seconds": "1"}}}})",
+       "build.json: services.local.ads.load_seconds: must be a number"},
+      {R"({"services": {"local": {"attribution": {"deep_link": {"site_id": 5}}}}})",
+       "build.json: services.local.attribution.deep_link.site_id: must be a text"},
+      {R"({"services": {"ad_sdk_key": "short"}})",
+       "build.json: services.ad_sdk_key: must be 86 letters, digits, '-' or '_'"},
+      {R"({"services": {"attribution_api_key": "abcdefghijklmnopqrstuvwxyz012345"}})",
+       "build.json: services.attribution_api_key: must be 32 upper-case letters or digits"},
+      {R"({"services": {"ad_display_timeout_seconds": 0}})",
+       "build.json: services.ad_display_timeout_seconds: the ad time-outs must be above 0"},
+      {R"({"services": []})", "build.json: services: must be an object"},
+  };
+  for (const Case& c : cases) {
+    ServiceSettings s;
+    EXPECT_EQ(ReadServiceSettings(nlohmann::json::parse(c.json), "build.json", &s), c.error)
+        << c.json;
+  }
+}
+
+}  // namespace
+}  // namespace aquaturn

@@ -1,0 +1,59 @@
+// `aquaturn run` with the local test ads: a won level's service events, in order, and the keys.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace aquaturn::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("aquaturn_services_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
+  fs::copy_file(data / "tuning.json", dir / "tuning.json", fs::copy_options::overwrite_existing);
+  json build = json::parse(std::ifstream(data / "build.json"));
+  build["services"]["ads"] = "local";
+  std::ofstream(dir / "build.json") << build.dump();
+
+  // Level 4 onwards may show an interstitial once 30 s of play have passed.
+  const std::string out = (dir / "out.jsonl").string();
+  const std::string command = std::string(AQUATURN_BINARY) + " run --data " + dir.string() +
+                              " --levels " + (data / "levels").string() +
+                              " --level 4 --solve --time 45 --interval 0 >" + out;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  json line = json::parse(text);
+  fs::remove_all(dir);
+
+  std::vector<std::string> events;  // what reached the event service, in order
+  for (const json& e : line["analytics"]) {
+    if (e["service"] == "events" && e["name"] != "CheckAndFixDependencies")
+      events.push_back(e["name"]);
+  }
+  EXPECT_EQ(events,
+            (std::vector<std::string>{
+                "ShowInterstitialAd", "InterstitialShow_LocalAds", "InterstitialDisplayed_LocalAds",
+                "AdRevenue", "AdRevenueGoogle", "ad_impression", "InterstitialHidden_LocalAds"}));
+  const json& settings = line["settings"];
+  EXPECT_EQ(settings["InterstitialsShown"], 1);
+  EXPECT_NEAR(settings["TotalAdRevenue"].get<double>(), 0.01, 1e-6);
+  EXPECT_NEAR(settings["AdRevenue_Sent"].get<double>(), 0.01, 1e-6);
+  EXPECT_EQ(settings["UserID_V2"].get<std::string>().size(), 12u);
+  EXPECT_GT(settings["Level"].get<int>(), 4);
+  EXPECT_TRUE(line["ad_placeholder"].is_null()) << "the test ad closed itself";
+}
+
+}  // namespace
+}  // namespace aquaturn::tools
