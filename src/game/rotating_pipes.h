@@ -27,6 +27,7 @@
 #include "engine/vec.h"
 #include "framework/ad_mediation.h"
 #include "game/ball.h"
+#include "game/contact_pairs.h"
 #include "game/grid.h"
 #include "game/level_objects.h"
 #include "game/polynomial_lerp.h"
@@ -150,13 +151,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _number_of_enabled_balls = 0;  // particles in play, recounted every step
   int _next_available_ball = 0;      // slot handed out last
   std::vector<Square> _squares;      // [column * _squares_height + row]
-  // What the contact pass reads of each particle, copied once per step (see contacts.cpp).
-  struct ContactView {
-    float x, y, radius;
-    std::int32_t cell, slot;
-    bool in_bowl;
-  };
-  std::vector<ContactView> _contact_view;
+  ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;
   int _squares_height = 0;
   PolynomialLerp _balls_scale_polynomial_lerp;
@@ -244,6 +239,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // --- Contacts, motion, walls ----------------------------------------------------------------
   void BallToBallCollision(float delta_time);
   void HandleBallsCollision(int i, int j, float delta_time);
+  // The change of kind when particles of two kinds touch (the last part of a contact).
+  void ChangeKindsOnContact(Ball& a, Ball& b);
   void BallPhysicsUpdate(float delta_time);
   void BallToPipeCollision(float delta_time);
   bool PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
