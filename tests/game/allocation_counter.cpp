@@ -1,0 +1,25 @@
+// The test program's operator new, counting every allocation; the storage is malloc's.
+#include "game/allocation_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace aquaturn::testing {
+
+long long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+}  // namespace aquaturn::testing
