@@ -10,7 +10,12 @@
 // velocities and forces.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/rotating_pipes.h"
 
@@ -25,6 +30,26 @@ constexpr float kPushFull = 0.9f;
 // of its 3 x 3 squares.
 constexpr int kPairBatch = 4096;
 constexpr int kMostCandidates = 9 * Square::MAX_BALLS;
+
+Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+Mask4 LoadMask4(const std::int32_t* p) {
+  Mask4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+// One bit per lane that is set, lane 0 lowest.
+int LaneBits(Mask4 m) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+}
 
 // Strength of the separating push at this step.
 float PushRamp(int frame, float dt) {
@@ -43,19 +68,22 @@ std::int32_t ContactCode(Grid g, bool in_bowl) {
 
 void ContactScratch::Allocate(int max_balls, int squares) {
   const std::size_t n = static_cast<std::size_t>(max_balls);
-  for (auto* v : {&x, &y, &radius, &vx, &vy, &fx, &fy, &entry_x, &entry_y, &entry_radius})
-    v->assign(n, 0.0f);
-  for (auto* v : {&code, &column, &row, &kind, &touches, &entry_slot, &entry_code}) v->assign(n, 0);
+  for (auto* v : {&x, &y, &radius, &vx, &vy, &fx, &fy}) v->assign(n, 0.0f);
+  // Entries have room for a group of four that starts at the last one.
+  for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
+  for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
+  for (auto* v : {&code, &column, &row, &kind, &touches, &wave}) v->assign(n, 0);
   const std::size_t q = static_cast<std::size_t>(squares);
   square_start.assign(q + 1, 0);
   square_count.assign(q, 0);
   square_stamp.assign(q, 0);
   used_squares.assign(q, 0);
   stamp = 0;
-  const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates);
-  pair_a.assign(pairs, 0);
-  pair_b.assign(pairs, 0);
-  pair_geometry.assign(pairs, PairGeometry{});
+  // A batch, plus what its last particle adds, plus padding to a multiple of four.
+  const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
+  for (auto* v : {&pair_a, &pair_b, &pair_wave, &resolve_order}) v->assign(pairs, 0);
+  wave_start.assign(pairs + 2, 0);
+  for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(pairs, 0.0f);
 }
 
 void RotatingPipes::BallToBallCollision(float delta_time) {
@@ -63,7 +91,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   const int height = _squares_height;
   const int squares = _squares_width * _squares_height;
-  const int capacity = static_cast<int>(s.entry_slot.size());
+  const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
 
   // Slots above the highest one in play hold nothing.
   int end = _number_of_balls;
@@ -144,71 +172,182 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const int last_column = _squares_width - 1;
   const int last_row = _squares_height - 1;
 
-  // Resolves the listed pairs in order and empties the list.
-  int pairs = 0;
-  auto resolve = [&]() {
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(s.pair_a[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(s.pair_b[static_cast<std::size_t>(p)]);
-      s.pair_geometry[static_cast<std::size_t>(p)] = ContactGeometry(
-          s.x[a], s.y[a], s.radius[a], s.x[b], s.y[b], s.radius[b], delta_time, push, stiffness);
+  // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
+  // variable: the test loop's counter must live in a register.)
+  auto resolve = [&](const int pairs) {
+    if (pairs == 0) return;
+    // Raw pointers: the compiler need not reload the arrays after every store.
+    float* const nx_ = s.nx.data();
+    float* const ny_ = s.ny.data();
+    float* const ma_ = s.ma.data();
+    float* const mb_ = s.mb.data();
+    float* const M_ = s.M.data();
+    float* const fax_ = s.fax.data();
+    float* const fay_ = s.fay.data();
+    float* const fbx_ = s.fbx.data();
+    float* const fby_ = s.fby.data();
+    float* const vx_ = s.vx.data();
+    float* const vy_ = s.vy.data();
+    float* const fx_ = s.fx.data();
+    float* const fy_ = s.fy.data();
+    float* const x_ = s.x.data();
+    float* const y_ = s.y.data();
+    float* const radius_ = s.radius.data();
+    std::int32_t* const touches_ = s.touches.data();
+    std::int32_t* const pair_a_ = s.pair_a.data();
+    std::int32_t* const pair_b_ = s.pair_b.data();
+    std::int32_t* const wave_ = s.wave.data();
+    std::int32_t* const pair_wave_ = s.pair_wave.data();
+    std::int32_t* const wave_start_ = s.wave_start.data();
+    std::int32_t* const resolve_order_ = s.resolve_order.data();
+    std::int32_t* const kind_ = s.kind.data();
+    // Geometry, four pairs at a time; the list is padded with copies of its last pair.
+    const int padded = (pairs + 3) & ~3;
+    for (int p = pairs; p < padded; ++p) {
+      pair_a_[static_cast<std::size_t>(p)] = pair_a_[static_cast<std::size_t>(pairs - 1)];
+      pair_b_[static_cast<std::size_t>(p)] = pair_b_[static_cast<std::size_t>(pairs - 1)];
     }
-    for (int p = 0; p < pairs; ++p) {
-      const int ia = s.pair_a[static_cast<std::size_t>(p)];
-      const int ib = s.pair_b[static_cast<std::size_t>(p)];
-      const std::size_t a = static_cast<std::size_t>(ia), b = static_cast<std::size_t>(ib);
-      const PairGeometry& g = s.pair_geometry[static_cast<std::size_t>(p)];
-      ExchangeNormalSpeeds(g, s.vx[a], s.vy[a], s.vx[b], s.vy[b]);
-      s.fx[a] -= g.fax;
-      s.fy[a] -= g.fay;
-      s.fx[b] += g.fbx;
-      s.fy[b] += g.fby;
-      ++s.touches[a];
-      ++s.touches[b];
-      if (s.kind[a] != s.kind[b]) {
-        Ball& ba = _balls[a];
-        Ball& bb = _balls[b];
-        ChangeKindsOnContact(ba, bb);
-        s.kind[a] = ba._ball_type;
-        s.kind[b] = bb._ball_type;
+    for (int p = 0; p < padded; p += 4) {
+      Float4 ax, ay, ra, bx, by, rb;
+      for (int l = 0; l < 4; ++l) {
+        const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p + l)]);
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p + l)]);
+        ax[l] = x_[a];
+        ay[l] = y_[a];
+        ra[l] = radius_[a];
+        bx[l] = x_[b];
+        by[l] = y_[b];
+        rb[l] = radius_[b];
       }
+      const PairGeometryOf<Float4> g =
+          ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
+      const std::size_t at = static_cast<std::size_t>(p);
+      Store4(&nx_[at], g.nx);
+      Store4(&ny_[at], g.ny);
+      Store4(&ma_[at], g.ma);
+      Store4(&mb_[at], g.mb);
+      Store4(&M_[at], g.M);
+      Store4(&fax_[at], g.fax);
+      Store4(&fay_[at], g.fay);
+      Store4(&fbx_[at], g.fbx);
+      Store4(&fby_[at], g.fby);
     }
-    pairs = 0;
+
+    // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
+    // it. Pairs of one wave share no particle, so they can be resolved in any order (and
+    // overlap in the processor) while each particle still meets its contacts in their order.
+    int waves = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+      const int w = std::max(wave_[a], wave_[b]) + 1;
+      wave_[a] = wave_[b] = w;
+      pair_wave_[static_cast<std::size_t>(p)] = w;
+      waves = std::max(waves, w);
+    }
+    std::fill(wave_start_, wave_start_ + waves + 2, 0);
+    for (int p = 0; p < pairs; ++p) {
+      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
+    }
+    for (int w = 1; w <= waves + 1; ++w) {
+      wave_start_[static_cast<std::size_t>(w)] += wave_start_[static_cast<std::size_t>(w - 1)];
+    }
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
+      resolve_order_[static_cast<std::size_t>(wave_start_[w]++)] = p;
+    }
+
+    for (int k = 0; k < pairs; ++k) {
+      const std::size_t p = static_cast<std::size_t>(resolve_order_[static_cast<std::size_t>(k)]);
+      const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[p]);
+      ExchangeNormalSpeeds(nx_[p], ny_[p], ma_[p], mb_[p], M_[p], vx_[a], vy_[a], vx_[b], vy_[b]);
+      fx_[a] -= fax_[p];
+      fy_[a] -= fay_[p];
+      fx_[b] += fbx_[p];
+      fy_[b] += fby_[p];
+      ++touches_[a];
+      ++touches_[b];
+    }
+
+    // Changes of kind read and write only kinds (and draw from the game's random generator
+    // for plain water), so they follow in the contacts' own order.
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+      wave_[a] = wave_[b] = 0;
+      if (kind_[a] == kind_[b]) continue;
+      Ball& ba = _balls[a];
+      Ball& bb = _balls[b];
+      ChangeKindsOnContact(ba, bb);
+      kind_[a] = ba._ball_type;
+      kind_[b] = bb._ball_type;
+    }
   };
 
+  // Raw pointers: the compiler need not reload the arrays after every store.
+  const float* const entry_x_ = s.entry_x.data();
+  const float* const entry_y_ = s.entry_y.data();
+  const float* const entry_radius_ = s.entry_radius.data();
+  const float* const x_ = s.x.data();
+  const float* const y_ = s.y.data();
+  const float* const radius_ = s.radius.data();
+  const std::int32_t* const entry_slot_ = s.entry_slot.data();
+  const std::int32_t* const entry_code_ = s.entry_code.data();
+  std::int32_t* const pair_a_ = s.pair_a.data();
+  std::int32_t* const pair_b_ = s.pair_b.data();
+  const std::int32_t* const code_ = s.code.data();
+  const std::int32_t* const column_ = s.column.data();
+  const std::int32_t* const row_ = s.row.data();
+  const std::int32_t* const square_start_ = s.square_start.data();
+  const Mask4 lanes = {0, 1, 2, 3};
+  int pairs = 0;
   for (int i = 0; i < end; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const float ra = s.radius[k];
+    const float ra = radius_[k];
     if (ra < 0) continue;
-    const float xi = s.x[k], yi = s.y[k];
+    const float xi = x_[k], yi = y_[k];
     const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
-    const std::int32_t code = s.code[k];
-    const int c0 = std::max(s.column[k] - 1, 0), c1 = std::min(s.column[k] + 1, last_column);
-    const int r0 = std::max(s.row[k] - 1, 0), r1 = std::min(s.row[k] + 1, last_row);
+    const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
+    const std::int32_t code = code_[k];
+    const Mask4 code4 = Mask4{code, code, code, code};
+    const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
+    const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
     // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
     // the three squares of one column are one run of entries.
     for (int c = c0; c <= c1; ++c) {
-      const int first = s.square_start[static_cast<std::size_t>(c * height + r0)];
-      const int last = s.square_start[static_cast<std::size_t>(c * height + r1 + 1)];
-      for (int e = first; e < last; ++e) {
+      const int first = square_start_[static_cast<std::size_t>(c * height + r0)];
+      const int last = square_start_[static_cast<std::size_t>(c * height + r1 + 1)];
+      // Four entries at a time; lanes past the run are masked off (the entry arrays have room
+      // for a group that starts at the last entry).
+      for (int e = first; e < last; e += 4) {
         const std::size_t ek = static_cast<std::size_t>(e);
-        const std::int32_t j = s.entry_slot[ek];
-        const float dx = s.entry_x[ek] - xi, dy = s.entry_y[ek] - yi;
-        const bool touching = dx * dx + dy * dy < reach * s.entry_radius[ek];
+        const Float4 dx = Load4(&entry_x_[ek]) - xi4;
+        const Float4 dy = Load4(&entry_y_[ek]) - yi4;
+        const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
         // The two channels of a two-pipe piece pass each other without touching, and water
         // in a bowl lies above the water in its inlet.
-        const std::int32_t differ = s.entry_code[ek] ^ code;
-        const bool apart = ((differ & 1) != 0) | (((differ >> 2) == 0) & ((differ & 2) != 0));
+        const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
+        const Mask4 apart = ((differ & 1) != 0) | (((differ >> 2) == 0) & ((differ & 2) != 0));
         // Each pair once, from its lower slot.
-        const bool take = touching & !apart & (j > i);
-        s.pair_a[static_cast<std::size_t>(pairs)] = i;
-        s.pair_b[static_cast<std::size_t>(pairs)] = j;
-        pairs += take ? 1 : 0;
+        const Mask4 slots = LoadMask4(&entry_slot_[ek]);
+        const Mask4 in_run = lanes < (last - e);
+        int take = LaneBits(touching & ~apart & (slots > i) & in_run);
+        while (take != 0) {
+          const int l = __builtin_ctz(static_cast<unsigned>(take));
+          pair_a_[static_cast<std::size_t>(pairs)] = i;
+          pair_b_[static_cast<std::size_t>(pairs)] = slots[l];
+          ++pairs;
+          take &= take - 1;
+        }
       }
     }
-    if (pairs >= kPairBatch) resolve();
+    if (pairs >= kPairBatch) {
+      resolve(pairs);
+      pairs = 0;
+    }
   }
-  resolve();
+  resolve(pairs);
 
   for (int i = 0; i < end; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
@@ -229,7 +368,8 @@ void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
   const PairGeometry g = ContactGeometry(
       a._position.x, a._position.y, a._radius, b._position.x, b._position.y, b._radius, delta_time,
       PushRamp(_frame, delta_time), BALL_TO_BALL_COLLISION_FORCE);
-  ExchangeNormalSpeeds(g, a._velocity.x, a._velocity.y, b._velocity.x, b._velocity.y);
+  ExchangeNormalSpeeds(g.nx, g.ny, g.ma, g.mb, g.M, a._velocity.x, a._velocity.y, b._velocity.x,
+                       b._velocity.y);
   a._last_particle_collision_frame = _frame;
   b._last_particle_collision_frame = _frame;
   a._force.x -= g.fax;
