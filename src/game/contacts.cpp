@@ -332,13 +332,13 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // Each pair once, from its lower slot.
         const Mask4 slots = LoadMask4(&entry_slot_[ek]);
         const Mask4 in_run = lanes < (last - e);
-        int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        while (take != 0) {
-          const int l = __builtin_ctz(static_cast<unsigned>(take));
+        // Appended without branches: which lanes touch changes from step to step, and a
+        // mispredicted branch costs more than four stores.
+        const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
+        for (int l = 0; l < 4; ++l) {
           pair_a_[static_cast<std::size_t>(pairs)] = i;
           pair_b_[static_cast<std::size_t>(pairs)] = slots[l];
-          ++pairs;
-          take &= take - 1;
+          pairs += (take >> l) & 1;
         }
       }
     }
