@@ -219,8 +219,19 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
 
   // --- Particles --------------------------------------------------------------------------------
   int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
-  int Square_i(float x) const;
-  int Square_j(float y) const;
+  // (Inline: every particle pass that uses the hash calls these.) A coordinate's cell is
+  // floor(1 / square size x (extent / 2 + v)) clamped to [0, count); the clamp runs on the
+  // float so that a far-away or NaN coordinate lands on a border cell instead of overflowing
+  // the integer conversion.
+  static int SquareIndex(float v, float half_extent, int count) {
+    const float cell = std::floor(SQUARE_SIZE_R * (half_extent + v));
+    if (!(cell >= 0.0f)) return 0;
+    const float last = static_cast<float>(count - 1);
+    if (cell >= last) return count - 1;
+    return static_cast<int>(cell);
+  }
+  int Square_i(float x) const { return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width); }
+  int Square_j(float y) const { return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height); }
   Square& SquareAt(int column, int row) {
     return _squares[static_cast<std::size_t>(column * _squares_height + row)];
   }
