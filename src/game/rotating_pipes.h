@@ -222,13 +222,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // (Inline: every particle pass that uses the hash calls these.) A coordinate's cell is
   // floor(1 / square size x (extent / 2 + v)) clamped to [0, count); the clamp runs on the
   // float so that a far-away or NaN coordinate lands on a border cell instead of overflowing
-  // the integer conversion.
+  // the integer conversion. Compared before rounding: u >= 0 and u >= last say the same as
+  // floor(u) >= 0 and floor(u) >= last, and in between truncation is the floor.
   static int SquareIndex(float v, float half_extent, int count) {
-    const float cell = std::floor(SQUARE_SIZE_R * (half_extent + v));
-    if (!(cell >= 0.0f)) return 0;
+    const float u = SQUARE_SIZE_R * (half_extent + v);
+    if (!(u >= 0.0f)) return 0;
     const float last = static_cast<float>(count - 1);
-    if (cell >= last) return count - 1;
-    return static_cast<int>(cell);
+    if (u >= last) return count - 1;
+    return static_cast<int>(u);
   }
   int Square_i(float x) const { return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width); }
   int Square_j(float y) const { return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height); }
@@ -278,16 +279,20 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static void LogBadDirection(int direction);
 };
 
+// floor((s x n / 2 + v) / s) clamped to [0, n - 1], compared before rounding as in
+// SquareIndex (a far-away or NaN coordinate gives a border cell).
 inline int RotatingPipes::GridI(float x) const {
   const float s = _grid_square_size;
-  const int i = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_x) * 0.5f + x) / s));
-  return i < 0 ? 0 : (i > _grid_size_x - 1 ? _grid_size_x - 1 : i);
+  const float u = (s * static_cast<float>(_grid_size_x) * 0.5f + x) / s;
+  if (!(u >= 0.0f)) return 0;
+  return u >= static_cast<float>(_grid_size_x - 1) ? _grid_size_x - 1 : static_cast<int>(u);
 }
 
 inline int RotatingPipes::GridJ(float y) const {
   const float s = _grid_square_size;
-  const int j = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_y) * 0.5f + y) / s));
-  return j < 0 ? 0 : (j > _grid_size_y - 1 ? _grid_size_y - 1 : j);
+  const float u = (s * static_cast<float>(_grid_size_y) * 0.5f + y) / s;
+  if (!(u >= 0.0f)) return 0;
+  return u >= static_cast<float>(_grid_size_y - 1) ? _grid_size_y - 1 : static_cast<int>(u);
 }
 
 inline engine::Vec2 RotatingPipes::GridCenterPosition(Grid g) const {
