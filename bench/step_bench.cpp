@@ -3,10 +3,16 @@
 // The board: 6 x 7 cells, five sources and nine bowls joined by three-way junctions into one
 // wet network, with N particles placed in the channels (every particle in a pipe, contacts
 // everywhere). Emission is switched off and the bowls are too big to fill, so the particle
-// count stays N and the level is never won; the particle state is restored from a snapshot every 50 steps (outside the timing)
-// so the water never settles into a cheaper state.
+// count stays N and the level is never won; the particles and the square hash are restored
+// from a snapshot every 50 steps (outside the timing) so the water never settles into a
+// cheaper state.
+//
+// BM_Floor is the least any contact search on this water can do: rebuild a square hash and
+// test the distance of every candidate pair in the 3 x 3 squares around each particle, once
+// per unordered pair, resolving nothing. Read the step and the contact pass as ratios to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +28,8 @@ namespace {
 std::string FullBoardLayout() {
   std::string pieces;
   auto add = [&pieces](int type, int column, int row, int degrees, int kind = -1) {
-    float x = -6.25f + 2.5f * static_cast<float>(column), y = -7.5f + 2.5f * static_cast<float>(row);
+    float x = -6.25f + 2.5f * static_cast<float>(column),
+          y = -7.5f + 2.5f * static_cast<float>(row);
     if (!pieces.empty()) pieces += ", ";
     pieces += "{\"type\": " + std::to_string(type) + ", \"x\": " + std::to_string(x) +
               ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(degrees);
@@ -45,9 +52,9 @@ std::string FullBoardLayout() {
 class FullBoard {
  public:
   explicit FullBoard(int particles) {
-    GameDataResult loaded = LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                                          std::string(AQUATURN_SOURCE_DIR) + "/data/levels",
-                                          AQUATURN_MASKS_DIR});
+    GameDataResult loaded =
+        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
     if (!loaded.data) {
       error_ = loaded.error;
       return;
@@ -71,28 +78,33 @@ class FullBoard {
       int column = i % 6, row = (i / 6) % 7;
       Grid g{column, row, 0};
       engine::Vec2 c = b.GridCenterPosition(g);
-      engine::Vec2 p = c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
+      engine::Vec2 p = c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f),
+                                        engine::Random::Range(-0.25f, 0.25f)};
       int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
       if (slot < 0) break;
       b._balls[static_cast<std::size_t>(slot)]._grid = g;
     }
     for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
     snapshot_ = b._balls;
+    squares_snapshot_ = b._squares;
     game_->log().Clear();
   }
 
   const std::string& error() const { return error_; }
   RotatingPipes& board() { return *RotatingPipes::_rotating_pipes; }
   float dt() const { return 0.02f; }
-  // Puts the particles back as they were after the warm-up.
+  // Puts the particles and the square hash back as they were after the warm-up: the next step
+  // empties the squares the snapshot's particles were entered in, so no stale entry is left.
   void Restore() {
     board()._balls = snapshot_;
+    board()._squares = squares_snapshot_;
     game_->log().Clear();
   }
 
  private:
   std::unique_ptr<HeadlessGame> game_;
   std::vector<Ball> snapshot_;
+  std::vector<Square> squares_snapshot_;
   std::string error_;
 };
 
@@ -118,9 +130,9 @@ void RunPass(benchmark::State& state, Pass pass) {
     }
   }
   state.counters["particles"] = in_play;
-  state.counters["ns_per_particle"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * in_play,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_particle"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * in_play,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FixedStep(benchmark::State& state) {
@@ -152,6 +164,77 @@ void BM_Walls(benchmark::State& state) {
 void BM_WinCheck(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float) { b.CheckLevelWin(); });
 }
+// The floor: a square hash of its own, rebuilt from the particles, and the distance test of
+// every candidate pair. Touching pairs are counted so the work cannot be optimised away.
+class FloorSearch {
+ public:
+  explicit FloorSearch(const RotatingPipes& b)
+      : width_(b._squares_width),
+        height_(b._squares_height),
+        count_(static_cast<std::size_t>(width_ * height_), 0),
+        entries_(count_.size() * Square::MAX_BALLS),
+        used_(count_.size()) {}
+
+  int Run(const RotatingPipes& b) {
+    for (int k = 0; k < number_used_; ++k)
+      count_[static_cast<std::size_t>(used_[static_cast<std::size_t>(k)])] = 0;
+    number_used_ = 0;
+    for (int s = 0; s < b._number_of_balls; ++s) {
+      const Ball& ball = b._balls[static_cast<std::size_t>(s)];
+      if (!ball._enabled) continue;
+      const int q = b.Square_i(ball._position.x) * height_ + b.Square_j(ball._position.y);
+      int& n = count_[static_cast<std::size_t>(q)];
+      if (n == 0) used_[static_cast<std::size_t>(number_used_++)] = q;
+      if (n < Square::MAX_BALLS)
+        entries_[static_cast<std::size_t>(q * Square::MAX_BALLS + n++)] = s;
+    }
+    int touching = 0;
+    for (int i = 0; i < b._number_of_balls; ++i) {
+      const Ball& a = b._balls[static_cast<std::size_t>(i)];
+      if (!a._enabled) continue;
+      const int ci = b.Square_i(a._position.x), cj = b.Square_j(a._position.y);
+      for (int c = std::max(ci - 1, 0); c <= std::min(ci + 1, width_ - 1); ++c) {
+        for (int r = std::max(cj - 1, 0); r <= std::min(cj + 1, height_ - 1); ++r) {
+          const int q = c * height_ + r;
+          const int n = count_[static_cast<std::size_t>(q)];
+          for (int k = 0; k < n; ++k) {
+            const int j = entries_[static_cast<std::size_t>(q * Square::MAX_BALLS + k)];
+            if (j <= i) continue;
+            const Ball& o = b._balls[static_cast<std::size_t>(j)];
+            const float dx = o._position.x - a._position.x, dy = o._position.y - a._position.y;
+            touching += dx * dx + dy * dy < 4.0f * a._radius * o._radius ? 1 : 0;
+          }
+        }
+      }
+    }
+    return touching;
+  }
+
+ private:
+  int width_, height_;
+  std::vector<int> count_, entries_, used_;
+  int number_used_ = 0;
+};
+
+void BM_Floor(benchmark::State& state) {
+  FloorSearch* search = nullptr;
+  std::unique_ptr<FloorSearch> owned;
+  RunPass(state, [&](RotatingPipes& b, float) {
+    if (!search) {
+      owned = std::make_unique<FloorSearch>(b);
+      search = owned.get();
+    }
+    benchmark::DoNotOptimize(search->Run(b));
+  });
+}
+BENCHMARK(BM_Floor)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+// The frame's side: what each rendered frame copies of the particles for drawing.
+void BM_FrameCopy(benchmark::State& state) {
+  RunPass(state, [](RotatingPipes& b, float) { b.FrameUpdate(); });
+}
+BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_SquareHash)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MembershipLists)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flow)->Arg(1500)->Unit(benchmark::kMicrosecond);

@@ -24,8 +24,21 @@ std::vector<Log::Entry>& Log::Sinks() {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogLine line{level, std::string(text)};
-  for (const Entry& entry : Sinks()) entry.sink(line);
+  // Lines are built in one reused buffer per thread, so a line logged inside a fixed step (an
+  // overflow) allocates nothing once the buffer has grown to it; a sink that keeps a line
+  // copies it. A line logged by a sink while it handles one gets a buffer of its own.
+  thread_local LogLine reused{LogLevel::kInfo, std::string()};
+  thread_local int depth = 0;
+  if (depth > 0) {
+    const LogLine nested{level, std::string(text)};
+    for (const Entry& entry : Sinks()) entry.sink(nested);
+    return;
+  }
+  ++depth;
+  reused.level = level;
+  reused.text.assign(text);
+  for (const Entry& entry : Sinks()) entry.sink(reused);
+  --depth;
 }
 
 int Log::AddSink(Sink sink) {

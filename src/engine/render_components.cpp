@@ -29,10 +29,15 @@ void ParticleEffect::Play() {
 void Animator::SetTrigger(const std::string& name) {
   // A renderer takes the pending triggers every frame; without one (headless runs) only the
   // latest few are kept, so a bowl that fills for hours holds no growing list.
-  constexpr std::size_t kMaxPending = 8;
   if (triggers_.size() >= kMaxPending) triggers_.erase(triggers_.begin());
   triggers_.push_back(name);
-  ++fired_[name];
+  auto it =
+      std::find_if(fired_.begin(), fired_.end(), [&](const auto& f) { return f.first == name; });
+  if (it != fired_.end()) {
+    ++it->second;
+  } else {
+    fired_.emplace_back(name, 1);
+  }
   last_trigger_ = name;
   last_trigger_time_ = Time::time();
 }
@@ -42,14 +47,17 @@ void Animator::ResetTrigger(const std::string& name) {
 }
 
 std::vector<std::string> Animator::TakeTriggers() {
-  std::vector<std::string> out;
-  out.swap(triggers_);
+  // Copied out, so the list keeps its room for the next fixed steps.
+  std::vector<std::string> out(triggers_.begin(), triggers_.end());
+  triggers_.clear();
   return out;
 }
 
 int Animator::fired(const std::string& name) const {
-  auto it = fired_.find(name);
-  return it == fired_.end() ? 0 : it->second;
+  for (const auto& f : fired_) {
+    if (f.first == name) return f.second;
+  }
+  return 0;
 }
 
 }  // namespace engine

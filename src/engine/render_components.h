@@ -1,6 +1,7 @@
 // What is drawn, as plain data: the headless runner records it and the GPU renderer draws it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,15 +38,41 @@ class SpriteRenderer final : public ComponentBase<SpriteRenderer> {
 // Per-renderer material values that leave the shared material untouched.
 class PropertyBlock {
  public:
-  void SetColor(int id, Color color) { colors_[id] = color; }
-  bool HasColor(int id) const { return colors_.count(id) != 0; }
+  void SetColor(int id, Color color) {
+    for (int k = 0; k < count_; ++k) {
+      if (ids_[static_cast<std::size_t>(k)] == id) {
+        colors_[static_cast<std::size_t>(k)] = color;
+        return;
+      }
+    }
+    if (count_ < kColors) {
+      ids_[static_cast<std::size_t>(count_)] = id;
+      colors_[static_cast<std::size_t>(count_++)] = color;
+    } else {
+      more_[id] = color;
+    }
+  }
+  bool HasColor(int id) const { return Find(id) != nullptr; }
   Color GetColor(int id) const {
-    auto it = colors_.find(id);
-    return it == colors_.end() ? Color{} : it->second;
+    const Color* c = Find(id);
+    return c ? *c : Color{};
   }
 
  private:
-  std::map<int, Color> colors_;
+  // The first few colours live in the block itself, so setting a piece's fading colour every
+  // fixed step allocates nothing; more ids than that go to the map.
+  static constexpr int kColors = 4;
+  const Color* Find(int id) const {
+    for (int k = 0; k < count_; ++k) {
+      if (ids_[static_cast<std::size_t>(k)] == id) return &colors_[static_cast<std::size_t>(k)];
+    }
+    auto it = more_.find(id);
+    return it == more_.end() ? nullptr : &it->second;
+  }
+  int count_ = 0;
+  std::array<int, kColors> ids_{};
+  std::array<Color, kColors> colors_{};
+  std::map<int, Color> more_;
 };
 
 // Id of a material property name, stable for the run ("_Color" is 1).
@@ -101,6 +128,9 @@ class ParticleEffect final : public ComponentBase<ParticleEffect> {
 // Animation state machine reduced to what the game uses: named triggers and animation events.
 class Animator final : public ComponentBase<Animator> {
  public:
+  // Triggers kept while no renderer takes them; a bowl that fills for hours holds no more.
+  static constexpr std::size_t kMaxPending = 8;
+
   void SetTrigger(const std::string& name);
   // Takes back a trigger fired but not yet played.
   void ResetTrigger(const std::string& name);
@@ -120,8 +150,19 @@ class Animator final : public ComponentBase<Animator> {
   }
 
  private:
-  std::vector<std::string> triggers_;
-  std::map<std::string, int> fired_;
+  // A list that holds room for kMaxPending entries from the start, copies included, so that
+  // firing a trigger inside a fixed step (a bowl filling) allocates nothing.
+  template <class T>
+  struct Roomy : std::vector<T> {
+    Roomy() { this->reserve(kMaxPending); }
+    Roomy(const Roomy& other) : Roomy() { this->assign(other.begin(), other.end()); }
+    Roomy& operator=(const Roomy& other) {
+      this->assign(other.begin(), other.end());
+      return *this;
+    }
+  };
+  Roomy<std::string> triggers_;
+  Roomy<std::pair<std::string, int>> fired_;  // times each trigger name was fired
   std::string last_trigger_;
   float last_trigger_time_ = -1;
   std::function<void(const std::string&)> event_handler_;

@@ -1,17 +1,55 @@
 // Particle-to-particle contacts and changes of water kind.
+//
+// Every touching pair is resolved in a fixed order: particles by ascending slot, then the 3 x 3
+// hash squares around each by column and row, then each square's entries as stored. The order
+// is part of the result, since each contact changes the velocities the next one reads. The pass
+// keeps that order while doing the work in three sweeps that suit the processor: it tests the
+// candidates of a batch of particles without branches and lists the touching pairs in resolve
+// order, works out every listed pair's normal, masses and pushes (which depend only on
+// positions and radii), then resolves the pairs one after another on compact copies of the
+// velocities and forces.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
 namespace {
 
-constexpr float kNormalGuard = 1e-5f;         // centres closer than this give no direction
-constexpr float kCoincidentDistance = 1e-6f;  // world units assumed for coincident centres
 // The push is softened to half strength at start-up and reaches full strength after 1 s.
 constexpr float kPushStart = 0.45f;
 constexpr float kPushFull = 0.9f;
+
+// Touching pairs listed before the batch is resolved; one particle adds at most the entries
+// of its 3 x 3 squares.
+constexpr int kPairBatch = 4096;
+constexpr int kMostCandidates = 9 * Square::MAX_BALLS;
+
+Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+Mask4 LoadMask4(const std::int32_t* p) {
+  Mask4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+// One bit per lane that is set, lane 0 lowest.
+int LaneBits(Mask4 m) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+}
 
 // Strength of the separating push at this step.
 float PushRamp(int frame, float dt) {
@@ -20,105 +58,329 @@ float PushRamp(int frame, float dt) {
   return kPushFull;
 }
 
+// A particle's cell, pipe slot and layer in one integer: bit 0 the bowl layer, bit 1 the pipe
+// slot, the cell (column x 8 + row) above them.
+std::int32_t ContactCode(Grid g, bool in_bowl) {
+  return ((g.x * 8 + g.y) << 2) | ((g.z & 1) << 1) | (in_bowl ? 1 : 0);
+}
+
 }  // namespace
 
+void ContactScratch::Allocate(int max_balls, int squares) {
+  const std::size_t n = static_cast<std::size_t>(max_balls);
+  for (auto* v : {&x, &y, &radius, &vx, &vy, &fx, &fy}) v->assign(n, 0.0f);
+  // Entries have room for a group of four that starts at the last one.
+  for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
+  for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
+  for (auto* v : {&code, &column, &row, &kind, &touches, &wave}) v->assign(n, 0);
+  const std::size_t q = static_cast<std::size_t>(squares);
+  square_start.assign(q + 1, 0);
+  square_count.assign(q, 0);
+  square_stamp.assign(q, 0);
+  used_squares.assign(q, 0);
+  stamp = 0;
+  // A batch, plus what its last particle adds, plus padding to a multiple of four.
+  const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
+  for (auto* v : {&pair_a, &pair_b, &pair_wave, &resolve_order}) v->assign(pairs, 0);
+  wave_start.assign(pairs + 2, 0);
+  for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(pairs, 0.0f);
+}
+
 void RotatingPipes::BallToBallCollision(float delta_time) {
+  ContactScratch& s = _contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
+  const int height = _squares_height;
+  const int squares = _squares_width * _squares_height;
+  const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
+
+  // Slots above the highest one in play hold nothing.
+  int end = _number_of_balls;
+  while (end > 0 && !_balls[static_cast<std::size_t>(end - 1)]._enabled) --end;
+
+  // Compact copies of what the pass reads and writes, and the squares the particles are in.
+  if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
+    std::fill(s.square_stamp.begin(), s.square_stamp.end(), 0);
+    s.stamp = 0;
+  }
+  ++s.stamp;
+  int used = 0;
+  for (int i = 0; i < end; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const Ball& b = _balls[k];
+    s.x[k] = b._position.x;
+    s.y[k] = b._position.y;
+    if (!b._enabled) {
+      s.radius[k] = -1.0f;
+      continue;
+    }
+    s.radius[k] = b._radius;
+    s.code[k] = ContactCode(b._grid, b._position_z >= h);
+    s.vx[k] = b._velocity.x;
+    s.vy[k] = b._velocity.y;
+    s.fx[k] = b._force.x;
+    s.fy[k] = b._force.y;
+    s.kind[k] = b._ball_type;
+    s.touches[k] = 0;
+    const int c = Square_i(b._position.x), r = Square_j(b._position.y);
+    s.column[k] = c;
+    s.row[k] = r;
+    const std::size_t q = static_cast<std::size_t>(c * height + r);
+    if (s.square_stamp[q] != s.stamp) {
+      s.square_stamp[q] = s.stamp;
+      s.used_squares[static_cast<std::size_t>(used++)] = static_cast<std::int32_t>(q);
+    }
+  }
+
+  // Only squares around particles in play can hold partners; every other square counts as
+  // empty. Entries of a square sit right after those of the square below it.
+  int total = 0;
+  for (int u = 0; u < used; ++u) {
+    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
+    const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
+    s.square_count[q] = kept;
+    total += kept;
+  }
+  total = 0;
+  for (int q = 0; q < squares; ++q) {
+    s.square_start[static_cast<std::size_t>(q)] = total;
+    total += s.square_count[static_cast<std::size_t>(q)];
+  }
+  s.square_start[static_cast<std::size_t>(squares)] = total;
+  for (int u = 0; u < used; ++u) {
+    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const Square& square = _squares[q];
+    std::size_t e = static_cast<std::size_t>(s.square_start[q]);
+    for (int m = 0; m < s.square_count[q]; ++m, ++e) {
+      const int j = square._balls[static_cast<std::size_t>(m)];
+      s.entry_slot[e] = j;
+      if (j >= 0 && j < end) {
+        const std::size_t jk = static_cast<std::size_t>(j);
+        s.entry_x[e] = s.x[jk];
+        s.entry_y[e] = s.y[jk];
+        s.entry_radius[e] = s.radius[jk];
+        s.entry_code[e] = s.code[jk];
+      } else {
+        s.entry_radius[e] = -1.0f;  // a free slot: never touches
+      }
+    }
+    s.square_count[q] = 0;  // every square counts as empty again for the next step
+  }
+
+  const float push = PushRamp(_frame, delta_time);
+  const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
   const int last_column = _squares_width - 1;
   const int last_row = _squares_height - 1;
 
-  // Positions, radii, pipes and depths do not change during this pass, so the pair tests read
-  // a compact copy instead of the whole particle records: most candidates are rejected there.
-  // A free slot gets radius -1, which no squared distance can be below.
-  for (int i = 0; i < _number_of_balls; ++i) {
-    const Ball& a = _balls[static_cast<std::size_t>(i)];
-    ContactView& v = _contact_view[static_cast<std::size_t>(i)];
-    v.x = a._position.x;
-    v.y = a._position.y;
-    v.radius = a._enabled ? a._radius : -1.0f;
-    v.cell = a._grid.x * 8 + a._grid.y;
-    v.slot = a._grid.z;
-    v.in_bowl = a._position_z >= h;
-  }
+  // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
+  // variable: the test loop's counter must live in a register.)
+  auto resolve = [&](const int pairs) {
+    if (pairs == 0) return;
+    // Raw pointers: the compiler need not reload the arrays after every store.
+    float* const nx_ = s.nx.data();
+    float* const ny_ = s.ny.data();
+    float* const ma_ = s.ma.data();
+    float* const mb_ = s.mb.data();
+    float* const M_ = s.M.data();
+    float* const fax_ = s.fax.data();
+    float* const fay_ = s.fay.data();
+    float* const fbx_ = s.fbx.data();
+    float* const fby_ = s.fby.data();
+    float* const vx_ = s.vx.data();
+    float* const vy_ = s.vy.data();
+    float* const fx_ = s.fx.data();
+    float* const fy_ = s.fy.data();
+    float* const x_ = s.x.data();
+    float* const y_ = s.y.data();
+    float* const radius_ = s.radius.data();
+    std::int32_t* const touches_ = s.touches.data();
+    std::int32_t* const pair_a_ = s.pair_a.data();
+    std::int32_t* const pair_b_ = s.pair_b.data();
+    std::int32_t* const wave_ = s.wave.data();
+    std::int32_t* const pair_wave_ = s.pair_wave.data();
+    std::int32_t* const wave_start_ = s.wave_start.data();
+    std::int32_t* const resolve_order_ = s.resolve_order.data();
+    std::int32_t* const kind_ = s.kind.data();
+    // Geometry, four pairs at a time; the list is padded with copies of its last pair.
+    const int padded = (pairs + 3) & ~3;
+    for (int p = pairs; p < padded; ++p) {
+      pair_a_[static_cast<std::size_t>(p)] = pair_a_[static_cast<std::size_t>(pairs - 1)];
+      pair_b_[static_cast<std::size_t>(p)] = pair_b_[static_cast<std::size_t>(pairs - 1)];
+    }
+    for (int p = 0; p < padded; p += 4) {
+      Float4 ax, ay, ra, bx, by, rb;
+      for (int l = 0; l < 4; ++l) {
+        const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p + l)]);
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p + l)]);
+        ax[l] = x_[a];
+        ay[l] = y_[a];
+        ra[l] = radius_[a];
+        bx[l] = x_[b];
+        by[l] = y_[b];
+        rb[l] = radius_[b];
+      }
+      const PairGeometryOf<Float4> g =
+          ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
+      const std::size_t at = static_cast<std::size_t>(p);
+      Store4(&nx_[at], g.nx);
+      Store4(&ny_[at], g.ny);
+      Store4(&ma_[at], g.ma);
+      Store4(&mb_[at], g.mb);
+      Store4(&M_[at], g.M);
+      Store4(&fax_[at], g.fax);
+      Store4(&fay_[at], g.fay);
+      Store4(&fbx_[at], g.fbx);
+      Store4(&fby_[at], g.fby);
+    }
 
-  for (int i = 0; i < _number_of_balls; ++i) {
-    const ContactView a = _contact_view[static_cast<std::size_t>(i)];
-    if (a.radius < 0) continue;
-    const int ci = Square_i(a.x);
-    const int cj = Square_j(a.y);
-    // A square is one diameter wide, so every touching partner is in the 3 x 3 around it.
-    for (int c = ci - 1; c <= ci + 1; ++c) {
-      if (c < 0 || c > last_column) continue;
-      for (int r = cj - 1; r <= cj + 1; ++r) {
-        if (r < 0 || r > last_row) continue;
-        const Square& square = SquareAt(c, r);
-        for (int k = 0; k < square._number_of_balls; ++k) {
-          const int j = square._balls[static_cast<std::size_t>(k)];
-          if (j <= i) continue;  // each pair once, from its lower slot
-          const ContactView& b = _contact_view[static_cast<std::size_t>(j)];
-          const float dx = b.x - a.x, dy = b.y - a.y;
-          // Touching with the geometric mean of the radii: one diameter for equal particles.
-          if (!(dx * dx + dy * dy < 4.0f * a.radius * b.radius)) continue;
-          // The two channels of a two-pipe piece pass each other without touching.
-          if (a.cell == b.cell && a.slot != b.slot) continue;
-          // Water in a bowl lies above the water in its inlet.
-          if (a.in_bowl != b.in_bowl) continue;
-          _balls[static_cast<std::size_t>(i)]._outside_force += 1;
-          _balls[static_cast<std::size_t>(j)]._outside_force += 1;
-          HandleBallsCollision(i, j, delta_time);
+    // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
+    // it. Pairs of one wave share no particle, so they can be resolved in any order (and
+    // overlap in the processor) while each particle still meets its contacts in their order.
+    int waves = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+      const int w = std::max(wave_[a], wave_[b]) + 1;
+      wave_[a] = wave_[b] = w;
+      pair_wave_[static_cast<std::size_t>(p)] = w;
+      waves = std::max(waves, w);
+    }
+    std::fill(wave_start_, wave_start_ + waves + 2, 0);
+    for (int p = 0; p < pairs; ++p) {
+      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
+    }
+    for (int w = 1; w <= waves + 1; ++w) {
+      wave_start_[static_cast<std::size_t>(w)] += wave_start_[static_cast<std::size_t>(w - 1)];
+    }
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
+      resolve_order_[static_cast<std::size_t>(wave_start_[w]++)] = p;
+    }
+
+    for (int k = 0; k < pairs; ++k) {
+      const std::size_t p = static_cast<std::size_t>(resolve_order_[static_cast<std::size_t>(k)]);
+      const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[p]);
+      ExchangeNormalSpeeds(nx_[p], ny_[p], ma_[p], mb_[p], M_[p], vx_[a], vy_[a], vx_[b], vy_[b]);
+      fx_[a] -= fax_[p];
+      fy_[a] -= fay_[p];
+      fx_[b] += fbx_[p];
+      fy_[b] += fby_[p];
+      ++touches_[a];
+      ++touches_[b];
+    }
+
+    // Changes of kind read and write only kinds (and draw from the game's random generator
+    // for plain water), so they follow in the contacts' own order.
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+      wave_[a] = wave_[b] = 0;
+      if (kind_[a] == kind_[b]) continue;
+      Ball& ba = _balls[a];
+      Ball& bb = _balls[b];
+      ChangeKindsOnContact(ba, bb);
+      kind_[a] = ba._ball_type;
+      kind_[b] = bb._ball_type;
+    }
+  };
+
+  // Raw pointers: the compiler need not reload the arrays after every store.
+  const float* const entry_x_ = s.entry_x.data();
+  const float* const entry_y_ = s.entry_y.data();
+  const float* const entry_radius_ = s.entry_radius.data();
+  const float* const x_ = s.x.data();
+  const float* const y_ = s.y.data();
+  const float* const radius_ = s.radius.data();
+  const std::int32_t* const entry_slot_ = s.entry_slot.data();
+  const std::int32_t* const entry_code_ = s.entry_code.data();
+  std::int32_t* const pair_a_ = s.pair_a.data();
+  std::int32_t* const pair_b_ = s.pair_b.data();
+  const std::int32_t* const code_ = s.code.data();
+  const std::int32_t* const column_ = s.column.data();
+  const std::int32_t* const row_ = s.row.data();
+  const std::int32_t* const square_start_ = s.square_start.data();
+  const Mask4 lanes = {0, 1, 2, 3};
+  int pairs = 0;
+  for (int i = 0; i < end; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const float ra = radius_[k];
+    if (ra < 0) continue;
+    const float xi = x_[k], yi = y_[k];
+    const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
+    const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
+    const std::int32_t code = code_[k];
+    const Mask4 code4 = Mask4{code, code, code, code};
+    const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
+    const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
+    // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
+    // the three squares of one column are one run of entries.
+    for (int c = c0; c <= c1; ++c) {
+      const int first = square_start_[static_cast<std::size_t>(c * height + r0)];
+      const int last = square_start_[static_cast<std::size_t>(c * height + r1 + 1)];
+      // Four entries at a time; lanes past the run are masked off (the entry arrays have room
+      // for a group that starts at the last entry).
+      for (int e = first; e < last; e += 4) {
+        const std::size_t ek = static_cast<std::size_t>(e);
+        const Float4 dx = Load4(&entry_x_[ek]) - xi4;
+        const Float4 dy = Load4(&entry_y_[ek]) - yi4;
+        const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
+        // The two channels of a two-pipe piece pass each other without touching, and water
+        // in a bowl lies above the water in its inlet.
+        const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
+        const Mask4 apart = ((differ & 1) != 0) | (((differ >> 2) == 0) & ((differ & 2) != 0));
+        // Each pair once, from its lower slot.
+        const Mask4 slots = LoadMask4(&entry_slot_[ek]);
+        const Mask4 in_run = lanes < (last - e);
+        // Appended without branches: which lanes touch changes from step to step, and a
+        // mispredicted branch costs more than four stores.
+        const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
+        for (int l = 0; l < 4; ++l) {
+          pair_a_[static_cast<std::size_t>(pairs)] = i;
+          pair_b_[static_cast<std::size_t>(pairs)] = slots[l];
+          pairs += (take >> l) & 1;
         }
       }
+    }
+    if (pairs >= kPairBatch) {
+      resolve(pairs);
+      pairs = 0;
+    }
+  }
+  resolve(pairs);
+
+  for (int i = 0; i < end; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    Ball& b = _balls[k];
+    if (!b._enabled) continue;
+    b._velocity = {s.vx[k], s.vy[k]};
+    b._force = {s.fx[k], s.fy[k]};
+    if (s.touches[k] > 0) {
+      b._outside_force += s.touches[k];
+      b._last_particle_collision_frame = _frame;
     }
   }
 }
 
 void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
-  const float dt = delta_time;
   Ball& a = _balls[static_cast<std::size_t>(i)];
   Ball& b = _balls[static_cast<std::size_t>(j)];
-
-  const engine::Vec2 d = b._position - a._position;
-  float L = d.Magnitude();
-  engine::Vec2 n = L > kNormalGuard ? d / L : engine::Vec2{0, 0};
-  // |n| < 1e-6, compared squared: n is a unit vector or zero, so no square root is needed.
-  if (n.SqrMagnitude() < 1e-12f) {
-    // Coincident centres: push them apart vertically.
-    L = kCoincidentDistance;
-    n = {0, 1};
-  }
-
-  // Masses go with the volume of the particle.
-  const float ra = a._radius;
-  const float rb = b._radius;
-  const float ma = ra * ra * ra;
-  const float mb = rb * rb * rb;
-  const float M = ma + mb;
-
-  // Perfectly inelastic along the normal: both leave with the common normal speed and keep
-  // their own tangential speeds.
-  const engine::Vec2 t{-n.y, n.x};
-  const engine::Vec2 va = a._velocity;
-  const engine::Vec2 vb = b._velocity;
-  const float ua = va.x * n.x + va.y * n.y;
-  const float ub = vb.x * n.x + vb.y * n.y;
-  const float ta = va.y * n.x - va.x * n.y;
-  const float tb = vb.y * n.x - vb.x * n.y;
-  const float u = (ma * ua + mb * ub) / M;
-  a._velocity = n * u + t * ta;
-  b._velocity = n * u + t * tb;
-
+  const PairGeometry g = ContactGeometry(
+      a._position.x, a._position.y, a._radius, b._position.x, b._position.y, b._radius, delta_time,
+      PushRamp(_frame, delta_time), BALL_TO_BALL_COLLISION_FORCE);
+  ExchangeNormalSpeeds(g.nx, g.ny, g.ma, g.mb, g.M, a._velocity.x, a._velocity.y, b._velocity.x,
+                       b._velocity.y);
   a._last_particle_collision_frame = _frame;
   b._last_particle_collision_frame = _frame;
+  a._force.x -= g.fax;
+  a._force.y -= g.fay;
+  b._force.x += g.fbx;
+  b._force.y += g.fby;
+  ChangeKindsOnContact(a, b);
+}
 
-  // Separating push, an acceleration proportional to the overlap; the lighter particle gets
-  // the larger share.
-  const float overlap = ra + rb - L;
-  const float F = overlap / dt / dt * BALL_TO_BALL_COLLISION_FORCE;
-  const float G = PushRamp(_frame, dt) * F;
-  a._force -= n * 2.0f * G * mb / M;
-  b._force += n * 2.0f * G * ma / M;
-
-  // Change of kind: the water of the network that reached this pipe spreads its colour.
+void RotatingPipes::ChangeKindsOnContact(Ball& a, Ball& b) {
+  // The water of the network that reached this pipe spreads its colour.
   if (a._ball_type == b._ball_type) return;
   if (a._frames_to_change_type != 0 || b._frames_to_change_type != 0) return;
   const Grid g = a._grid;

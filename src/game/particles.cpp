@@ -7,21 +7,6 @@
 
 namespace aquaturn {
 
-namespace {
-
-// Hash cell of one coordinate: floor(1 / square size x (extent / 2 + v)) clamped to [0, count).
-// The clamp runs on the float so that a far-away or NaN coordinate lands on a border cell
-// instead of overflowing the integer conversion.
-int SquareIndex(float v, float half_extent, int count) {
-  float cell = std::floor(RotatingPipes::SQUARE_SIZE_R * (half_extent + v));
-  if (!(cell >= 0.0f)) return 0;
-  float last = static_cast<float>(count - 1);
-  if (cell >= last) return count - 1;
-  return static_cast<int>(cell);
-}
-
-}  // namespace
-
 int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type) {
   int slot = -1;
   if (_number_of_balls < MAX_BALLS) {
@@ -50,14 +35,6 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
   ball.Init(position.xy(), velocity);
   ball.SetBallType(ball_type, _ball_sprites);
   return slot;
-}
-
-int RotatingPipes::Square_i(float x) const {
-  return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width);
-}
-
-int RotatingPipes::Square_j(float y) const {
-  return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height);
 }
 
 void RotatingPipes::RebuildSquares() {

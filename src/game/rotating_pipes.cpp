@@ -56,7 +56,6 @@ std::string RotatingPipes::CheckPipeColliders() const {
 
 void RotatingPipes::Init() {
   _balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
-  _contact_view.assign(static_cast<std::size_t>(MAX_BALLS), ContactView{});
   // The particles are records, not scene objects: the board draws them into the frame's
   // render list itself. The template gives their first look.
   const engine::SpriteRenderer* sprite =
@@ -70,6 +69,7 @@ void RotatingPipes::Init() {
   _squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
   _squares_height = static_cast<int>(std::floor(SQUARES_LENGTH_Y / SQUARE_SIZE)) + 1;
   _squares.assign(static_cast<std::size_t>(_squares_width * _squares_height), Square{});
+  _contact_scratch.Allocate(MAX_BALLS, _squares_width * _squares_height);
   for (Square& s : _squares) s.Init();
   engine::Log::Info("Squares dimensions = [" + std::to_string(_squares_width) + "," +
                     std::to_string(_squares_height) + "]");

@@ -28,6 +28,7 @@
 #include "engine/vec.h"
 #include "framework/ad_mediation.h"
 #include "game/ball.h"
+#include "game/contact_pairs.h"
 #include "game/grid.h"
 #include "game/level_objects.h"
 #include "game/pipe_connections.h"
@@ -153,13 +154,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _number_of_enabled_balls = 0;  // particles in play, recounted every step
   int _next_available_ball = 0;      // slot handed out last
   std::vector<Square> _squares;      // [column * _squares_height + row]
-  // What the contact pass reads of each particle, copied once per step (see contacts.cpp).
-  struct ContactView {
-    float x, y, radius;
-    std::int32_t cell, slot;
-    bool in_bowl;
-  };
-  std::vector<ContactView> _contact_view;
+  ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;
   int _squares_height = 0;
   PolynomialLerp _balls_scale_polynomial_lerp;
@@ -230,8 +225,20 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
 
   // --- Particles --------------------------------------------------------------------------------
   int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
-  int Square_i(float x) const;
-  int Square_j(float y) const;
+  // (Inline: every particle pass that uses the hash calls these.) A coordinate's cell is
+  // floor(1 / square size x (extent / 2 + v)) clamped to [0, count); the clamp runs on the
+  // float so that a far-away or NaN coordinate lands on a border cell instead of overflowing
+  // the integer conversion. Compared before rounding: u >= 0 and u >= last say the same as
+  // floor(u) >= 0 and floor(u) >= last, and in between truncation is the floor.
+  static int SquareIndex(float v, float half_extent, int count) {
+    const float u = SQUARE_SIZE_R * (half_extent + v);
+    if (!(u >= 0.0f)) return 0;
+    const float last = static_cast<float>(count - 1);
+    if (u >= last) return count - 1;
+    return static_cast<int>(u);
+  }
+  int Square_i(float x) const { return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width); }
+  int Square_j(float y) const { return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height); }
   Square& SquareAt(int column, int row) {
     return _squares[static_cast<std::size_t>(column * _squares_height + row)];
   }
@@ -259,6 +266,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // --- Contacts, motion, walls ----------------------------------------------------------------
   void BallToBallCollision(float delta_time);
   void HandleBallsCollision(int i, int j, float delta_time);
+  // The change of kind when particles of two kinds touch (the last part of a contact).
+  void ChangeKindsOnContact(Ball& a, Ball& b);
   void BallPhysicsUpdate(float delta_time);
   void BallToPipeCollision(float delta_time);
   bool PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
@@ -285,16 +294,20 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static void LogBadDirection(int direction);
 };
 
+// floor((s x n / 2 + v) / s) clamped to [0, n - 1], compared before rounding as in
+// SquareIndex (a far-away or NaN coordinate gives a border cell).
 inline int RotatingPipes::GridI(float x) const {
   const float s = _grid_square_size;
-  const int i = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_x) * 0.5f + x) / s));
-  return i < 0 ? 0 : (i > _grid_size_x - 1 ? _grid_size_x - 1 : i);
+  const float u = (s * static_cast<float>(_grid_size_x) * 0.5f + x) / s;
+  if (!(u >= 0.0f)) return 0;
+  return u >= static_cast<float>(_grid_size_x - 1) ? _grid_size_x - 1 : static_cast<int>(u);
 }
 
 inline int RotatingPipes::GridJ(float y) const {
   const float s = _grid_square_size;
-  const int j = static_cast<int>(std::floor((s * static_cast<float>(_grid_size_y) * 0.5f + y) / s));
-  return j < 0 ? 0 : (j > _grid_size_y - 1 ? _grid_size_y - 1 : j);
+  const float u = (s * static_cast<float>(_grid_size_y) * 0.5f + y) / s;
+  if (!(u >= 0.0f)) return 0;
+  return u >= static_cast<float>(_grid_size_y - 1) ? _grid_size_y - 1 : static_cast<int>(u);
 }
 
 inline engine::Vec2 RotatingPipes::GridCenterPosition(Grid g) const {

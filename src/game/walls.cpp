@@ -72,11 +72,12 @@ engine::Vec2 PixelCentre(int col, int row, const MaskScale& m) {
 
 // Pixel index of a frame coordinate; below 0 or from 150 on the point lies outside the mask.
 int PixelIndex(float coordinate, const MaskScale& m) {
-  float f = (coordinate + m.half_cell) * m.pixels_per_unit;
-  // Everything below -1 or above 150 is treated alike, so bounding first changes nothing and
-  // keeps the conversion defined for far-off or NaN points.
-  f = std::fmin(std::fmax(f, -1.0f), static_cast<float>(kMaskSize));
-  return static_cast<int>(std::floor(f));
+  const float f = (coordinate + m.half_cell) * m.pixels_per_unit;
+  // Everything below 0 is pixel -1 and everything from 150 on is pixel 150, which keeps the
+  // conversion defined for far-off or NaN points; in between truncation is the floor.
+  if (!(f >= 0.0f)) return -1;
+  if (f >= static_cast<float>(kMaskSize)) return kMaskSize;
+  return static_cast<int>(f);
 }
 
 // (sin, cos) of the piece frame. The second crossing channel runs a quarter turn further, the

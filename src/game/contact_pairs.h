@@ -1,0 +1,135 @@
+// The contact pass's working storage and the arithmetic of one touching pair.
+//
+// The pass tests every candidate pair first and resolves the touching ones afterwards, with
+// the same result as a test-and-resolve loop: the tests read only positions, radii, pipes and
+// depths, which no contact changes. The arithmetic below is the one place both the pass and a
+// single call of `HandleBallsCollision` take it from, so the two cannot drift apart. It is
+// written once for one pair (float) and for four pairs at a time (Float4, the same operations
+// in the same order on each lane, so every lane's result is the one-pair result bit for bit).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace aquaturn {
+
+inline constexpr float kContactNormalGuard = 1e-5f;     // centres closer give no direction
+inline constexpr float kContactCoincident = 1e-6f;      // distance taken for coincident centres
+inline constexpr float kContactCoincidentSqr = 1e-12f;  // |n| < 1e-6, compared squared
+
+// Four lanes of floats and the lane masks their comparisons give (all bits set where true).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef std::int32_t Mask4 __attribute__((vector_size(16)));
+
+template <class T>
+inline T Splat(float v) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    return v;
+  } else {
+    return T{v, v, v, v};
+  }
+}
+inline float Sqrt(float v) { return std::sqrt(v); }
+inline Float4 Sqrt(Float4 v) {
+  Float4 r;
+  for (int k = 0; k < 4; ++k) r[k] = std::sqrt(v[k]);
+  return r;
+}
+inline float Select(bool m, float a, float b) { return m ? a : b; }
+inline Float4 Select(Mask4 m, Float4 a, Float4 b) {
+  return reinterpret_cast<Float4>((reinterpret_cast<Mask4>(a) & m) |
+                                  (reinterpret_cast<Mask4>(b) & ~m));
+}
+
+// What one touching pair does that depends only on where the two particles are and how big:
+// the normal, the masses and the two pushes.
+template <class T>
+struct PairGeometryOf {
+  T nx, ny;    // unit normal from the first particle to the second
+  T ma, mb;    // masses, radius cubed
+  T M;         // ma + mb
+  T fax, fay;  // push taken from the first particle's force, an acceleration
+  T fbx, fby;  // push added to the second particle's force
+};
+using PairGeometry = PairGeometryOf<float>;
+
+// `push` is the ramp of the separating push at this step and `stiffness` its tuning value.
+template <class T>
+inline PairGeometryOf<T> ContactGeometry(T ax, T ay, T ra, T bx, T by, T rb, float dt, float push,
+                                         float stiffness) {
+  PairGeometryOf<T> g;
+  const T dx = bx - ax, dy = by - ay;
+  T L = Sqrt(dx * dx + dy * dy);
+  const T zero = Splat<T>(0.0f);
+  T nx = Select(L > Splat<T>(kContactNormalGuard), dx / L, zero);
+  T ny = Select(L > Splat<T>(kContactNormalGuard), dy / L, zero);
+  // Coincident centres: push them apart vertically.
+  const auto coincident = nx * nx + ny * ny < Splat<T>(kContactCoincidentSqr);
+  L = Select(coincident, Splat<T>(kContactCoincident), L);
+  nx = Select(coincident, zero, nx);
+  ny = Select(coincident, Splat<T>(1.0f), ny);
+  g.nx = nx;
+  g.ny = ny;
+  g.ma = ra * ra * ra;
+  g.mb = rb * rb * rb;
+  g.M = g.ma + g.mb;
+  // A push proportional to the overlap; the lighter particle gets the larger share.
+  const T overlap = ra + rb - L;
+  const T F = overlap / Splat<T>(dt) / Splat<T>(dt) * Splat<T>(stiffness);
+  const T G = Splat<T>(push) * F;
+  const T two = Splat<T>(2.0f);
+  g.fax = nx * two * G * g.mb / g.M;
+  g.fay = ny * two * G * g.mb / g.M;
+  g.fbx = nx * two * G * g.ma / g.M;
+  g.fby = ny * two * G * g.ma / g.M;
+  return g;
+}
+
+// Perfectly inelastic along the normal: both leave with the common normal speed and keep their
+// own tangential speeds. Velocities in world units per second.
+inline void ExchangeNormalSpeeds(float nx, float ny, float ma, float mb, float M, float& vax,
+                                 float& vay, float& vbx, float& vby) {
+  const float ua = vax * nx + vay * ny;
+  const float ub = vbx * nx + vby * ny;
+  const float ta = vay * nx - vax * ny;
+  const float tb = vby * nx - vbx * ny;
+  const float u = (ma * ua + mb * ub) / M;
+  // u n + t (-ny, nx), as the sum of the two vectors.
+  vax = nx * u + -ny * ta;
+  vay = ny * u + nx * ta;
+  vbx = nx * u + -ny * tb;
+  vby = ny * u + nx * tb;
+}
+
+// Working storage of the contact pass, allocated with the pool and reused by every step.
+struct ContactScratch {
+  // Per pool slot, for the slots in play this step.
+  std::vector<float> x, y;                // position, world units
+  std::vector<float> radius;              // -1 for a free slot, which no squared distance is below
+  std::vector<std::int32_t> code;         // cell, pipe slot and bowl layer packed (contacts.cpp)
+  std::vector<std::int32_t> column, row;  // hash square
+  std::vector<float> vx, vy, fx, fy;      // velocity and gathered force
+  std::vector<std::int32_t> kind;         // water kind
+  std::vector<std::int32_t> touches;      // contacts this step
+  std::vector<std::int32_t> wave;         // latest wave of the batch that moves the particle
+  // The square hash copied so that each column's squares lie one after another in row order:
+  // the three squares of a column around a particle are one run of entries.
+  std::vector<std::int32_t> square_start;  // first entry of each square, one past the last
+  std::vector<std::int32_t> square_count;
+  std::vector<std::int32_t> square_stamp;  // step that last listed the square as used
+  std::vector<std::int32_t> used_squares;
+  std::int32_t stamp = 0;
+  std::vector<std::int32_t> entry_slot;
+  std::vector<float> entry_x, entry_y, entry_radius;
+  std::vector<std::int32_t> entry_code;
+  // Touching pairs of one batch in the order the contacts happen, their geometry (one array
+  // per field, four pairs at a time), their waves and the order they are resolved in.
+  std::vector<std::int32_t> pair_a, pair_b;
+  std::vector<float> nx, ny, ma, mb, M, fax, fay, fbx, fby;
+  std::vector<std::int32_t> pair_wave, wave_start, resolve_order;
+
+  void Allocate(int max_balls, int squares);
+};
+
+}  // namespace aquaturn
