@@ -1,46 +1,22 @@
 // Game data loading and the construction of the game scene and its level layouts.
 #include "game/game_scene.h"
 
-#include <filesystem>
-#include <nlohmann/json.hpp>
-
 #include "engine/audio.h"
 #include "engine/camera.h"
-#include "engine/json_text.h"
 #include "engine/render_components.h"
 #include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
-#include "game/data_file.h"
 #include "game/gameplay.h"
-#include "game/host_name.h"
 #include "game/interface_scene.h"
 #include "game/level_objects.h"
-#include "game/mask_check.h"
 #include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
 namespace aquaturn {
 namespace {
-
-std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
-  std::string text, error;
-  if (!ReadDataFile(path, &text, &error)) return error;
-  std::optional<nlohmann::json> root = engine::ParseJsonText(text, &error);
-  if (!root) return path + ": " + error;
-  if (!root->is_object()) return path + ": must be a JSON object";
-  auto host = root->find("web_host");
-  if (host == root->end()) return path + ": web_host: missing field";
-  if (!host->is_string()) return path + ": web_host: must be a text";
-  if (!IsHostName(host->get<std::string>())) {
-    std::string shown = host->get<std::string>().substr(0, 80);
-    return path + ": web_host: \"" + shown + "\" is not a host name (letters, digits, hyphens, single dots)";
-  }
-  out->web_host = host->get<std::string>();
-  return "";
-}
 
 engine::GameObject* AddMesh(engine::GameObject* parent, const std::string& name,
                             const std::string& mesh, engine::Color color, int order) {
@@ -100,52 +76,6 @@ std::unique_ptr<engine::GameObject> BuildPiece(const LayoutPiece& piece, int ind
 }
 
 }  // namespace
-
-GameDataResult LoadGameData(const GameDataPaths& paths) {
-  namespace fs = std::filesystem;
-  GameData data;
-  TuningReadResult tuning = ReadTuning((fs::path(paths.data_dir) / "tuning.json").string());
-  if (!tuning.tuning) return {std::nullopt, tuning.error};
-  data.tuning = *tuning.tuning;
-  if (std::string e = ReadBuildSettings((fs::path(paths.data_dir) / "build.json").string(), &data.build);
-      !e.empty()) {
-    return {std::nullopt, e};
-  }
-  std::error_code ec;
-  if (!fs::is_directory(paths.levels_dir, ec)) {
-    return {std::nullopt, paths.levels_dir + ": not a folder of level layouts"};
-  }
-  for (int n = 1; n <= 100; ++n) {
-    fs::path file = fs::path(paths.levels_dir) / LayoutFileName(n);
-    if (!fs::exists(file, ec)) continue;
-    LayoutReadResult layout = ReadLevelLayout(file.string());
-    if (!layout.layout) return {std::nullopt, layout.error};
-    data.layouts[n] = std::move(*layout.layout);
-  }
-  if (data.layouts.empty()) return {std::nullopt, paths.levels_dir + ": no level layouts (level001.json ..)"};
-
-  data.pipe_colliders.assign(9, std::nullopt);
-  struct MaskFile {
-    int type;
-    const char* file;
-    bool required;
-  };
-  for (const MaskFile& m : {MaskFile{2, "bend.mask", true}, MaskFile{7, "junction.mask", true},
-                            MaskFile{8, "cross.mask", false}}) {
-    std::string path = (fs::path(paths.masks_dir) / m.file).string();
-    std::vector<std::uint8_t> mask;
-    std::string error;
-    if (!fs::exists(path, ec)) {
-      if (!m.required) continue;
-      return {std::nullopt, path + ": collision mask missing (the build generates it: aquaturn masks)"};
-    }
-    // A folder or an unreadable file in the mask's place is refused like a short mask.
-    if (!ReadDataFile(path, &mask, &error)) return {std::nullopt, error + " (a collision mask)"};
-    if (std::string bad = CheckCollisionMask(mask); !bad.empty()) return {std::nullopt, path + ": " + bad};
-    data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(mask);
-  }
-  return {std::move(data), ""};
-}
 
 std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, int number) {
   auto level = std::make_unique<engine::GameObject>("Level" + std::to_string(number));

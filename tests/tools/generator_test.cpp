@@ -15,6 +15,7 @@
 
 #include "levels/curriculum.h"
 #include "levels/solver.h"
+#include "platform/common/game_data_files.h"
 
 namespace aquaturn::tools {
 namespace {
