@@ -1,22 +1,46 @@
 // Game data loading and the construction of the game scene and its level layouts.
 #include "game/game_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/json_text.h"
 #include "engine/render_components.h"
 #include "framework/ad_mediation.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
 #include "game/gameplay.h"
+#include "game/host_name.h"
 #include "game/interface_scene.h"
 #include "game/level_objects.h"
+#include "game/mask_check.h"
 #include "game/presentation_scene.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
 namespace aquaturn {
 namespace {
+
+std::string ReadBuildSettings(const engine::DataSource& source, const std::string& name,
+                              BuildSettings* out) {
+  const std::string path = source.Where(name);
+  std::string text, error;
+  if (!source.Read(name, &text, &error)) return error;
+  std::optional<nlohmann::json> root = engine::ParseJsonText(text, &error);
+  if (!root) return path + ": " + error;
+  if (!root->is_object()) return path + ": must be a JSON object";
+  auto host = root->find("web_host");
+  if (host == root->end()) return path + ": web_host: missing field";
+  if (!host->is_string()) return path + ": web_host: must be a text";
+  if (!IsHostName(host->get<std::string>())) {
+    std::string shown = host->get<std::string>().substr(0, 80);
+    return path + ": web_host: \"" + shown + "\" is not a host name (letters, digits, hyphens, single dots)";
+  }
+  out->web_host = host->get<std::string>();
+  return "";
+}
 
 engine::GameObject* AddMesh(engine::GameObject* parent, const std::string& name,
                             const std::string& mesh, engine::Color color, int order) {
@@ -75,7 +99,61 @@ std::unique_ptr<engine::GameObject> BuildPiece(const LayoutPiece& piece, int ind
   return root;
 }
 
+// The collision mask of one pipe type; "" when it loaded or an optional mask is absent.
+std::string ReadMask(const engine::DataSource& source, const char* name, bool required,
+                     std::optional<std::vector<std::uint8_t>>* out) {
+  if (!source.Exists(name)) {
+    if (!required) return "";
+    return source.Where(name) + ": collision mask missing (the build generates it: aquaturn masks)";
+  }
+  // A folder or an unreadable file in the mask's place is refused like a short mask.
+  std::string bytes, error;
+  if (!source.Read(name, &bytes, &error)) return error + " (a collision mask)";
+  std::vector<std::uint8_t> mask(bytes.begin(), bytes.end());
+  if (std::string bad = CheckCollisionMask(mask); !bad.empty()) {
+    return source.Where(name) + ": " + bad;
+  }
+  *out = std::move(mask);
+  return "";
+}
+
 }  // namespace
+
+GameDataResult LoadGameData(const GameDataSources& sources) {
+  GameData data;
+  TuningReadResult tuning = ReadTuning(sources.data, "tuning.json");
+  if (!tuning.tuning) return {std::nullopt, tuning.error};
+  data.tuning = *tuning.tuning;
+  if (std::string e = ReadBuildSettings(sources.data, "build.json", &data.build); !e.empty()) {
+    return {std::nullopt, e};
+  }
+  // Layout numbers may have gaps: a level whose layout is missing is refused when it is played.
+  for (int n = 1; n <= 100; ++n) {
+    const std::string name = LayoutFileName(n);
+    if (!sources.levels.Exists(name)) continue;
+    LayoutReadResult layout = ReadLevelLayout(sources.levels, name);
+    if (!layout.layout) return {std::nullopt, layout.error};
+    data.layouts[n] = std::move(*layout.layout);
+  }
+  if (data.layouts.empty()) {
+    return {std::nullopt, sources.levels.Name() + ": no level layouts (level001.json ..)"};
+  }
+
+  data.pipe_colliders.assign(9, std::nullopt);
+  struct MaskFile {
+    int type;
+    const char* name;
+    bool required;
+  };
+  for (const MaskFile& m :
+       {MaskFile{kBend, "bend.mask", true}, MaskFile{kJunction, "junction.mask", true},
+        MaskFile{kFourWay, "cross.mask", false}}) {
+    std::string e = ReadMask(sources.masks, m.name, m.required,
+                             &data.pipe_colliders[static_cast<std::size_t>(m.type)]);
+    if (!e.empty()) return {std::nullopt, e};
+  }
+  return {std::move(data), ""};
+}
 
 std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, int number) {
   auto level = std::make_unique<engine::GameObject>("Level" + std::to_string(number));
