@@ -1,7 +1,6 @@
 // Game data loading and the construction of the game scene and its level layouts.
 #include "game/game_scene.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
@@ -13,7 +12,6 @@
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
 #include "game/control_calls.h"
-#include "game/data_file.h"
 #include "game/gameplay.h"
 #include "game/host_name.h"
 #include "game/interface_scene.h"
@@ -28,9 +26,11 @@
 namespace aquaturn {
 namespace {
 
-std::string ReadBuildSettings(const std::string& path, BuildSettings* out) {
+std::string ReadBuildSettings(const engine::DataSource& source, const std::string& name,
+                              BuildSettings* out) {
+  const std::string path = source.Where(name);
   std::string text, error;
-  if (!ReadDataFile(path, &text, &error)) return error;
+  if (!source.Read(name, &text, &error)) return error;
   std::optional<nlohmann::json> root = engine::ParseJsonText(text, &error);
   if (!root) return path + ": " + error;
   if (!root->is_object()) return path + ": must be a JSON object";
@@ -102,50 +102,58 @@ std::unique_ptr<engine::GameObject> BuildPiece(const LayoutPiece& piece, int ind
   return root;
 }
 
+// The collision mask of one pipe type; "" when it loaded or an optional mask is absent.
+std::string ReadMask(const engine::DataSource& source, const char* name, bool required,
+                     std::optional<std::vector<std::uint8_t>>* out) {
+  if (!source.Exists(name)) {
+    if (!required) return "";
+    return source.Where(name) + ": collision mask missing (the build generates it: aquaturn masks)";
+  }
+  // A folder or an unreadable file in the mask's place is refused like a short mask.
+  std::string bytes, error;
+  if (!source.Read(name, &bytes, &error)) return error + " (a collision mask)";
+  std::vector<std::uint8_t> mask(bytes.begin(), bytes.end());
+  if (std::string bad = CheckCollisionMask(mask); !bad.empty()) {
+    return source.Where(name) + ": " + bad;
+  }
+  *out = std::move(mask);
+  return "";
+}
+
 }  // namespace
 
-GameDataResult LoadGameData(const GameDataPaths& paths) {
-  namespace fs = std::filesystem;
+GameDataResult LoadGameData(const GameDataSources& sources) {
   GameData data;
-  TuningReadResult tuning = ReadTuning((fs::path(paths.data_dir) / "tuning.json").string());
+  TuningReadResult tuning = ReadTuning(sources.data, "tuning.json");
   if (!tuning.tuning) return {std::nullopt, tuning.error};
   data.tuning = *tuning.tuning;
-  if (std::string e = ReadBuildSettings((fs::path(paths.data_dir) / "build.json").string(), &data.build);
-      !e.empty()) {
+  if (std::string e = ReadBuildSettings(sources.data, "build.json", &data.build); !e.empty()) {
     return {std::nullopt, e};
   }
-  std::error_code ec;
-  if (!fs::is_directory(paths.levels_dir, ec)) {
-    return {std::nullopt, paths.levels_dir + ": not a folder of level layouts"};
-  }
+  // Layout numbers may have gaps: a level whose layout is missing is refused when it is played.
   for (int n = 1; n <= 100; ++n) {
-    fs::path file = fs::path(paths.levels_dir) / LayoutFileName(n);
-    if (!fs::exists(file, ec)) continue;
-    LayoutReadResult layout = ReadLevelLayout(file.string());
+    const std::string name = LayoutFileName(n);
+    if (!sources.levels.Exists(name)) continue;
+    LayoutReadResult layout = ReadLevelLayout(sources.levels, name);
     if (!layout.layout) return {std::nullopt, layout.error};
     data.layouts[n] = std::move(*layout.layout);
   }
-  if (data.layouts.empty()) return {std::nullopt, paths.levels_dir + ": no level layouts (level001.json ..)"};
+  if (data.layouts.empty()) {
+    return {std::nullopt, sources.levels.Name() + ": no level layouts (level001.json ..)"};
+  }
 
   data.pipe_colliders.assign(9, std::nullopt);
   struct MaskFile {
     int type;
-    const char* file;
+    const char* name;
     bool required;
   };
-  for (const MaskFile& m : {MaskFile{2, "bend.mask", true}, MaskFile{7, "junction.mask", true},
-                            MaskFile{8, "cross.mask", false}}) {
-    std::string path = (fs::path(paths.masks_dir) / m.file).string();
-    std::vector<std::uint8_t> mask;
-    std::string error;
-    if (!fs::exists(path, ec)) {
-      if (!m.required) continue;
-      return {std::nullopt, path + ": collision mask missing (the build generates it: aquaturn masks)"};
-    }
-    // A folder or an unreadable file in the mask's place is refused like a short mask.
-    if (!ReadDataFile(path, &mask, &error)) return {std::nullopt, error + " (a collision mask)"};
-    if (std::string bad = CheckCollisionMask(mask); !bad.empty()) return {std::nullopt, path + ": " + bad};
-    data.pipe_colliders[static_cast<std::size_t>(m.type)] = std::move(mask);
+  for (const MaskFile& m :
+       {MaskFile{kBend, "bend.mask", true}, MaskFile{kJunction, "junction.mask", true},
+        MaskFile{kFourWay, "cross.mask", false}}) {
+    std::string e = ReadMask(sources.masks, m.name, m.required,
+                             &data.pipe_colliders[static_cast<std::size_t>(m.type)]);
+    if (!e.empty()) return {std::nullopt, e};
   }
   return {std::move(data), ""};
 }

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "engine/json_text.h"
-#include "game/data_file.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -248,10 +247,10 @@ LayoutReadResult ParseLevelLayout(const std::string& text, const std::string& so
   }
 }
 
-LayoutReadResult ReadLevelLayout(const std::string& path) {
+LayoutReadResult ReadLevelLayout(const engine::DataSource& source, const std::string& name) {
   std::string text, error;
-  if (!ReadDataFile(path, &text, &error)) return {std::nullopt, error};
-  return ParseLevelLayout(text, path);
+  if (!source.Read(name, &text, &error)) return {std::nullopt, error};
+  return ParseLevelLayout(text, source.Where(name));
 }
 
 std::string WriteLevelLayout(const LevelLayout& layout) {

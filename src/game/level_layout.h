@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_source.h"
+
 namespace aquaturn {
 
 // Board limits the layouts must respect (the board's arrays are this big).
@@ -72,8 +74,8 @@ struct LayoutReadResult {
 // Parses layout JSON text; `source_name` names the file in error messages.
 LayoutReadResult ParseLevelLayout(const std::string& text, const std::string& source_name);
 
-// Reads and parses a layout file.
-LayoutReadResult ReadLevelLayout(const std::string& path);
+// Reads and parses the layout file `name` of `source`.
+LayoutReadResult ReadLevelLayout(const engine::DataSource& source, const std::string& name);
 
 // Serialises a layout (stable key order, two-space indentation, one piece per line).
 std::string WriteLevelLayout(const LevelLayout& layout);

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "engine/json_text.h"
-#include "game/data_file.h"
 
 namespace aquaturn {
 namespace {
@@ -169,10 +168,10 @@ TuningReadResult ParseTuning(const std::string& text, const std::string& source_
   return {t, ""};
 }
 
-TuningReadResult ReadTuning(const std::string& path) {
+TuningReadResult ReadTuning(const engine::DataSource& source, const std::string& name) {
   std::string text, error;
-  if (!ReadDataFile(path, &text, &error)) return {std::nullopt, error};
-  return ParseTuning(text, path);
+  if (!source.Read(name, &text, &error)) return {std::nullopt, error};
+  return ParseTuning(text, source.Where(name));
 }
 
 }  // namespace aquaturn

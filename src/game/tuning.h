@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/data_source.h"
+
 namespace aquaturn {
 
 struct Tuning {
@@ -32,6 +34,6 @@ struct TuningReadResult {
 // Every key must be present as {"value": ..., "unit": "..."}; unknown keys are refused too, so
 // a misspelt key cannot silently leave a value at its default.
 TuningReadResult ParseTuning(const std::string& text, const std::string& source_name);
-TuningReadResult ReadTuning(const std::string& path);
+TuningReadResult ReadTuning(const engine::DataSource& source, const std::string& name);
 
 }  // namespace aquaturn

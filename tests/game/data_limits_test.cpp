@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/game_scene.h"
+#include "platform/common/game_data_files.h"
 #include "game/host_name.h"
 #include "game/level_layout.h"
 #include "game/tuning.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/tuning.h"
+#include "platform/common/game_data_files.h"
 
 namespace aquaturn {
 namespace {

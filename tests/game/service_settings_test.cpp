@@ -6,13 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_scene.h"
+#include "platform/common/game_data_files.h"
 
 namespace aquaturn {
 namespace {
 
 TEST(ServiceSettingsTest, TheShippedSettingsConfigureNoAdService) {
   GameDataResult data =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+      LoadGameData(GameDataPaths{std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels", AQUATURN_MASKS_DIR});
   ASSERT_TRUE(data.data) << data.error;
   const ServiceSettings& s = data.data->build.services;

@@ -15,6 +15,7 @@
 
 #include "levels/curriculum.h"
 #include "game/solver.h"
+#include "platform/common/game_data_files.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "platform/common/game_data_files.h"
 #include "platform/desktop/log_haptics.h"
 #include "platform/desktop/sdl_audio.h"
 

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "platform/common/game_data_files.h"
 
 namespace aquaturn {
 

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "game/game_scene.h"
+#include "platform/common/game_data_files.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_game.h"

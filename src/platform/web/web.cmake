@@ -44,6 +44,8 @@ add_custom_command(
 add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+# The preloaded package at /data is read as a folder, like the desktop reads its data.
+list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp)
 add_executable(aquaturn_web ${WEB_SOURCES})
 target_link_libraries(aquaturn_web PRIVATE aquaturn_render aquaturn_core)
 add_dependencies(aquaturn_web web_package)

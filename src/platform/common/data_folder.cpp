@@ -1,17 +1,24 @@
-// Whole-file reads for the game's data: layouts, tuning, build settings, collision masks.
-#include "game/data_file.h"
+// Whole-file reads from a data folder, with a clear error for anything that is not a file.
+#include "platform/common/data_folder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <utility>
 
-namespace aquaturn {
-namespace {
+namespace aquaturn::platform {
+namespace fs = std::filesystem;
 
-template <typename Buffer>
-bool ReadWhole(const std::string& path, Buffer* out, std::string* error) {
-  namespace fs = std::filesystem;
+std::string DataFolder::Where(const std::string& name) const {
+  return dir_.empty() ? name : (fs::path(dir_) / name).string();
+}
+
+bool DataFolder::Exists(const std::string& name) const {
+  std::error_code ec;
+  return fs::exists(fs::status(Where(name), ec));
+}
+
+bool DataFolder::Read(const std::string& name, std::string* bytes, std::string* error) const {
+  const std::string path = Where(name);
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) {
@@ -32,28 +39,18 @@ bool ReadWhole(const std::string& path, Buffer* out, std::string* error) {
     return false;
   }
   // Reading through the buffer by hand: a read error becomes a message, never an exception.
-  Buffer data;
+  std::string data;
   char chunk[8192];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    data.insert(data.end(), chunk, chunk + in.gcount());
+    data.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (!in) break;
   }
   if (in.bad()) {
     *error = path + ": cannot be read";
     return false;
   }
-  *out = std::move(data);
+  *bytes = std::move(data);
   return true;
 }
 
-}  // namespace
-
-bool ReadDataFile(const std::string& path, std::string* text, std::string* error) {
-  return ReadWhole(path, text, error);
-}
-
-bool ReadDataFile(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
-  return ReadWhole(path, bytes, error);
-}
-
-}  // namespace aquaturn
+}  // namespace aquaturn::platform
