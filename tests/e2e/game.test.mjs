@@ -168,27 +168,39 @@ test('a broken layout in the data package shows its error on the page', async ()
   }
 });
 
-test('a corrupt settings entry is reported and kept aside, and the game starts from defaults', async () => {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
-  try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto(`${server.url}?test=1`);
-    await page.evaluate(() => localStorage.setItem('aquaturn.settings', '{"Level": 7, "SoundOn'));
-    await page.reload();
-    const s = await waitForState(page, (st) => st && st.pieces && st.pieces.length > 0);
-    assert.equal(s.level_number, 1);
-    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
-    const aside = await page.evaluate(() => {
-      const keys = Object.keys(localStorage).filter((k) => k.startsWith('aquaturn.settings.corrupt.'));
-      return keys.map((k) => localStorage.getItem(k));
-    });
-    assert.deepEqual(aside, ['{"Level": 7, "SoundOn']);
-  } finally {
-    await context.close();
-  }
-});
+// A stored entry the game cannot use as it is. It is in place before the page's own scripts
+// run, as it would be on a player's phone: corrupting it under a running game races that
+// game, which reads it or writes it first depending on how fast the data package loads.
+const unusableEntries = [
+  {name: 'a corrupt settings entry is reported and kept aside, and the game starts from defaults',
+   stored: '{"Level": 7, "SoundOn', level: 1},
+  {name: 'a settings entry with a value of no usable type is kept aside, and its other values are used',
+   stored: '{"Level": 3, "SoundOn": [1]}', level: 3},
+];
+for (const entry of unusableEntries) {
+  test(entry.name, async () => {
+    const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      await context.addInitScript((text) => {
+        try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
+      }, entry.stored);
+      const {page, errors} = await openGame(context, server.url);
+      const s = await state(page);
+      assert.equal(s.level_number, entry.level);
+      assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
+      const aside = await page.evaluate(() => {
+        const keys = Object.keys(localStorage).filter((k) => k.startsWith('aquaturn.settings.corrupt.'));
+        return keys.map((k) => localStorage.getItem(k));
+      });
+      assert.deepEqual(aside, [entry.stored]);
+      // What the game writes back is a whole store again.
+      const written = await page.evaluate(() => localStorage.getItem('aquaturn.settings'));
+      assert.equal(JSON.parse(written).StartedLevelAnalytics, entry.level);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('a rotation refits the canvas and taps still land on the pieces', async () => {
   const context = await browser.newContext(phone);
