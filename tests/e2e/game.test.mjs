@@ -5,7 +5,7 @@ import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
+import {serve, launch, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
 let server;
 let browser;
@@ -72,8 +72,13 @@ test('the level and the sound choice survive a reload', async () => {
     const {page} = await openGame(context, server.url);
     await playLevel1(page);
     await waitForState(page, (s) => s.level_number === 2);
-    assert.equal(await page.evaluate(() => window.aquaturnTest.call('SetSoundFX', false)), 1);
-    await waitForState(page, (s) => s.settings.SoundOn === 1);
+    // The player's way: the settings button, the sound toggle, the close button.
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1 && s.controls['Settings/SoundOff']);
+    await tapControl(page, 'Settings/CloseButton');
+    await waitForState(page, (s) => !s.settings_open);
 
     await page.reload();
     const back = await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_label);
@@ -95,7 +100,7 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     const {page} = await openGame(context, server.url);
     const cell = solution[1];
     const before = piece(await state(page), cell);
-    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', true));
+    await tapControl(page, 'UpperUI/SettingsButton');
     await waitForState(page, (s) => s.settings_open);
     await tapCell(page, cell);
     await page.waitForTimeout(300);
@@ -104,7 +109,7 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     assert.equal(during.is_rotating, false);
 
     // Closed again, the same tap turns the piece: the tap above really reached the game.
-    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', false));
+    await tapControl(page, 'Settings/CloseButton');
     await waitForState(page, (s) => !s.settings_open);
     await tapCell(page, cell);
     await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
@@ -112,6 +117,68 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     await context.close();
   }
 });
+
+test('a tap on a button never turns a piece, even where the button lies over one', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page, errors} = await openGame(context, server.url);
+    const start = await state(page);
+    // Neighbouring pieces are one cell apart on the page: a control whose centre is within half
+    // a cell of a piece's centre lies over that piece.
+    const [a, b] = start.pieces;
+    const cell = Math.max(Math.abs(a.page[0] - b.page[0]), Math.abs(a.page[1] - b.page[1]));
+    const over = (control) => start.pieces.some((p) =>
+      Math.abs(p.page[0] - control.center[0]) < cell / 2 && Math.abs(p.page[1] - control.center[1]) < cell / 2);
+    const taps = [
+      ['UpperUI/SettingsButton', (s) => s.settings_open],
+      ['Settings/SoundOn', (s) => s.sound_on === false],
+      ['Settings/SoundOff', (s) => s.sound_on === true],
+      ['Settings/VibrationOn', (s) => s.vibration_on === false],
+      ['Settings/VibrationOff', (s) => s.vibration_on === true],
+      ['Settings/CloseButton', (s) => !s.settings_open],
+    ];
+    let overPieces = 0;
+    for (const [name, done] of taps) {
+      const s = await state(page);
+      if (over(s.controls[name])) overPieces += 1;
+      await tapControl(page, name);
+      await waitForState(page, done);
+    }
+    assert.ok(overPieces > 0, 'at least one tapped button lies over a piece');
+    // Longer than a turn (0.4 s): a tap that reached the board would show by now.
+    await page.waitForTimeout(500);
+    const end = await state(page);
+    for (const p of start.pieces) {
+      const now = piece(end, p.cell);
+      assert.equal(now.rotating_direction_destination, p.rotating_direction_destination, `piece ${p.cell}`);
+      assert.equal(now.is_rotating, false, `piece ${p.cell}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The browser's language picks the game's: the system language's name, then the translation
+// (Spanish and Portuguese have their own; every other language plays in English).
+const languages = [
+  {locale: 'es-ES', language: 'Spanish', translation: 'es'},
+  {locale: 'pt-BR', language: 'Portuguese', translation: 'pt'},
+  {locale: 'de-DE', language: 'German', translation: 'en'},
+];
+for (const {locale, language, translation} of languages) {
+  test(`a browser in ${locale} gives the ${language} language and the ${translation} translation`, async () => {
+    const context = await browser.newContext({...phone, locale});
+    try {
+      const {page} = await openGame(context, server.url);
+      const s = await state(page);
+      assert.equal(s.language, language);
+      assert.equal(s.translation, translation);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('after one visit the game reloads and plays with the network cut', async () => {
   const context = await browser.newContext(phone);
