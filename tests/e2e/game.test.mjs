@@ -331,9 +331,11 @@ test('the policy pages open in a new tab on the studio site', async () => {
     await context.route('https://www.aquaturn.example/**', (route) =>
       route.fulfill({contentType: 'text/html', body: '<title>policy</title>'}));
     const {page} = await openGame(context, server.url);
-    for (const [call, file] of [['OpenPrivacyPolicy', 'privacy_policy.html'], ['OpenTOS', 'terms_of_service.html']]) {
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    for (const [button, file] of [['Settings/PrivacyButton', 'privacy_policy.html'], ['Settings/TermsButton', 'terms_of_service.html']]) {
       const opened = context.waitForEvent('page');
-      await page.evaluate((c) => window.aquaturnTest.call(c), call);
+      await tapControl(page, button);
       const tab = await opened;
       await tab.waitForLoadState();
       assert.equal(tab.url(), `https://www.aquaturn.example/${file}`);
