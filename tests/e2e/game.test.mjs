@@ -269,6 +269,43 @@ for (const entry of unusableEntries) {
   });
 }
 
+test('a storage that refuses writes is reported once, the game plays on and writes once it can', async () => {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    // A full storage (or a private window's): every write of the settings throws, as a
+    // browser's quota does, until the test lets it through.
+    await context.addInitScript(() => {
+      window.refuseWrites = true;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (window.refuseWrites && key === 'aquaturn.settings') {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    });
+    const {page, errors} = await openGame(context, server.url);
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1 && s.controls['Settings/SoundOff']);
+    await tapControl(page, 'Settings/VibrationOn');
+    await waitForState(page, (s) => s.settings.VibrationOn === 1);
+    const refused = errors.filter((e) => e.includes('aquaturn.settings') && e.includes('could not be written'));
+    assert.equal(refused.length, 1, errors.join('\n'));
+    assert.match(refused[0], /QuotaExceededError/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), null);
+
+    await page.evaluate(() => { window.refuseWrites = false; });
+    await page.waitForFunction(() => {
+      const text = localStorage.getItem('aquaturn.settings');
+      return text && JSON.parse(text).SoundOn === 1 && JSON.parse(text).VibrationOn === 1;
+    }, null, {timeout: 30000});
+  } finally {
+    await context.close();
+  }
+});
+
 test('a rotation refits the canvas and taps still land on the pieces', async () => {
   const context = await browser.newContext(phone);
   try {
