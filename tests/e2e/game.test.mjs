@@ -269,6 +269,36 @@ for (const entry of unusableEntries) {
   });
 }
 
+test('a corrupt entry that cannot be kept aside is left as it is, never written over', async () => {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    const stored = '{"Level": 7, "SoundOn';
+    await context.addInitScript((text) => {
+      try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
+      // The storage has no room for a copy.
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key.startsWith('aquaturn.settings.corrupt.')) {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    }, stored);
+    const {page, errors} = await openGame(context, server.url);
+    assert.equal((await state(page)).level_number, 1);
+    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('QuotaExceededError')), errors.join('\n'));
+    // A change the game would write: the only copy of the player's entry stays.
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), stored);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a storage that refuses writes is reported once, the game plays on and writes once it can', async () => {
   const context = await browser.newContext({...phone, serviceWorkers: 'block'});
   try {
