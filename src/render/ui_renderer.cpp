@@ -116,6 +116,17 @@ void Walk(const engine::GameObject& o, Placement at, const FontAtlas& font, floa
   for (const auto& child : o.children()) Walk(*child, at, font, time, batch);
 }
 
+// The fade covers the screen whatever its place in the tree; hidden parents hide it.
+void WalkFades(const engine::GameObject& o, Vec2 size, UiBatch* batch) {
+  if (!o.active_self()) return;
+  const auto* sprite = o.GetComponent<engine::SpriteRenderer>();
+  if (sprite && sprite->enabled && sprite->sprite == "fade" && sprite->color.a > 0) {
+    const Vec2 half = size * 0.5f;
+    batch->Box(half, half, 0, sprite->color);
+  }
+  for (const auto& child : o.children()) WalkFades(*child, size, batch);
+}
+
 const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_local;
@@ -198,6 +209,11 @@ void BuildUiBatch(engine::Scene& scene, const FontAtlas& font, float pixel_scale
   Walk(*canvas, at, font, time, batch);
 }
 
+void AddScreenFade(const engine::Scene& scene, float width, float height, UiBatch* batch) {
+  const engine::GameObject* canvas = scene.Find("Canvas");
+  if (canvas) WalkFades(*canvas, {width, height}, batch);
+}
+
 UiRenderer::~UiRenderer() {
   if (texture_) glDeleteTextures(1, &texture_);
   if (buffer_) glDeleteBuffers(1, &buffer_);
@@ -269,6 +285,7 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
 
 void UiRenderer::Draw(engine::Scene& scene, int width, int height, float pixel_scale) {
   BuildUiBatch(scene, font_, pixel_scale, engine::Time::unscaledTime(), &batch_);
+  AddScreenFade(scene, static_cast<float>(width), static_cast<float>(height), &batch_);
   if (batch_.vertices().empty() || !program_) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -17,6 +17,11 @@ namespace render {
 void BuildUiBatch(engine::Scene& scene, const FontAtlas& font, float pixel_scale, float time,
                   UiBatch* batch);
 
+// Adds the screen fade over everything already in `batch`: every shown "fade" sprite under
+// the Canvas, as a rectangle over the whole framebuffer (width x height pixels) in the
+// sprite's colour and alpha.
+void AddScreenFade(const engine::Scene& scene, float width, float height, UiBatch* batch);
+
 // Draws it: one shader, one texture (the font), one draw call, after the world.
 class UiRenderer {
  public:

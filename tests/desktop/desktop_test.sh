@@ -170,6 +170,29 @@ check "and comes back" grep -q "Window restored: the game resumes" "$work/log"
 check "hidden, no steps run ($before_hide -> $after_show)" test $((after_show - before_hide)) -lt 45
 stop_game
 
+# --- The interface takes the mouse: the panel's buttons work, and a click on one turns nothing --
+start_game
+state_is() { test "$(json "$work/state.json" "$1")" = True; }
+click_control() {  # click_control PATH: clicks the shown control's centre
+  local at
+  at=$(json "$work/state.json" "' '.join(str(v) for v in s['controls'].get('$1', []))")
+  [ -n "$at" ] || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" $at click 1
+}
+directions() { json "$work/state.json" "[p['direction'] for p in s['pieces']]"; }
+directions_before=$(directions)
+click_control UpperUI/SettingsButton
+check "the settings button opens the panel" wait_for 5 state_is "s['settings_open']"
+click_control Settings/SoundOn
+check "the sound toggle switches the sound off" wait_for 5 state_is "'Settings/SoundOff' in s['controls']"
+click_control Settings/CloseButton
+check "the close button closes the panel" wait_for 5 state_is "not s['settings_open']"
+sleep 0.6  # longer than a turn
+check "no piece turned under the buttons" test "$(directions)" = "$directions_before"
+stop_game
+check "the sound choice is stored" grep -Eq '"SoundOn": ?1' "$work/settings.json"
+
 # --- Level 1 played with the mouse: its solution clicked in, the level is won, level 2 loads --
 rm -f "$work/settings.json"
 start_game_on() {  # the game's own levels

@@ -2,7 +2,7 @@
 // vibration and Web Audio.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, piece} from './harness.mjs';
+import {serve, launch, phone, openGame, state, waitForState, tapCell, tapControl, piece} from './harness.mjs';
 
 let server;
 let browser;
@@ -62,7 +62,12 @@ test('a turn vibrates the phone, and not once vibration is switched off', async 
     await tapCell(page, [0, 2]);
     await page.waitForFunction(() => window.vibrations.includes(20));  // a medium impact
 
-    await page.evaluate(() => window.aquaturnTest.call('SetVibration', false));
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/VibrationOn');
+    await waitForState(page, (s) => s.vibration_on === false);
+    await tapControl(page, 'Settings/CloseButton');
+    await waitForState(page, (s) => !s.settings_open);
     await page.waitForTimeout(200);
     await page.evaluate(() => { window.vibrations = []; });
     await tapCell(page, [1, 2]);

@@ -5,7 +5,7 @@ import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
+import {serve, launch, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
 let server;
 let browser;
@@ -72,8 +72,13 @@ test('the level and the sound choice survive a reload', async () => {
     const {page} = await openGame(context, server.url);
     await playLevel1(page);
     await waitForState(page, (s) => s.level_number === 2);
-    assert.equal(await page.evaluate(() => window.aquaturnTest.call('SetSoundFX', false)), 1);
-    await waitForState(page, (s) => s.settings.SoundOn === 1);
+    // The player's way: the settings button, the sound toggle, the close button.
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1 && s.controls['Settings/SoundOff']);
+    await tapControl(page, 'Settings/CloseButton');
+    await waitForState(page, (s) => !s.settings_open);
 
     await page.reload();
     const back = await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_label);
@@ -95,7 +100,7 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     const {page} = await openGame(context, server.url);
     const cell = solution[1];
     const before = piece(await state(page), cell);
-    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', true));
+    await tapControl(page, 'UpperUI/SettingsButton');
     await waitForState(page, (s) => s.settings_open);
     await tapCell(page, cell);
     await page.waitForTimeout(300);
@@ -104,7 +109,7 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     assert.equal(during.is_rotating, false);
 
     // Closed again, the same tap turns the piece: the tap above really reached the game.
-    await page.evaluate(() => window.aquaturnTest.call('OpenSettings', false));
+    await tapControl(page, 'Settings/CloseButton');
     await waitForState(page, (s) => !s.settings_open);
     await tapCell(page, cell);
     await waitForState(page, (s) => piece(s, cell).rotating_direction_destination === before.rotating_direction_destination + 1);
@@ -112,6 +117,68 @@ test('while the settings panel is open a tap on the board turns nothing', async 
     await context.close();
   }
 });
+
+test('a tap on a button never turns a piece, even where the button lies over one', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const {page, errors} = await openGame(context, server.url);
+    const start = await state(page);
+    // Neighbouring pieces are one cell apart on the page: a control whose centre is within half
+    // a cell of a piece's centre lies over that piece.
+    const [a, b] = start.pieces;
+    const cell = Math.max(Math.abs(a.page[0] - b.page[0]), Math.abs(a.page[1] - b.page[1]));
+    const over = (control) => start.pieces.some((p) =>
+      Math.abs(p.page[0] - control.center[0]) < cell / 2 && Math.abs(p.page[1] - control.center[1]) < cell / 2);
+    const taps = [
+      ['UpperUI/SettingsButton', (s) => s.settings_open],
+      ['Settings/SoundOn', (s) => s.sound_on === false],
+      ['Settings/SoundOff', (s) => s.sound_on === true],
+      ['Settings/VibrationOn', (s) => s.vibration_on === false],
+      ['Settings/VibrationOff', (s) => s.vibration_on === true],
+      ['Settings/CloseButton', (s) => !s.settings_open],
+    ];
+    let overPieces = 0;
+    for (const [name, done] of taps) {
+      const s = await state(page);
+      if (over(s.controls[name])) overPieces += 1;
+      await tapControl(page, name);
+      await waitForState(page, done);
+    }
+    assert.ok(overPieces > 0, 'at least one tapped button lies over a piece');
+    // Longer than a turn (0.4 s): a tap that reached the board would show by now.
+    await page.waitForTimeout(500);
+    const end = await state(page);
+    for (const p of start.pieces) {
+      const now = piece(end, p.cell);
+      assert.equal(now.rotating_direction_destination, p.rotating_direction_destination, `piece ${p.cell}`);
+      assert.equal(now.is_rotating, false, `piece ${p.cell}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The browser's language picks the game's: the system language's name, then the translation
+// (Spanish and Portuguese have their own; every other language plays in English).
+const languages = [
+  {locale: 'es-ES', language: 'Spanish', translation: 'es'},
+  {locale: 'pt-BR', language: 'Portuguese', translation: 'pt'},
+  {locale: 'de-DE', language: 'German', translation: 'en'},
+];
+for (const {locale, language, translation} of languages) {
+  test(`a browser in ${locale} gives the ${language} language and the ${translation} translation`, async () => {
+    const context = await browser.newContext({...phone, locale});
+    try {
+      const {page} = await openGame(context, server.url);
+      const s = await state(page);
+      assert.equal(s.language, language);
+      assert.equal(s.translation, translation);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('after one visit the game reloads and plays with the network cut', async () => {
   const context = await browser.newContext(phone);
@@ -168,23 +235,102 @@ test('a broken layout in the data package shows its error on the page', async ()
   }
 });
 
-test('a corrupt settings entry is reported and kept aside, and the game starts from defaults', async () => {
+// A stored entry the game cannot use as it is. It is in place before the page's own scripts
+// run, as it would be on a player's phone: corrupting it under a running game races that
+// game, which reads it or writes it first depending on how fast the data package loads.
+const unusableEntries = [
+  {name: 'a corrupt settings entry is reported and kept aside, and the game starts from defaults',
+   stored: '{"Level": 7, "SoundOn', level: 1},
+  {name: 'a settings entry with a value of no usable type is kept aside, and its other values are used',
+   stored: '{"Level": 3, "SoundOn": [1]}', level: 3},
+];
+for (const entry of unusableEntries) {
+  test(entry.name, async () => {
+    const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      await context.addInitScript((text) => {
+        try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
+      }, entry.stored);
+      const {page, errors} = await openGame(context, server.url);
+      const s = await state(page);
+      assert.equal(s.level_number, entry.level);
+      assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
+      const aside = await page.evaluate(() => {
+        const keys = Object.keys(localStorage).filter((k) => k.startsWith('aquaturn.settings.corrupt.'));
+        return keys.map((k) => localStorage.getItem(k));
+      });
+      assert.deepEqual(aside, [entry.stored]);
+      // What the game writes back is a whole store again.
+      const written = await page.evaluate(() => localStorage.getItem('aquaturn.settings'));
+      assert.equal(JSON.parse(written).StartedLevelAnalytics, entry.level);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a corrupt entry that cannot be kept aside is left as it is, never written over', async () => {
   const context = await browser.newContext({...phone, serviceWorkers: 'block'});
   try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto(`${server.url}?test=1`);
-    await page.evaluate(() => localStorage.setItem('aquaturn.settings', '{"Level": 7, "SoundOn'));
-    await page.reload();
-    const s = await waitForState(page, (st) => st && st.pieces && st.pieces.length > 0);
-    assert.equal(s.level_number, 1);
-    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
-    const aside = await page.evaluate(() => {
-      const keys = Object.keys(localStorage).filter((k) => k.startsWith('aquaturn.settings.corrupt.'));
-      return keys.map((k) => localStorage.getItem(k));
+    const stored = '{"Level": 7, "SoundOn';
+    await context.addInitScript((text) => {
+      try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
+      // The storage has no room for a copy.
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key.startsWith('aquaturn.settings.corrupt.')) {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
+    }, stored);
+    const {page, errors} = await openGame(context, server.url);
+    assert.equal((await state(page)).level_number, 1);
+    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('QuotaExceededError')), errors.join('\n'));
+    // A change the game would write: the only copy of the player's entry stays.
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), stored);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a storage that refuses writes is reported once, the game plays on and writes once it can', async () => {
+  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    // A full storage (or a private window's): every write of the settings throws, as a
+    // browser's quota does, until the test lets it through.
+    await context.addInitScript(() => {
+      window.refuseWrites = true;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (window.refuseWrites && key === 'aquaturn.settings') {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return setItem.call(this, key, value);
+      };
     });
-    assert.deepEqual(aside, ['{"Level": 7, "SoundOn']);
+    const {page, errors} = await openGame(context, server.url);
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    await tapControl(page, 'Settings/SoundOn');
+    await waitForState(page, (s) => s.settings.SoundOn === 1 && s.controls['Settings/SoundOff']);
+    await tapControl(page, 'Settings/VibrationOn');
+    await waitForState(page, (s) => s.settings.VibrationOn === 1);
+    const refused = errors.filter((e) => e.includes('aquaturn.settings') && e.includes('could not be written'));
+    assert.equal(refused.length, 1, errors.join('\n'));
+    assert.match(refused[0], /QuotaExceededError/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), null);
+
+    await page.evaluate(() => { window.refuseWrites = false; });
+    await page.waitForFunction(() => {
+      const text = localStorage.getItem('aquaturn.settings');
+      return text && JSON.parse(text).SoundOn === 1 && JSON.parse(text).VibrationOn === 1;
+    }, null, {timeout: 30000});
   } finally {
     await context.close();
   }
@@ -252,9 +398,11 @@ test('the policy pages open in a new tab on the studio site', async () => {
     await context.route('https://www.aquaturn.example/**', (route) =>
       route.fulfill({contentType: 'text/html', body: '<title>policy</title>'}));
     const {page} = await openGame(context, server.url);
-    for (const [call, file] of [['OpenPrivacyPolicy', 'privacy_policy.html'], ['OpenTOS', 'terms_of_service.html']]) {
+    await tapControl(page, 'UpperUI/SettingsButton');
+    await waitForState(page, (s) => s.settings_open);
+    for (const [button, file] of [['Settings/PrivacyButton', 'privacy_policy.html'], ['Settings/TermsButton', 'terms_of_service.html']]) {
       const opened = context.waitForEvent('page');
-      await page.evaluate((c) => window.aquaturnTest.call(c), call);
+      await tapControl(page, button);
       const tab = await opened;
       await tab.waitForLoadState();
       assert.equal(tab.url(), `https://www.aquaturn.example/${file}`);

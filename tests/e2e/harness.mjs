@@ -115,3 +115,12 @@ export async function tapCell(page, cell) {
 export function piece(s, cell) {
   return s.pieces.find((p) => p.cell[0] === cell[0] && p.cell[1] === cell[1]);
 }
+
+// Taps the interface control at `name` (its path under the canvas, as the state lists the
+// shown controls: "UpperUI/SettingsButton", "Settings/CloseButton") where the page draws it.
+export async function tapControl(page, name) {
+  const s = await state(page);
+  const control = s.controls && s.controls[name];
+  if (!control) throw new Error(`control ${name} is not shown; shown: ${Object.keys(s.controls || {})}`);
+  await page.touchscreen.tap(control.center[0], control.center[1]);
+}

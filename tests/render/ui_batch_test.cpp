@@ -8,6 +8,8 @@
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/ui_image.h"
+#include "framework/game_fade.h"
+#include "game/presentation_scene.h"
 #include "render/ui_renderer.h"
 
 namespace render {
@@ -105,6 +107,43 @@ TEST_F(UiBatchTest, TextSitsWhereItsAlignmentSaysAndALongOneShrinksToFitItsContr
     EXPECT_GE(e.y0, 100);
     EXPECT_LE(e.y1, 140);
   }
+}
+
+// The game's own fade object: its image is a "fade" sprite that GameFade colours and shows.
+TEST_F(UiBatchTest, TheScreenFadeCoversTheWholeFramebufferInItsColourAboveEveryControl) {
+  Control("Button", {100, 100, 100, 50});
+  engine::GameObject* fade = aquaturn::BuildGameFade(canvas_);
+  auto* image = fade->Find("Fade")->GetComponent<aquaturn::FadeImage>();
+  const float width = 1170, height = 2532;  // a phone's framebuffer, pixels
+  auto build = [&] {
+    Build();
+    AddScreenFade(scene_, width, height, &batch_);
+    return batch_.vertices().size();
+  };
+  EXPECT_EQ(build(), 6u) << "a clear fade draws nothing";
+
+  image->SetColor({0.1f, 0.2f, 0.3f, 0.8f});
+  image->SetCoverage(0.5f);
+  ASSERT_EQ(build(), 12u);
+  // Last in the batch, so drawn over the button; the whole screen, the colour, its alpha
+  // times the coverage.
+  Extent e;
+  for (std::size_t i = 6; i < 12; ++i) {
+    const UiVertex& v = batch_.vertices()[i];
+    e.x0 = std::min(e.x0, v.x), e.y0 = std::min(e.y0, v.y);
+    e.x1 = std::max(e.x1, v.x), e.y1 = std::max(e.y1, v.y);
+    EXPECT_EQ(v.mode, 0);
+    EXPECT_FLOAT_EQ(v.r, 0.1f);
+    EXPECT_FLOAT_EQ(v.b, 0.3f);
+    EXPECT_FLOAT_EQ(v.a, 0.4f);
+  }
+  EXPECT_LE(e.x0, 0);
+  EXPECT_LE(e.y0, 0);
+  EXPECT_GE(e.x1, width);
+  EXPECT_GE(e.y1, height);
+
+  fade->SetActive(false);
+  EXPECT_EQ(build(), 6u) << "a hidden fade object draws nothing";
 }
 
 }  // namespace

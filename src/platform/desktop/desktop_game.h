@@ -27,7 +27,7 @@ struct DesktopOptions {
   int height = 0;
   bool debug = false;     // start with the debug overlay on
   long long frames = 0;   // quit after this many frames; 0: play until closed
-  std::string dump_file;  // state written after the first frame and at quit
+  std::string dump_file;  // state written at the first frame, every 10 frames and at quit
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.

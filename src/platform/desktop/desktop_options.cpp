@@ -19,7 +19,8 @@ const char* const kDesktopUsage =
     "  --size WxH        window size in points (default: a 9:16 window fitted to the display)\n"
     "  --debug           start with the debug overlay on (F1 switches it)\n"
     "  --frames N        quit after N frames (for tests)\n"
-    "  --dump FILE       write the board's state as JSON after the first frame and at quit\n"
+    "  --dump FILE       write the game's state as JSON at the first frame, every 10 frames\n"
+    "                    and at quit\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
     "Escape quits.\n";
 

@@ -328,7 +328,9 @@ int App::Run(const DesktopOptions& options) {
     SDL_GL_SwapWindow(sdl_.window);
     UpdateTitle(false);
 
-    if (++frames == 1) Dump();
+    // The state file follows the game for tests that drive the window: at the first frame,
+    // then every 10 frames (a sixth of a second at 60 a second), and at quit.
+    if (++frames == 1 || frames % 10 == 0) Dump();
     if (options.frames > 0 && frames >= options.frames) running_ = false;
 
     // Without vertical sync (virtual displays) hold the game's frame rate instead of spinning.

@@ -8,13 +8,38 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/pointer_events.h"
 #include "engine/time.h"
 #include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn::desktop {
+namespace {
+
+// Every shown interface control that takes clicks, by its path under the canvas
+// ("UpperUI/SettingsButton"), at its centre in window points from the top left.
+void AddControls(const engine::GameObject& o, const std::string& path, const WindowFacts& window,
+                 nlohmann::ordered_json* controls) {
+  if (!o.active_self()) return;
+  const auto* rect = o.GetComponent<engine::UiRect>();
+  if (rect && rect->takes_pointers && !path.empty() && window.drawable_width > 0 &&
+      window.drawable_height > 0) {
+    const engine::Rect& r = rect->rect;
+    const double sx = static_cast<double>(window.window_width) / window.drawable_width;
+    const double sy = static_cast<double>(window.window_height) / window.drawable_height;
+    (*controls)[path] = {std::lround((r.x + r.width / 2) * sx),
+                         std::lround((window.drawable_height - (r.y + r.height / 2)) * sy)};
+  }
+  for (const auto& child : o.children()) {
+    AddControls(*child, path.empty() ? child->name() : path + "/" + child->name(), window,
+                controls);
+  }
+}
+
+}  // namespace
 
 bool WriteStateDump(const std::string& path, engine::Engine& engine, const WindowFacts& window) {
   nlohmann::ordered_json state;
@@ -52,6 +77,12 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
     }
   }
   state["pieces"] = pieces;
+  state["settings_open"] = Gameplay::_gameplay && Gameplay::_gameplay->_settings &&
+                           Gameplay::_gameplay->_settings->active_self();
+  nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+  if (const engine::GameObject* canvas = engine.scene().Find("Canvas"))
+    AddControls(*canvas, "", window, &controls);
+  state["controls"] = controls;
 
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");

@@ -17,7 +17,8 @@ struct WindowFacts {
 };
 
 // Writes the level, the fixed-step count and every piece with its cell, type, direction and
-// where its centre is in the window (points from the top left), replacing `path` atomically.
+// where its centre is in the window (points from the top left), whether the settings panel is
+// open and where each shown interface control's centre is, replacing `path` atomically.
 // False when the file cannot be written (logged).
 bool WriteStateDump(const std::string& path, engine::Engine& engine, const WindowFacts& window);
 

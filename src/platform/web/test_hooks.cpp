@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "framework/sound_blaster.h"
+#include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
@@ -122,6 +125,26 @@ int TimeFullBoardSteps(int blocks) {
   return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
 }
 
+// Every shown interface control that takes taps, by its path under the canvas
+// ("UpperUI/SettingsButton"): its rectangle in CSS pixels from the top left of the page
+// ([left, top, width, height]) and its centre, where a test taps it.
+void AddControls(const engine::GameObject& o, const std::string& path, double pixel_ratio,
+                 int css_height, nlohmann::json* controls) {
+  if (!o.active_self()) return;
+  const auto* rect = o.GetComponent<engine::UiRect>();
+  if (rect && rect->takes_pointers && !path.empty()) {
+    const engine::Rect& r = rect->rect;
+    const double left = r.x / pixel_ratio, top = css_height - (r.y + r.height) / pixel_ratio;
+    const double width = r.width / pixel_ratio, height = r.height / pixel_ratio;
+    (*controls)[path] = {{"page", {left, top, width, height}},
+                         {"center", {left + width / 2, top + height / 2}}};
+  }
+  for (const auto& child : o.children()) {
+    AddControls(*child, path.empty() ? child->name() : path + "/" + child->name(), pixel_ratio,
+                css_height, controls);
+  }
+}
+
 nlohmann::json State(double pixel_ratio, int css_height) {
   nlohmann::json s;
   WebGame* game = WebGame::current();
@@ -132,6 +155,14 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   if (engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text")) {
     if (auto* text = label->GetComponent<engine::TextElement>()) s["level_label"] = text->text;
   }
+  // The system language as the device reports it, and the translation the game chose from it.
+  s["language"] = engine::Device::info().language;
+  if (TranslateScript::_translate_script)
+    s["translation"] = TranslateScript::_translate_script->_language;
+  nlohmann::json controls = nlohmann::json::object();
+  if (engine::GameObject* canvas = scene.Find("Canvas"))
+    AddControls(*canvas, "", pixel_ratio, css_height, &controls);
+  s["controls"] = controls;
   Gameplay* g = Gameplay::_gameplay;
   s["settings_open"] = g && g->_settings && g->_settings->active_self();
   s["settings"] = nlohmann::json::parse(game->settings().ToJson());

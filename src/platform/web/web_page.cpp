@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/translate_script.h"
+
 namespace aquaturn::web {
 namespace {
 
@@ -94,21 +96,6 @@ std::string Take(char* text) {
   return s;
 }
 
-// The game's language names for the browser's language codes it knows.
-std::string LanguageName(const std::string& code) {
-  static const struct {
-    const char* prefix;
-    const char* name;
-  } kNames[] = {{"en", "English"}, {"de", "German"},     {"fr", "French"},  {"es", "Spanish"},
-                {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"},
-                {"ko", "Korean"},  {"zh", "Chinese"},    {"tr", "Turkish"}, {"pl", "Polish"},
-                {"nl", "Dutch"},   {"ar", "Arabic"}};
-  for (const auto& n : kNames) {
-    if (code.rfind(n.prefix, 0) == 0) return n.name;
-  }
-  return "English";
-}
-
 }  // namespace
 
 CanvasSize MeasureCanvas() {
@@ -132,7 +119,8 @@ engine::DeviceInfo ReadDeviceInfo(const CanvasSize& size) {
   engine::DeviceInfo d;
   d.model = "browser";
   d.unique_id = Take(ReadDeviceId());
-  d.language = LanguageName(Take(ReadLanguage()));
+  // The browser gives a language tag ("es-ES", "pt-BR"); the game reads the language's name.
+  d.language = SystemLanguageOfLocale(Take(ReadLanguage()));
   int memory = ReadMemoryMb();
   if (memory > 0) d.memory_mb = memory;
   d.screen_width = size.width;

@@ -4,26 +4,27 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-
-#include "engine/log.h"
+#include <memory>
 
 namespace aquaturn::web {
 namespace {
 
-// The entry's text, or null when there is none or the storage is unavailable (then *failed).
+// The entry's text, or null when there is none (*state 0) or the storage refused the read
+// (*state 1, and the browser's reason is returned instead).
 // clang-format off
-EM_JS(char*, StorageRead, (const char* key, int* failed), {
+EM_JS(char*, StorageRead, (const char* key, int* state), {
+  let text = null;
   try {
-    const text = window.localStorage.getItem(UTF8ToString(key));
+    text = window.localStorage.getItem(UTF8ToString(key));
     if (text === null) return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
   } catch (e) {
-    HEAP32[failed >> 2] = 1;
-    return 0;
+    HEAP32[state >> 2] = 1;
+    text = String(e && e.name ? e.name + ": " + e.message : e) || "unknown error";
   }
+  const size = lengthBytesUTF8(text) + 1;
+  const out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
 });
 // clang-format on
 
@@ -43,22 +44,28 @@ EM_JS(char*, StorageWrite, (const char* key, const char* text), {
 });
 // clang-format on
 
-// Copies a refused entry to a key of its own that no other entry uses; returns that key.
+// Copies the entry to a key of its own that no other entry uses, then removes the original
+// when `move`. Returns "" when there is no entry, "=<key>" when it was kept under <key>, and
+// "!<reason>" when the storage refused (then the original is left as it was).
 // clang-format off
-EM_JS(char*, StorageSetAside, (const char* key), {
-  let aside = "";
+EM_JS(char*, StorageKeepAside, (const char* key, int move), {
+  let result = "";
   try {
     const from = UTF8ToString(key);
     const text = window.localStorage.getItem(from);
-    aside = from + ".corrupt." + Date.now();
-    while (window.localStorage.getItem(aside) !== null) aside += "_";
-    window.localStorage.setItem(aside, text);
+    if (text !== null) {
+      let aside = from + ".corrupt." + Date.now();
+      while (window.localStorage.getItem(aside) !== null) aside += "_";
+      window.localStorage.setItem(aside, text);
+      if (move) window.localStorage.removeItem(from);
+      result = "=" + aside;
+    }
   } catch (e) {
-    aside = "";
+    result = "!" + (String(e && e.name ? e.name + ": " + e.message : e) || "unknown error");
   }
-  const size = lengthBytesUTF8(aside) + 1;
+  const size = lengthBytesUTF8(result) + 1;
   const out = _malloc(size);
-  stringToUTF8(aside, out, size);
+  stringToUTF8(result, out, size);
   return out;
 });
 // clang-format on
@@ -71,43 +78,52 @@ std::string Take(char* text) {
 
 }  // namespace
 
-LocalStorageSettingsStore::LocalStorageSettingsStore(std::string key) : key_(std::move(key)) {
-  int failed = 0;
-  char* raw = StorageRead(key_.c_str(), &failed);
-  if (failed) {
-    engine::Log::Error(
-        "Settings: localStorage is not available; settings last until the page closes");
-    return;
+bool LocalStorageEntry::Load(std::optional<std::string>* text, std::string* error) {
+  int state = 0;
+  char* raw = StorageRead(key_.c_str(), &state);
+  if (state != 0) {
+    keep_stored_ = true;
+    *error = "cannot be read (" + Take(raw) + ")";
+    return false;
   }
-  if (!raw) return;  // first visit
-  std::string text = Take(raw);
-  std::string error;
-  if (FromJson(text, &error)) return;
-  std::string aside = Take(StorageSetAside(key_.c_str()));
-  if (aside.empty()) {
-    engine::Log::Error("Settings: localStorage entry \"" + key_ + "\" is not a settings store (" +
-                       error + ") and could not be set aside; it is left as it is");
-    // Writing would overwrite the only copy: keep this session's settings in memory.
-    write_failing_ = true;
-    key_.clear();
-    return;
+  if (!raw) {
+    text->reset();  // a first visit
+  } else {
+    *text = Take(raw);
   }
-  engine::Log::Error("Settings: localStorage entry \"" + key_ + "\" is not a settings store (" +
-                     error + "); kept as \"" + aside + "\", starting from defaults");
+  return true;
 }
 
-bool LocalStorageSettingsStore::Write() {
-  if (key_.empty()) return false;
-  std::string reason = Take(StorageWrite(key_.c_str(), ToJson().c_str()));
-  if (reason.empty()) {
-    write_failing_ = false;
-    return true;
+bool LocalStorageEntry::Save(const std::string& text, std::string* error) {
+  if (keep_stored_) {
+    *error = "the stored entry could not be kept aside, so it is not written over";
+    return false;
   }
-  if (!write_failing_) {
-    engine::Log::Error("Settings: writing localStorage entry \"" + key_ + "\" failed: " + reason);
-  }
-  write_failing_ = true;
+  std::string reason = Take(StorageWrite(key_.c_str(), text.c_str()));
+  if (reason.empty()) return true;
+  *error = reason;
   return false;
 }
+
+bool LocalStorageEntry::KeepAside(bool move, std::string* where, std::string* error) {
+  where->clear();
+  std::string result = Take(StorageKeepAside(key_.c_str(), move ? 1 : 0));
+  if (result.empty()) {
+    keep_stored_ = false;  // nothing was stored: nothing can be lost
+    return true;
+  }
+  if (result[0] == '!') {
+    *error = result.substr(1);
+    keep_stored_ = true;
+    return false;
+  }
+  *where = "\"" + result.substr(1) + "\"";
+  // A moved entry is safe in its new place, so the store may take the old key again.
+  if (move) keep_stored_ = false;
+  return true;
+}
+
+LocalStorageSettingsStore::LocalStorageSettingsStore(const std::string& key)
+    : engine::PersistentSettingsStore(std::make_unique<LocalStorageEntry>(key)) {}
 
 }  // namespace aquaturn::web

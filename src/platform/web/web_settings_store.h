@@ -1,26 +1,38 @@
 // The settings store of the browser: one JSON entry in localStorage.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/settings_store.h"
 
 namespace aquaturn::web {
 
-// Reads the entry at start and writes it at the end of any frame that changed the store. An
-// entry that is not a store is reported and copied aside under "<key>.corrupt.<time>" before
-// anything is written, so nothing the player had is lost.
-class LocalStorageSettingsStore final : public engine::SettingsStore {
+// One localStorage entry holding the store's JSON text. An entry kept aside is copied to
+// "<key>.corrupt.<ms since 1970>" (with "_" added until the key is free), so an earlier copy
+// is never replaced.
+class LocalStorageEntry final : public engine::SettingsBackend {
  public:
-  explicit LocalStorageSettingsStore(std::string key);
+  explicit LocalStorageEntry(std::string key) : key_(std::move(key)) {}
   const std::string& key() const { return key_; }
 
- protected:
-  bool Write() override;
+  std::string Name() const override { return "localStorage entry \"" + key_ + "\""; }
+  bool Load(std::optional<std::string>* text, std::string* error) override;
+  bool Save(const std::string& text, std::string* error) override;
+  bool KeepAside(bool move, std::string* where, std::string* error) override;
 
  private:
   std::string key_;
-  bool write_failing_ = false;  // report a failing storage once, not every frame
+  // An entry that could not be used and could not be kept aside is the only copy of what the
+  // player had: it is never written over.
+  bool keep_stored_ = false;
+};
+
+// The browser's store (see engine::PersistentSettingsStore for what happens to an entry that
+// cannot be used): read at start, written at the end of a frame that changed it.
+class LocalStorageSettingsStore final : public engine::PersistentSettingsStore {
+ public:
+  explicit LocalStorageSettingsStore(const std::string& key);
 };
 
 }  // namespace aquaturn::web
