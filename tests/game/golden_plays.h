@@ -6,6 +6,7 @@
 // alter the water, the new values are printed and go into the table with a note why.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -39,8 +40,12 @@ struct PlayFolders {
 struct PlayResult {
   std::vector<std::uint64_t> digests;  // after every `kEvery` board steps
   long long fixed_steps = 0;           // the engine's fixed steps, over every layout played
-  int status = 0;                      // the run's exit status
-  std::string error;                   // what the run reported on failure
+  // Wall time from the end of the first frame to the end of the last, and the fixed steps run
+  // in it: the play's cost per step without loading the data and building the game.
+  double timed_seconds = 0;
+  long long timed_steps = 0;
+  int status = 0;     // the run's exit status
+  std::string error;  // what the run reported on failure
 };
 
 // Plays `play` headless (its level with --solve, or its record) and takes the board's digest
@@ -61,14 +66,23 @@ inline PlayResult PlayDigests(const GoldenPlay& play, const PlayFolders& folders
   }
   PlayResult result;
   int last = 0;
+  long long first_steps = -1;
+  std::chrono::steady_clock::time_point first;
   std::ostringstream out, err;
   result.status = tools::Run(options, out, err, [&](HeadlessGame& game) {
+    const auto now = std::chrono::steady_clock::now();
     const RotatingPipes* board = RotatingPipes::_rotating_pipes;
     if (board && board->_frame != last && board->_frame % kEvery == 0) {
       last = board->_frame;
       result.digests.push_back(ParticleDigest(*board));
     }
     result.fixed_steps = game.engine().fixed_steps();
+    if (first_steps < 0) {
+      first = now;
+      first_steps = result.fixed_steps;
+    }
+    result.timed_seconds = std::chrono::duration<double>(now - first).count();
+    result.timed_steps = result.fixed_steps - first_steps;
     return true;
   });
   result.error = err.str();
