@@ -66,3 +66,17 @@ add_custom_command(
   DEPENDS aquaturn_web ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
   COMMENT "Writing the page, manifest and service worker")
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
+
+# The recorded plays under node: the same headless game, run command and table of digests as the
+# native tests, in this build's WebAssembly; `node aquaturn_web_digest.js` exits 1 on the first
+# play whose water differs. It reads the source tree's data and the package's masks directly.
+file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
+add_executable(aquaturn_web_digest src/platform/web/digest/web_digest_main.cpp
+               src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+target_link_libraries(aquaturn_web_digest PRIVATE aquaturn_core)
+target_include_directories(aquaturn_web_digest PRIVATE tools tests)
+target_compile_definitions(aquaturn_web_digest PRIVATE AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks")
+add_dependencies(aquaturn_web_digest web_package)
+target_link_options(aquaturn_web_digest PRIVATE
+  -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)

@@ -1,0 +1,81 @@
+// `aquaturn_web_digest`: the recorded plays under node, in the browser build's WebAssembly.
+//
+// Plays every golden play through the same headless game and run command as the native tests
+// and compares the water's digests with the same constant table; exits 1 on the first play
+// that differs, naming it and the step. Also prints each play's milliseconds per fixed step
+// (frames only, without loading; the median over --repeat plays), to set beside the native build's
+// (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
+//
+// usage: node aquaturn_web_digest.js [--repeat N] [DATA_DIR MASKS_DIR PLAYS_DIR]
+// The folders default to the source tree's and the build's (the real file system, via node).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/golden_plays.h"
+
+namespace {
+
+using aquaturn::golden::GoldenPlay;
+using aquaturn::golden::PlayFolders;
+using aquaturn::golden::PlayResult;
+
+int Usage() {
+  std::fprintf(stderr, "usage: aquaturn_web_digest [--repeat N] [DATA_DIR MASKS_DIR PLAYS_DIR]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PlayFolders folders{AQUATURN_SOURCE_DIR "/data", AQUATURN_MASKS_DIR,
+                      AQUATURN_SOURCE_DIR "/tests/data/plays"};
+  int repeat = 1;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--repeat" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (*end || n < 1 || n > 1000) return Usage();
+      repeat = static_cast<int>(n);
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() == 3) {
+    folders = {paths[0], paths[1], paths[2]};
+  } else if (!paths.empty()) {
+    return Usage();
+  }
+  for (const GoldenPlay& play : aquaturn::golden::kPlays) {
+    std::vector<double> ms_per_step;
+    PlayResult result;
+    for (int r = 0; r < repeat; ++r) {
+      result = aquaturn::golden::PlayDigests(play, folders);
+      if (result.status != 0) {
+        std::fprintf(stderr, "web digest: %s: the play did not run (status %d): %s\n", play.what,
+                     result.status, result.error.c_str());
+        return 1;
+      }
+      std::string difference = aquaturn::golden::FirstDifference(play, result.digests);
+      if (!difference.empty()) {
+        std::fprintf(stderr, "web digest: %s\n", difference.c_str());
+        return 1;
+      }
+      if (result.timed_steps > 0) {
+        ms_per_step.push_back(1000 * result.timed_seconds /
+                              static_cast<double>(result.timed_steps));
+      }
+    }
+    std::sort(ms_per_step.begin(), ms_per_step.end());
+    double median = ms_per_step.empty() ? 0 : ms_per_step[ms_per_step.size() / 2];
+    std::printf("same water: %s (%zu digests, %lld steps, %.4f ms per step)\n", play.what,
+                result.digests.size(), result.fixed_steps, median);
+  }
+  return 0;
+}
