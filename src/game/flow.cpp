@@ -255,7 +255,7 @@ void RotatingPipes::EmitWater(float delta_time) {
 void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
   // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
   // network needs water, each unit of a network's surplus drains one particle in its source.
-  for (int s = 0; s < _number_of_balls; ++s) {
+  for (const int s : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     const Grid g = ball._grid;
