@@ -129,7 +129,11 @@ void RotatingPipes::UpdateBallGrids() {
 
     std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
     if (count < MAX_BALLS_PER_GRID) {
-      _grid_balls[g.x][g.y][g.z][static_cast<std::size_t>(count)] = s;
+      const std::size_t at = static_cast<std::size_t>(count);
+      _grid_balls[g.x][g.y][g.z][at] = s;
+      _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
+      _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
+      _grid_balls_flowing[g.x][g.y][g.z][at] = 0;
       ++count;
     } else {
       // The flow cannot push this particle in this step.

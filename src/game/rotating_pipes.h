@@ -141,6 +141,11 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // zero lets a push stop without scanning the pipe (flow.cpp).
   SlotArray<std::int32_t> _flow_unpushed{};
   SlotArray<std::array<std::int32_t, MAX_BALLS_PER_GRID>> _grid_balls{};
+  // Beside each list: where its particles were when listed (world units) and whether the flow
+  // has pushed them, so the flow's nearest-particle search reads one short run of memory.
+  SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_x{};
+  SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_y{};
+  SlotArray<std::array<std::uint8_t, MAX_BALLS_PER_GRID>> _grid_balls_flowing{};
 
   // --- Other board state -----------------------------------------------------------------------
   int _grid_size_x = 1;
