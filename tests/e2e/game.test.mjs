@@ -54,8 +54,10 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     assert.equal(turned.rotating_direction_destination, first.rotating_direction_destination + solution[0][2]);
     await page.screenshot({path: path.join(artifacts, 'water_flowing.png')});
 
-    await waitForState(page, (s) => s.win_status === 'Win');
-    await page.screenshot({path: path.join(artifacts, 'win.png')});
+    // The win shows for a few seconds of game time; a slow machine may poll past it, and then
+    // the next level having come is the proof of the win.
+    const won = await waitForState(page, (s) => s.win_status === 'Win' || s.level_number === 2);
+    if (won.win_status === 'Win') await page.screenshot({path: path.join(artifacts, 'win.png')});
     const next = await waitForState(page, (s) => s.level_label === 'Level 2');
     assert.equal(next.level_number, 2);
     assert.equal(next.settings.Level, 2);
