@@ -113,10 +113,11 @@ void AdPlaceholderView::Follow() {
   Place(screen->Find("Card/Title"), {x, y + card_h * 0.55f, card_w, 60 * u}, 40 * u);
   Place(format, {x, y + card_h * 0.55f - 44 * u, card_w, 36 * u}, 22 * u);
   Place(screen->Find("Card/Mark"), {x + 12 * u, y + card_h - 40 * u, 44 * u, 28 * u}, 17 * u);
-  // The close button at the safe area's top right, as ads place theirs.
+  // The close button in the safe area's top left corner: away from the settings button, so a
+  // tap meant for the game as the ad opens does not close it unseen.
   const float button = 48 * u;
-  Place(screen->Find("CloseButton"), {safe.x + safe.width - 10 * u - button,
-                                      safe.y + safe.height - 10 * u - button, button, button});
+  Place(screen->Find("CloseButton"),
+        {safe.x + 10 * u, safe.y + safe.height - 10 * u - button, button, button});
 }
 
 }  // namespace aquaturn

@@ -11,6 +11,7 @@
 #include "engine/ui_image.h"
 #include "framework/ad_button_script.h"
 #include "framework/button_script.h"
+#include "framework/rewarded_ad_preload.h"
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
@@ -134,6 +135,7 @@ InterfaceObjects BuildInterface(GameObject& root) {
   Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
   // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
   auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
+  ad->AddComponent<RewardedAdPreload>();
   // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
   ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
   Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
