@@ -27,7 +27,8 @@ constexpr Color kBacking{0.05f, 0.05f, 0.07f, 1};
 constexpr Color kCard{0.97f, 0.97f, 0.98f, 1};
 constexpr Color kInk{0.12f, 0.12f, 0.16f, 1};
 constexpr Color kMark{0.98f, 0.78f, 0.16f, 1};
-constexpr Color kClose{0.30f, 0.30f, 0.36f, 1};
+constexpr Color kClose{0.93f, 0.93f, 0.96f, 1};
+constexpr Color kQuiet{0.38f, 0.40f, 0.46f, 1};
 
 GameObject* Element(GameObject* parent, const char* name, int layer, bool takes_pointers) {
   GameObject* o = parent->CreateChild(name);
@@ -77,13 +78,18 @@ AdPlaceholderView* BuildAdPlaceholder(GameObject& canvas) {
   Look(card, Shape::RoundedRect, kCard, 0.08f);
   Text(Element(card, "Title", kAdLayer, false), "Test ad", kInk);
   view->format = Element(card, "Format", kAdLayer, false);
-  Text(view->format, "", Color{0.38f, 0.40f, 0.46f, 1});
+  Text(view->format, "", kQuiet);
+  Look(Element(card, "Picture", kAdLayer, false), Shape::None, kCard, 0)->icon = "ad";
+  card->Find("Picture")->GetComponent<engine::UiImage>()->icon_color =
+      Color{0.80f, 0.82f, 0.87f, 1};
+  Text(Element(card, "Note", kAdLayer, false), "Close it to go back to the game", kQuiet);
   GameObject* mark = Element(card, "Mark", kAdLayer, false);
   Look(mark, Shape::RoundedRect, kMark, 0.4f);
   Text(mark, "Ad", kInk);
   GameObject* close = Element(screen, "CloseButton", kAdControlLayer, true);
   auto* close_look = Look(close, Shape::Circle, kClose, 1);
   close_look->icon = "close";
+  close_look->icon_color = kInk;
   close->AddComponent<engine::Animator>();
   auto* button = close->AddComponent<ButtonScript>();
   // The ad's own control, not the game's: it closes the ad, whose callbacks then resume the game.
@@ -110,8 +116,10 @@ void AdPlaceholderView::Follow() {
   const float x = safe.x + (safe.width - card_w) * 0.5f;
   const float y = safe.y + (safe.height - card_h) * 0.5f;
   Place(screen->Find("Card"), {x, y, card_w, card_h});
-  Place(screen->Find("Card/Title"), {x, y + card_h * 0.55f, card_w, 60 * u}, 40 * u);
-  Place(format, {x, y + card_h * 0.55f - 44 * u, card_w, 36 * u}, 22 * u);
+  Place(screen->Find("Card/Picture"), {x, y + card_h * 0.56f, card_w, card_h * 0.3f});
+  Place(screen->Find("Card/Title"), {x, y + card_h * 0.36f, card_w, 60 * u}, 40 * u);
+  Place(format, {x, y + card_h * 0.36f - 40 * u, card_w, 36 * u}, 22 * u);
+  Place(screen->Find("Card/Note"), {x, y + 16 * u, card_w, 30 * u}, 15 * u);
   Place(screen->Find("Card/Mark"), {x + 12 * u, y + card_h - 40 * u, 44 * u, 28 * u}, 17 * u);
   // The close button in the safe area's top left corner: away from the settings button, so a
   // tap meant for the game as the ad opens does not close it unseen.

@@ -11,7 +11,7 @@ namespace aquaturn {
 // the ad's format and an "Ad" mark; its close button is the only control that answers, and
 // closes the ad on top. Only the screen fade draws over it. Built under the canvas as
 //   AdPlaceholder/Screen               the backing, over the whole screen
-//     Card/Title, Card/Format, Card/Mark, CloseButton
+//     Card/Picture, Card/Title, Card/Format, Card/Mark, Card/Note, CloseButton
 class AdPlaceholderView final : public engine::ComponentBase<AdPlaceholderView> {
  public:
   engine::GameObject* screen = nullptr;

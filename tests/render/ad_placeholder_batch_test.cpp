@@ -82,10 +82,11 @@ TEST_F(AdPlaceholderBatchTest,
     EXPECT_NEAR(backing.hx * 2, w, 0.01);
     EXPECT_NEAR(backing.hy * 2, h, 0.01);
     EXPECT_EQ(backing.a, 1) << "nothing of the game shows through";
-    // "Test ad", the format, "Ad": every letter drawn.
+    // "Test ad", the format, "Ad" and the note: every letter drawn.
     std::size_t glyphs = 0;
     for (std::size_t i = game_only.size(); i < all.size(); ++i) glyphs += all[i].mode == 1;
-    EXPECT_EQ(glyphs, 6 * (Inked("Test ad") + Inked(c.line) + Inked("Ad")));
+    EXPECT_EQ(glyphs, 6 * (Inked("Test ad") + Inked(c.line) + Inked("Ad") +
+                           Inked("Close it to go back to the game")));
     sdk::AdPlaceholder::Close();
     EXPECT_EQ(Build().vertices().size(), game_only.size());
   }
