@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "framework/services_fixture.h"
@@ -154,6 +155,35 @@ TEST_F(RewardedHintFlowTest, AHintEndsWhenTheLevelChanges) {
   Frames(3);
   EXPECT_FALSE(RewardedHint::Current().found);
   EXPECT_FALSE(Shown("Hint/Ring"));
+}
+
+// A won level's interstitial waits on its card; a tap beside the close button does nothing,
+// the close button lets the next level come.
+TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenTheNextLevelComes) {
+  ServiceSettings s = LocalAds();
+  s.local.ads.show_seconds = 0;
+  const std::string one_tap =
+      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
+  StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
+  RunUntil(6);
+  board()._last_time_interstitial_ad_shown = -100;  // the interstitial rule lets this win ask
+  Tap(0, 0);
+  const double end = engine::Time::time() + 20;
+  while (!sdk::AdPlaceholder::Current().visible && engine::Time::time() < end) Frames(1);
+  ASSERT_TRUE(sdk::AdPlaceholder::Current().visible) << "the win showed no interstitial";
+  EXPECT_EQ(sdk::AdPlaceholder::Current().format, "INTER");
+  TapScreen(Middle(RectOf("AdPlaceholder/Screen/Card")));
+  TapControl("UpperUI/SettingsButton");
+  RunFor(3);
+  EXPECT_TRUE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_FALSE(Shown("Settings"));
+  EXPECT_EQ(store().GetInt("Level"), 4) << "the next level waits behind the ad";
+
+  TapControl("AdPlaceholder/Screen/CloseButton");
+  RunFor(3);
+  EXPECT_FALSE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_EQ(store().GetInt("Level"), 5);
+  EXPECT_EQ(engine::Audio::masterVolume(), 1) << "the sound is back";
 }
 
 // With no ad ready the button does nothing, and no placeholder ever shows.
