@@ -75,15 +75,19 @@ void HintMarker::Update() {
     turns_ = hint.quarter_turns;
     level_ = Gameplay::_current_level_object;
     level_number_ = Gameplay::_level_number;
-    destination_ = piece->_data._rotating_direction_destination;
+    destination_ = last_seen_ = piece->_data._rotating_direction_destination;
   }
-  if (tracking_ && (!piece || level_ != Gameplay::_current_level_object ||
-                    level_number_ != Gameplay::_level_number ||
-                    destination_ != piece->_data._rotating_direction_destination)) {
+  // Each tap on the piece is one clockwise quarter turn more; a retry turns it back.
+  const int destination = piece ? piece->_data._rotating_direction_destination : 0;
+  const int remaining = turns_ - (destination - destination_);
+  if (tracking_ &&
+      (!piece || level_ != Gameplay::_current_level_object ||
+       level_number_ != Gameplay::_level_number || destination < last_seen_ || remaining <= 0)) {
     RewardedHint::Clear();
     tracking_ = false;
     piece = nullptr;
   }
+  last_seen_ = destination;
   if (!piece || !Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) {
     if (ring->active_self()) ring->SetActive(false);
     return;
@@ -108,7 +112,7 @@ void HintMarker::Update() {
   GameObject* label = badge->Find("Label");
   label->GetComponent<engine::UiRect>()->rect = badge_rect;
   auto* text = label->GetComponent<engine::TextElement>();
-  text->text = std::to_string(turns_);
+  text->text = std::to_string(remaining);
   text->size = b * 1.3f;
 }
 

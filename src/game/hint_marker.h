@@ -8,10 +8,10 @@ namespace aquaturn {
 
 class RotatingPipe;
 
-// Shows RewardedHint::Current() every frame at the named piece's place on the screen, and
-// clears the hint once the player turns that piece (a tap changes where it is turning to) or
-// the level on the board changes (a new level, a retry that puts the piece back). Built under
-// the canvas, under every other control, as
+// Shows RewardedHint::Current() every frame at the named piece's place on the screen with the
+// quarter turns still to make (each tap on it is one), and clears the hint once the player has
+// turned that piece as far as it said, or turned it back (a retry), or the level on the board
+// changes. Built under the canvas, under every other control, as
 //   Hint/Ring            the ring round the piece (takes no pointers: the tap goes to the board)
 //     Badge/Label        the quarter turns still to make
 class HintMarker final : public engine::ComponentBase<HintMarker> {
@@ -27,7 +27,8 @@ class HintMarker final : public engine::ComponentBase<HintMarker> {
   int column_ = -1, row_ = -1, turns_ = 0;
   const engine::GameObject* level_ = nullptr;
   int level_number_ = 0;
-  int destination_ = 0;
+  int destination_ = 0;  // where the piece was turning to when the hint came
+  int last_seen_ = 0;    // and in the frame before
 };
 
 HintMarker* BuildHintMarker(engine::GameObject& canvas);

@@ -1,5 +1,7 @@
 // The test ads and the hint as the player meets them: the placeholder over the game, its close
 // control, the reward's ring on the piece to turn, all through touches on the real game.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,51 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   // The button has the next ad ready by itself.
   RunFor(3);
   EXPECT_TRUE(Shown("LowerUI/AdButton/AdIcon"));
+}
+
+// A game level whose hinted piece needs three quarter turns: the badge counts them down, tap
+// by tap, and the ring goes with the last; a retry part way ends the hint too.
+TEST_F(RewardedHintFlowTest, TheBadgeCountsTheTurnsDownAndTheRingGoesWithTheLast) {
+  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
+  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  ServiceSettings s = LocalAds();
+  s.local.ads.show_seconds = 0;
+  for (bool retry : {false, true}) {
+    SCOPED_TRACE(retry ? "a retry after one turn" : "every turn");
+    StartServices(s, {}, {level30});
+    RewardedHint::Clear();
+    RunUntil(4);
+    TapControl("LowerUI/AdButton");
+    Frames(3);
+    TapControl("AdPlaceholder/Screen/CloseButton");
+    Frames(3);
+    const Hint hint = RewardedHint::Current();
+    ASSERT_TRUE(hint.found);
+    ASSERT_EQ(hint.quarter_turns, 3);
+    const engine::Vec2 piece =
+        ScreenOf(PieceAt(hint.column, hint.row)->_rotating_object->WorldPosition());
+    auto badge = [&] {
+      return Object("Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text;
+    };
+    EXPECT_EQ(badge(), "3");
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_EQ(badge(), "2");
+    if (retry) {
+      TapControl("LowerUI/RetryButton");
+      EXPECT_FALSE(RewardedHint::Current().found);
+      EXPECT_FALSE(Shown("Hint/Ring"));
+      continue;
+    }
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_EQ(badge(), "1");
+    ASSERT_TRUE(Shown("Hint/Ring"));
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_FALSE(RewardedHint::Current().found);
+    EXPECT_FALSE(Shown("Hint/Ring"));
+  }
 }
 
 TEST_F(RewardedHintFlowTest, AHintEndsWhenTheLevelChanges) {
