@@ -33,7 +33,7 @@ namespace aquaturn::web {
 namespace {
 
 std::optional<GameData> g_data;
-int g_last_notification = 0;  // the id the last test send was given
+int g_last_notification = 0;              // the id the last test send was given
 std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
 
 // clang-format off
@@ -234,7 +234,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
       return 1;
     }
     if (call == "SendNotification") {
-      web::g_last_notification = n->SendNotification("Aquaturn", "The water is waiting", std::atoi(arg.c_str()));
+      web::g_last_notification =
+          n->SendNotification("Aquaturn", "The water is waiting", std::atoi(arg.c_str()));
       return 1;
     }
   }
