@@ -166,16 +166,39 @@ PersistentSettingsStore::PersistentSettingsStore(std::unique_ptr<SettingsBackend
 void PersistentSettingsStore::KeepAside(bool move, const std::string& why) {
   std::string where, error;
   const bool kept = backend_->KeepAside(move, &where, &error);
+  if (!kept) {
+    // The stored text is the player's only copy: it is not written over until it is kept.
+    keep_pending_ = true;
+    keep_move_ = keep_move_ || move;
+  }
   if (kept && where.empty()) return;  // nothing was stored yet, so nothing could be lost
   Log::Error("Settings " + backend_->Name() + " " + why + "; " + (move ? "moved" : "copied") +
              " aside to " + (kept ? where : "(nowhere: " + error + ")") +
              (move ? "; starting with defaults" : ""));
 }
 
+bool PersistentSettingsStore::StoredCopyKept() {
+  if (!keep_pending_) return true;
+  std::string where, error;
+  if (backend_->KeepAside(keep_move_, &where, &error)) {
+    keep_pending_ = false;
+    keep_move_ = false;
+    if (!where.empty()) Log::Info("Settings " + backend_->Name() + " kept aside to " + where);
+    return true;
+  }
+  if (!keep_refusal_said_) {
+    Log::Error("Settings " + backend_->Name() + " not written: what it holds could not be kept " +
+               "aside (" + error + "); the values stay in memory and keeping it is retried");
+  }
+  keep_refusal_said_ = true;
+  return false;
+}
+
 bool PersistentSettingsStore::Write() {
   // A value of the wrong type was read or replaced: the stored text still holds it as it was,
   // so keep that text before it is overwritten.
   if (TakeWrongTypeSeen()) KeepAside(false, "had a value of another type than the game reads");
+  if (!StoredCopyKept()) return false;
   std::string error;
   if (!backend_->Save(ToJson() + "\n", &error)) {
     if (!write_failing_) {

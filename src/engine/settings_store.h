@@ -104,7 +104,9 @@ class SettingsBackend {
 // A store kept by a back end. Loaded when made: what cannot be read as a store is reported
 // and moved aside, and the game starts with defaults; values that cannot be used are
 // reported, left out, and the stored text is kept aside as it was. Nothing the player had is
-// silently lost. A failed write is said once, until a write succeeds again.
+// silently lost: while a copy cannot be kept aside the store refuses to write over what is
+// stored (said once) and keeps its values in memory. A failed write is said once, until a
+// write succeeds again.
 class PersistentSettingsStore : public SettingsStore {
  public:
   explicit PersistentSettingsStore(std::unique_ptr<SettingsBackend> backend);
@@ -115,9 +117,15 @@ class PersistentSettingsStore : public SettingsStore {
 
  private:
   void KeepAside(bool move, const std::string& why);
+  // Whether what is stored may be written over: false while a copy that had to be kept aside
+  // could not be (retried here, refused and said once).
+  bool StoredCopyKept();
 
   std::unique_ptr<SettingsBackend> backend_;
   bool write_failing_ = false;
+  bool keep_pending_ = false;  // a keep aside failed and the stored text is the only copy
+  bool keep_move_ = false;     // ... and it was to be moved (it cannot be read as a store)
+  bool keep_refusal_said_ = false;
 };
 
 }  // namespace engine

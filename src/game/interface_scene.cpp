@@ -5,13 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/input_record.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
 #include "framework/ad_button_script.h"
 #include "framework/button_script.h"
-#include "game/gameplay.h"
-#include "game/rotating_pipes.h"
+#include "framework/rewarded_ad_preload.h"
+#include "game/ad_placeholder_view.h"
+#include "game/hint.h"
+#include "game/hint_marker.h"
 
 namespace aquaturn {
 namespace {
@@ -66,9 +69,10 @@ Button* MakeButton(GameObject* o, std::function<void()> action) {
   return button;
 }
 
-// The controls call the game's singletons when tapped, so they can be built before them.
-void WithGameplay(void (*call)(Gameplay&)) {
-  if (Gameplay::_gameplay) call(*Gameplay::_gameplay);
+// The game's controls act through the step's input record (the names of control_calls.h), so
+// a recorded play holds every tap on them and replays it in the same step.
+std::function<void()> Control(const char* name, const char* argument = "") {
+  return [name, argument] { engine::InputRecords::Call(name, argument); };
 }
 
 engine::Rect& RectOf(GameObject* o) { return o->GetComponent<engine::UiRect>()->rect; }
@@ -82,10 +86,10 @@ void SetTextSize(GameObject* o, float size) {
 
 // A toggle face: one whole row of the panel, its icon, its name and the switch.
 GameObject* Face(GameObject* panel, const char* name, const char* label, const char* icon, bool on,
-                 void (*action)(Gameplay&)) {
+                 std::function<void()> action) {
   GameObject* face = Element(panel, name, kPanelControlLayer, true);
   Look(face, Shape::RoundedRect, kRow, 0.45f);
-  MakeButton(face, [action] { WithGameplay(action); });
+  MakeButton(face, std::move(action));
   auto* glyph = Look(Element(face, "Icon", kPanelControlLayer, false), Shape::Circle,
                      on ? kLink : Color{0.62f, 0.66f, 0.74f, 1});
   glyph->icon = icon;
@@ -104,6 +108,8 @@ InterfaceObjects BuildInterface(GameObject& root) {
   root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
   InterfaceObjects ui;
   GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
+  // The rewarded hint's ring lies on the board, under every control.
+  BuildHintMarker(*canvas);
 
   // The top bar: the level label in the middle, the settings button at the right.
   GameObject* upper = canvas->CreateChild("UpperUI");
@@ -115,7 +121,7 @@ InterfaceObjects BuildInterface(GameObject& root) {
   gear_look->icon = "gear";
   gear_look->icon_color = kInk;
   gear_look->shadow = 0.08f;
-  MakeButton(gear, [] { WithGameplay([](Gameplay& g) { g.OpenSettings(true); }); });
+  MakeButton(gear, Control("OpenSettings", "true"));
 
   // The bottom bar: retry at the left, the rewarded-ad button at the right.
   GameObject* lower = canvas->CreateChild("LowerUI");
@@ -124,14 +130,12 @@ InterfaceObjects BuildInterface(GameObject& root) {
   retry_look->icon = "retry";
   retry_look->icon_color = kInk;
   retry_look->shadow = 0.08f;
-  MakeButton(retry, [] {
-    if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->ClickedRetry();
-  });
+  MakeButton(retry, Control("ClickedRetry"));
   GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
   Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
-  // What a watched ad gives is wired by the rewarded-ad flow; until then the button only shows
-  // whether an ad is ready.
-  auto* ad_button = MakeButton<AdButtonScript>(ad, nullptr);
+  // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
+  auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
+  ad->AddComponent<RewardedAdPreload>();
   // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
   ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
   Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
@@ -149,28 +153,31 @@ InterfaceObjects BuildInterface(GameObject& root) {
   GameObject* card = Element(settings, "Card", kPanelLayer, true);
   Look(card, Shape::RoundedRect, kCard, 0.16f)->shadow = 0.03f;
   Text(Element(card, "Title", kPanelLayer, false), "Settings", kInk);
-  ui.sound_on = Face(settings, "SoundOn", "Sound", "sound_on", true,
-                     [](Gameplay& g) { g.SetSoundFX(false); });
-  ui.sound_off = Face(settings, "SoundOff", "Sound", "sound_off", false,
-                      [](Gameplay& g) { g.SetSoundFX(true); });
+  ui.sound_on =
+      Face(settings, "SoundOn", "Sound", "sound_on", true, Control("SetSoundFX", "false"));
+  ui.sound_off =
+      Face(settings, "SoundOff", "Sound", "sound_off", false, Control("SetSoundFX", "true"));
   ui.vibration_on = Face(settings, "VibrationOn", "Vibration", "vibration_on", true,
-                         [](Gameplay& g) { g.SetVibration(false); });
+                         Control("SetVibration", "false"));
   ui.vibration_off = Face(settings, "VibrationOff", "Vibration", "vibration_off", false,
-                          [](Gameplay& g) { g.SetVibration(true); });
-  auto page = [settings](const char* name, const char* label, void (*action)(Gameplay&)) {
+                          Control("SetVibration", "true"));
+  auto page = [settings](const char* name, const char* label, std::function<void()> action) {
     GameObject* o = Element(settings, name, kPanelControlLayer, true);
     Look(o, Shape::RoundedRect, kLink, 1);
     Text(Element(o, "Label", kPanelControlLayer, false), label, Color{1, 1, 1, 1});
-    MakeButton(o, [action] { WithGameplay(action); });
+    MakeButton(o, std::move(action));
   };
-  page("PrivacyButton", "Privacy Policy", [](Gameplay& g) { g.OpenPrivacyPolicy(); });
-  page("TermsButton", "Terms of Service", [](Gameplay& g) { g.OpenTOS(); });
+  page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
+  page("TermsButton", "Terms of Service", Control("OpenTOS"));
   GameObject* close = Element(settings, "CloseButton", kPanelControlLayer, true);
   auto* close_look = Look(close, Shape::Circle, kClose);
   close_look->icon = "close";
   close_look->shadow = 0.06f;
-  MakeButton(close, [] { WithGameplay([](Gameplay& g) { g.OpenSettings(false); }); });
+  MakeButton(close, Control("OpenSettings", "false"));
   settings->SetActive(false);
+
+  // A test ad's card covers all of the above while it shows.
+  BuildAdPlaceholder(*canvas);
 
   canvas->AddComponent<InterfaceLayout>();
   return ui;

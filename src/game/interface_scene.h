@@ -18,7 +18,8 @@ struct InterfaceObjects {
   engine::GameObject* vibration_off = nullptr;
 };
 
-// Builds the canvas and the interface input module under `root`. The canvas:
+// Builds the canvas and the interface input module under `root`. The canvas, in drawing order:
+//   Hint                      the rewarded hint's ring on the piece to turn (HintMarker)
 //   UpperUI/Level/Text        the level label ("Level " + number, set by the board)
 //   UpperUI/SettingsButton    opens the panel
 //   LowerUI/RetryButton       resets the level
@@ -26,6 +27,8 @@ struct InterfaceObjects {
 //   Settings                  the panel (inactive until opened): its backing hides the board;
 //     Card/Title, SoundOn, SoundOff, VibrationOn, VibrationOff (one face of each toggle is
 //     shown; tapping it switches), PrivacyButton, TermsButton, CloseButton
+//   AdPlaceholder             a test ad's full-screen card while one shows (AdPlaceholderView)
+// The game's buttons act through the step's input record, by the names of control_calls.h.
 InterfaceObjects BuildInterface(engine::GameObject& root);
 
 // Places every control of the canvas for the screen and its safe area, every frame, so a

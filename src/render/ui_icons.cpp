@@ -85,6 +85,8 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
     p.Triangle(-0.16f, -0.24f, 0.28f, 0, -0.16f, 0.24f);
   } else if (name == "loading") {
     p.Arc(0, 0, 0.42f, 0.16f, -time * 2 * kPi, 1.5f * kPi);
+  } else if (name == "ring") {
+    p.Arc(0, 0, 0.9f, 0.12f, 0, 2 * kPi);
   } else if (name == "close") {
     p.Line(-0.42f, -0.42f, 0.42f, 0.42f, 0.2f);
     p.Line(-0.42f, 0.42f, 0.42f, -0.42f, 0.2f);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game under a virtual display: the window opens at its size, a click on a piece
 # turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
-# window pauses the game, quitting writes the settings, and level 1 is won with the mouse. Screenshots go to build/artifacts/.
+# window pauses the game, quitting writes the settings, F2 shows the developer panel, and level 1 is won with the mouse. Screenshots go to build/artifacts/.
 # usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -192,6 +192,19 @@ sleep 0.6  # longer than a turn
 check "no piece turned under the buttons" test "$(directions)" = "$directions_before"
 stop_game
 check "the sound choice is stored" grep -Eq '"SoundOn": ?1' "$work/settings.json"
+
+# --- F2: the developer panel shows the service events and the settings over the game ---------
+start_game
+panel_has() { json "$work/state.json" "any(l.startswith('$1') for l in s.get('dev_panel', []))" | grep -q True; }
+xdotool key --window "$window" F2
+check "F2 shows the start's first service event" wait_for 5 panel_has "progression  Initialize"
+check "and the stored settings" wait_for 5 panel_has "StartedLevelAnalytics = "
+import -window "$window" "$artifacts/desktop_dev_panel.png"
+xdotool key --window "$window" F2
+panel_hidden() { test "$(json "$work/state.json" "'dev_panel' in s")" = False; }
+check "F2 again hides it" wait_for 5 panel_hidden
+stop_game
+check "the panel's toggles are logged" grep -q "Developer panel on" "$work/log"
 
 # --- Level 1 played with the mouse: its solution clicked in, the level is won, level 2 loads --
 rm -f "$work/settings.json"

@@ -54,8 +54,10 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     assert.equal(turned.rotating_direction_destination, first.rotating_direction_destination + solution[0][2]);
     await page.screenshot({path: path.join(artifacts, 'water_flowing.png')});
 
-    await waitForState(page, (s) => s.win_status === 'Win');
-    await page.screenshot({path: path.join(artifacts, 'win.png')});
+    // The win shows for a few seconds of game time; a slow machine may poll past it, and then
+    // the next level having come is the proof of the win.
+    const won = await waitForState(page, (s) => s.win_status === 'Win' || s.level_number === 2);
+    if (won.win_status === 'Win') await page.screenshot({path: path.join(artifacts, 'win.png')});
     const next = await waitForState(page, (s) => s.level_label === 'Level 2');
     assert.equal(next.level_number, 2);
     assert.equal(next.settings.Level, 2);
@@ -269,35 +271,49 @@ for (const entry of unusableEntries) {
   });
 }
 
-test('a corrupt entry that cannot be kept aside is left as it is, never written over', async () => {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
-  try {
-    const stored = '{"Level": 7, "SoundOn';
-    await context.addInitScript((text) => {
-      try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
-      // The storage has no room for a copy.
-      const setItem = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (key, value) {
-        if (key.startsWith('aquaturn.settings.corrupt.')) {
-          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-        }
-        return setItem.call(this, key, value);
-      };
-    }, stored);
-    const {page, errors} = await openGame(context, server.url);
-    assert.equal((await state(page)).level_number, 1);
-    assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('QuotaExceededError')), errors.join('\n'));
-    // A change the game would write: the only copy of the player's entry stays.
-    await tapControl(page, 'UpperUI/SettingsButton');
-    await waitForState(page, (s) => s.settings_open);
-    await tapControl(page, 'Settings/SoundOn');
-    await waitForState(page, (s) => s.settings.SoundOn === 1);
-    await page.waitForTimeout(300);
-    assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), stored);
-  } finally {
-    await context.close();
-  }
-});
+// Moved aside when it cannot be read, copied aside when some values cannot be used.
+const noRoomCases = [
+  {name: 'a corrupt entry', stored: '{"Level": 7, "SoundOn', level: 1},
+  {name: 'an entry with a value the store cannot hold', stored: '{"Level": 7, "big": 1e99}', level: 7},
+];
+for (const c of noRoomCases) {
+  test(`${c.name} that cannot be kept aside is never written over, and is kept once there is room`, async () => {
+    const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      const stored = c.stored;
+      await context.addInitScript((text) => {
+        try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
+        // The storage has no room for a copy until the test makes some.
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key.startsWith('aquaturn.settings.corrupt.') && !window.roomAgain) {
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          }
+          return setItem.call(this, key, value);
+        };
+      }, stored);
+      const {page, errors} = await openGame(context, server.url);
+      assert.equal((await state(page)).level_number, c.level);
+      assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('QuotaExceededError')), errors.join('\n'));
+      // A change the game would write: the only copy of the player's entry stays.
+      await tapControl(page, 'UpperUI/SettingsButton');
+      await waitForState(page, (s) => s.settings_open);
+      await tapControl(page, 'Settings/SoundOn');
+      await waitForState(page, (s) => s.settings.SoundOn === 1);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => localStorage.getItem('aquaturn.settings')), stored);
+      // Room again: the retried write keeps the entry aside first, then writes the change.
+      await page.evaluate(() => { window.roomAgain = true; });
+      await page.waitForFunction(() => (localStorage.getItem('aquaturn.settings') || '').includes('"SoundOn":1'),
+                                 null, {timeout: 15000});
+      const aside = await page.evaluate(() => Object.keys(localStorage)
+        .filter((k) => k.startsWith('aquaturn.settings.corrupt.')).map((k) => localStorage.getItem(k)));
+      assert.deepEqual(aside, [stored]);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('a storage that refuses writes is reported once, the game plays on and writes once it can', async () => {
   const context = await browser.newContext({...phone, serviceWorkers: 'block'});

@@ -267,5 +267,79 @@ TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
   Engine::SetSettings(nullptr);
 }
 
+// A back end that holds `stored` (or cannot read it) and cannot keep a copy aside while
+// `keep_fails` is set: the stored text must then never be written over.
+class NoRoomAsideBackend final : public SettingsBackend {
+ public:
+  std::optional<std::string> stored;
+  bool unreadable = false;
+  bool keep_fails = true;
+  int saves = 0;
+  int kept = 0;
+  std::string Name() const override { return "store"; }
+  bool Load(std::optional<std::string>* text, std::string* error) override {
+    if (unreadable) *error = "read error";
+    *text = stored;
+    return !unreadable;
+  }
+  bool Save(const std::string& text, std::string*) override {
+    ++saves;
+    stored = text;
+    return true;
+  }
+  bool KeepAside(bool, std::string* where, std::string* error) override {
+    where->clear();
+    if (keep_fails) {
+      *error = "disk full";
+      return false;
+    }
+    ++kept;
+    *where = "store.corrupt";
+    return true;
+  }
+};
+
+TEST(SettingsKeepAsideTest, WhatCannotBeKeptAsideIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    bool unreadable;
+    bool read_as_float;  // the game reads the stored float as an integer first
+  };
+  const Case cases[] = {
+      {"unreadable", R"({"Level": 7})", true, false},
+      {"not a store", "{\"Level\": 7", false, false},
+      {"a value the store cannot hold", R"({"Level": 7, "big": 1e99})", false, false},
+      {"a value of another type", R"({"Level": 7.5})", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto owned = std::make_unique<NoRoomAsideBackend>();
+    NoRoomAsideBackend* backend = owned.get();
+    backend->stored = c.stored;
+    backend->unreadable = c.unreadable;
+    LogRecorder log;
+    PersistentSettingsStore store(std::move(owned));
+    if (c.read_as_float) {
+      EXPECT_EQ(store.GetInt("Level", 1), 1);
+    }
+    store.SetInt("Level", 2);
+    EXPECT_FALSE(store.Flush()) << "refused, not reported as written";
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(backend->saves, 0);
+    EXPECT_EQ(backend->stored, std::optional<std::string>(c.stored)) << "the only copy is intact";
+    EXPECT_EQ(store.GetInt("Level"), 2) << "the player's progress stays in memory";
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(Mentions(log, "not written: what it holds could not be kept aside (disk full)"), 1)
+        << "said once";
+
+    backend->keep_fails = false;  // room again: kept first, then written
+    EXPECT_TRUE(store.Flush());
+    EXPECT_GE(backend->kept, 1);
+    EXPECT_EQ(backend->saves, 1);
+    EXPECT_NE(backend->stored->find("\"Level\":2"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace engine

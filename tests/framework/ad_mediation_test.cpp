@@ -256,7 +256,12 @@ TEST_F(AdMediationFlowTest, FailedRewardedLoadsRetryAfterTwoFourAndEightSeconds)
   ServiceSettings s = LocalAds();
   s.local.ads.load = "fail";
   s.local.ads.load_seconds = 0;
-  StartAds(s);
+  StartServices(s);
+  // The hint button keeps a rewarded ad loading of its own accord: hidden, it leaves the
+  // request's loads the only ones.
+  game().engine().scene().Find("Canvas/LowerUI/AdButton")->SetActive(false);
+  RunUntil(1.2);
+  ASSERT_TRUE(AdMediation::IsInitialized());
   AdMediation::ShowRewardedAd(1, nullptr, nullptr, nullptr, 60);
   std::vector<double> loads;
   const double end = engine::Time::unscaledTime() + 16;

@@ -143,6 +143,8 @@ TEST_F(ShotCommandTest, FailuresSayWhatFailed) {
       {"--at 1" + out, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", 1, "cannot draw off screen"},
       {"--at 0.5 --out " + (dir_ / "taken").string(), "", 1, "shot_0.50.png: cannot write the picture"},
       {"--at 1 --data /nonexistent" + out, "", 2, "/nonexistent"},
+      {"--at 1 --click soon" + out, "", 2, "--click soon: not T:PATH"},
+      {"--at 1 --click 0.5:Nowhere" + out, "", 1, "--click: no interface control at Canvas/Nowhere"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

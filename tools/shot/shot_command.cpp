@@ -39,6 +39,8 @@ const char* const kUsage =
     "  --insets T,B     a safe area that leaves T points at the top and B at the bottom\n"
     "  --press T:PATH   hold a finger from game time T on the interface control Canvas/PATH\n"
     "                   (UpperUI/SettingsButton, LowerUI/RetryButton, Settings/SoundOn, ...)\n"
+    "  --click T:PATH   a tap at game time T on Canvas/PATH: down, then up 0.1 s later\n"
+    "                   (LowerUI/AdButton, AdPlaceholder/Screen/CloseButton, ...)\n"
     "  --json           also print the run's JSON state lines on stdout\n"
     "  run options      as for `aquaturn run` (see aquaturn run --help); --time defaults to\n"
     "                   the last T, --interval to 0 (only the last state line)\n";
@@ -108,7 +110,7 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
       continue;
     }
     if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height" || arg == "--scale" ||
-        arg == "--font" || arg == "--press" || arg == "--insets") {
+        arg == "--font" || arg == "--press" || arg == "--click" || arg == "--insets") {
       if (i + 1 >= argc) return arg + ": missing value (see --help)";
       const char* v = argv[++i];
       std::string error;
@@ -119,6 +121,7 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
       if (arg == "--scale") error = ParseScale(v, &o->scale);
       if (arg == "--font") o->font = v;
       if (arg == "--press") error = interface->AddPress(v);
+      if (arg == "--click") error = interface->AddPress(v, true);
       if (arg == "--insets") error = interface->SetInsets(v);
       if (!error.empty()) return error;
       continue;

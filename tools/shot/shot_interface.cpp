@@ -46,35 +46,39 @@ bool ShotInterface::Init(const std::string& font_path, std::string* error) {
   return true;
 }
 
-std::string ShotInterface::AddPress(const std::string& value) {
+std::string ShotInterface::AddPress(const std::string& value, bool lift) {
   const std::size_t colon = value.find(':');
   char* end = nullptr;
   const std::string time = value.substr(0, colon);
   const double t = std::strtod(time.c_str(), &end);
   if (colon == std::string::npos || time.empty() || *end || !std::isfinite(t) || t < 0 ||
       colon + 1 >= value.size()) {
-    return "--press " + value +
+    return std::string(lift ? "--click " : "--press ") + value +
            ": not T:PATH (game time in seconds, then a control such as LowerUI/RetryButton)";
   }
-  holds_.push_back({t, value.substr(colon + 1)});
+  holds_.push_back({t, value.substr(colon + 1), lift});
   return "";
 }
 
 bool ShotInterface::Press(engine::Scene& scene, double now, std::string* error) {
   for (std::size_t i = 0; i < holds_.size(); ++i) {
     Hold& h = holds_[i];
+    const int finger = 1000 + static_cast<int>(i);  // fingers the run's scripted touches do not use
+    if (h.done && h.lift && !h.lifted && now >= h.time + kClickSeconds - 1e-4) {
+      h.lifted = true;
+      engine::Input::TouchUp(finger);
+    }
     if (h.done || now < h.time - 1e-4) continue;
     h.done = true;
     engine::GameObject* o = scene.Find("Canvas/" + h.path);
     auto* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
     if (!rect) {
-      *error = "--press: no interface control at Canvas/" + h.path;
+      *error = std::string(h.lift ? "--click" : "--press") + ": no interface control at Canvas/" +
+               h.path;
       return false;
     }
     const engine::Rect& r = rect->rect;
-    // Fingers the scripted touches of the run do not use.
-    engine::Input::TouchDown(1000 + static_cast<int>(i),
-                             {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    engine::Input::TouchDown(finger, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   }
   return true;
 }

@@ -18,9 +18,12 @@ std::string DefaultFontAtlas();
 class ShotInterface {
  public:
   // --press T:PATH: a finger goes down at game time T on the middle of the interface control
-  // at Canvas/PATH and stays down (a held button shows pressed). "" or the error.
-  std::string AddPress(const std::string& value);
-  // Puts down the fingers whose time has come; false and the error for a missing control.
+  // at Canvas/PATH and stays down (a held button shows pressed); with `lift` (--click) it comes
+  // up again kClickSeconds later, a whole tap. "" or the error.
+  std::string AddPress(const std::string& value, bool lift = false);
+  static constexpr double kClickSeconds = 0.1;
+  // Puts down (and lifts) the fingers whose time has come; false and the error for a missing
+  // control.
   bool Press(engine::Scene& scene, double now, std::string* error);
 
   // Reads the atlas and starts the interface renderer in the current context.
@@ -38,7 +41,9 @@ class ShotInterface {
   struct Hold {
     double time;
     std::string path;
+    bool lift = false;
     bool done = false;
+    bool lifted = false;
   };
   render::UiRenderer renderer_;
   std::vector<Hold> holds_;

@@ -13,6 +13,7 @@
 #include "engine/device.h"
 #include "engine/haptics.h"
 #include "engine/random.h"
+#include "framework/player_services.h"
 #include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -113,6 +114,7 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   engine::Haptics::SetBackend(&game->haptics_);
   sdk::EventLog::events().clear();
   BuildGameScene(game->engine_->scene(), *data.data);
+  PlayerServices::notifications = &game->notifications_;  // recorded, not the local stand-in
   return game;
 }
 

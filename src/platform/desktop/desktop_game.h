@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "platform/common/game_data_files.h"
+#include "platform/common/logged_notifications.h"
 #include "platform/desktop/log_haptics.h"
 #include "platform/desktop/sdl_audio.h"
 
@@ -55,6 +56,7 @@ class DesktopGame {
   std::string settings_path_;
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
+  platform::LoggedNotifications notifications_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

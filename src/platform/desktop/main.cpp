@@ -19,6 +19,7 @@
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/desktop/debug_overlay.h"
+#include "platform/desktop/dev_panel_view.h"
 #include "platform/desktop/desktop_game.h"
 #include "platform/desktop/state_dump.h"
 #include "platform/desktop/touch_relay.h"
@@ -72,9 +73,11 @@ class App {
   render::Renderer renderer_;
   render::UiRenderer interface_;
   DebugOverlay overlay_;
+  DevPanelView dev_panel_;
   TouchRelay touches_;
   bool overlay_ready_ = false;
   bool overlay_on_ = false;
+  bool dev_panel_on_ = false;  // F2: the service events and settings over the game
   bool paused_ = false;     // the debug pause: the game clock stands
   bool step_once_ = false;  // the debug single step
   bool minimised_ = false;
@@ -144,7 +147,8 @@ engine::Vec2 App::ScreenPoint(float x, float y) const {
 void App::Dump() {
   if (options_.dump_file.empty()) return;
   WriteStateDump(options_.dump_file, game_->engine(),
-                 {window_w_, window_h_, drawable_w_, drawable_h_, overlay_on_, paused_});
+                 {window_w_, window_h_, drawable_w_, drawable_h_, overlay_on_, paused_,
+                  dev_panel_on_ ? &dev_panel_.lines() : nullptr});
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -160,6 +164,10 @@ void App::HandleEvent(const SDL_Event& e) {
         overlay_on_ = !overlay_on_ && overlay_ready_;
         if (!overlay_on_) paused_ = false;
         engine::Log::Info(std::string("Debug overlay ") + (overlay_on_ ? "on" : "off"));
+      }
+      if (e.key.keysym.sym == SDLK_F2) {
+        dev_panel_on_ = !dev_panel_on_;
+        engine::Log::Info(std::string("Developer panel ") + (dev_panel_on_ ? "on" : "off"));
       }
       if (overlay_on_ && e.key.keysym.sym == SDLK_p) {
         paused_ = !paused_;
@@ -324,6 +332,11 @@ int App::Run(const DesktopOptions& options) {
         Gameplay::_gameplay->_main_camera) {
       overlay_.Draw(*RotatingPipes::_rotating_pipes, *Gameplay::_gameplay->_main_camera,
                     drawable_w_, drawable_h_);
+    }
+    if (dev_panel_on_) {
+      const double now_s = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+      dev_panel_.Update(&engine::Engine::settings(), now_s, drawable_w_, drawable_h_);
+      interface_.Draw(dev_panel_.scene(), drawable_w_, drawable_h_, 1.0f);
     }
     SDL_GL_SwapWindow(sdl_.window);
     UpdateTitle(false);

@@ -51,6 +51,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   state["language"] = TranslateScript::GetLanguage();
   state["debug_overlay"] = window.debug_overlay;
   state["paused"] = window.paused;
+  if (window.dev_panel) state["dev_panel"] = *window.dev_panel;
   state["level_number"] = Gameplay::_level_number;
   nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
   RotatingPipes* board = RotatingPipes::_rotating_pipes;

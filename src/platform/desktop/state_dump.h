@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -14,6 +15,7 @@ struct WindowFacts {
   int drawable_width, drawable_height;  // pixels
   bool debug_overlay;
   bool paused;
+  const std::vector<std::string>* dev_panel;  // the developer panel's lines; null when hidden
 };
 
 // Writes the level, the fixed-step count and every piece with its cell, type, direction and

@@ -8,6 +8,7 @@
 #include "game/game_scene.h"
 #include "platform/common/game_data_files.h"
 #include "platform/web/test_hooks.h"
+#include "platform/web/web_dev_panel.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
@@ -56,6 +57,7 @@ int main() {
     auto settings = std::make_unique<web::LocalStorageSettingsStore>("aquaturn.settings");
     web::WebGame::Start(*loaded.data, std::move(settings));
     if (web::TestMode()) web::EnableTestHooks(*loaded.data);
+    if (web::DevPanelRequested()) web::ShowDevPanel();
   } catch (const std::exception& e) {
     Fail(std::string("The game could not start: ") + e.what());
   }

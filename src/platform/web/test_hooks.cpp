@@ -19,6 +19,7 @@
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "framework/notification_controller.h"
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
@@ -32,6 +33,7 @@ namespace aquaturn::web {
 namespace {
 
 std::optional<GameData> g_data;
+int g_last_notification = 0;              // the id the last test send was given
 std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
 
 // clang-format off
@@ -166,6 +168,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   Gameplay* g = Gameplay::_gameplay;
   s["settings_open"] = g && g->_settings && g->_settings->active_self();
   s["settings"] = nlohmann::json::parse(game->settings().ToJson());
+  s["last_notification"] = g_last_notification;
   s["sound_on"] = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
   s["vibration_on"] =
       VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
@@ -220,6 +223,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   bool on = arg == "true";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
   if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
+  if (NotificationController* n = NotificationController::Controller) {
+    // The notification controller's calls, which no game event makes yet.
+    if (call == "RequestNotifications") {
+      n->RequestAuthorization();
+      return 1;
+    }
+    if (call == "RegisterNotification") {
+      n->RegisterNotification();
+      return 1;
+    }
+    if (call == "SendNotification") {
+      web::g_last_notification =
+          n->SendNotification("Aquaturn", "The water is waiting", std::atoi(arg.c_str()));
+      return 1;
+    }
+  }
   if (!g) return 0;
   if (call == "OpenSettings")
     g->OpenSettings(on);

@@ -45,7 +45,8 @@ add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 # The preloaded package at /data is read as a folder, like the desktop reads its data.
-list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp)
+list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
+     src/platform/common/dev_panel.cpp)
 add_executable(aquaturn_web ${WEB_SOURCES})
 target_link_libraries(aquaturn_web PRIVATE aquaturn_render aquaturn_core)
 add_dependencies(aquaturn_web web_package)
@@ -53,7 +54,7 @@ set_target_properties(aquaturn_web PROPERTIES OUTPUT_NAME aquaturn RUNTIME_OUTPU
 set_property(TARGET aquaturn_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/.stamp)
 target_link_options(aquaturn_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${WEB_PACKAGE}/data@/data")
 
 # The page, manifest and service worker; the worker's cache is named after the build's files,

@@ -13,10 +13,12 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
+#include "framework/player_services.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_notifications.h"
 #include "platform/web/web_page.h"
 #include "sdk/event_log.h"
 
@@ -26,6 +28,7 @@ namespace {
 std::unique_ptr<WebGame> g_game;
 WebAudio* g_audio = nullptr;
 WebHaptics g_haptics;
+BrowserNotifications g_notifications;
 CanvasSize g_canvas;
 double g_pixel_ratio = 1;  // read by the touch handlers
 int g_css_height = 0;
@@ -125,6 +128,7 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   engine::Haptics::SetBackend(&g_haptics);
   sdk::EventLog::events().clear();
   BuildGameScene(game->engine_->scene(), data);
+  PlayerServices::notifications = &g_notifications;  // the page's, not the local stand-in
   g_game = std::move(game);
   g_game->engine_->Start();
   g_game->settings_->Flush();

@@ -118,8 +118,9 @@ bool LocalStorageEntry::KeepAside(bool move, std::string* where, std::string* er
     return false;
   }
   *where = "\"" + result.substr(1) + "\"";
-  // A moved entry is safe in its new place, so the store may take the old key again.
-  if (move) keep_stored_ = false;
+  // The entry is safe in its new place (moved or copied), so the store may take the key again;
+  // the store retries a keep that failed before its next write.
+  keep_stored_ = false;
   return true;
 }
 

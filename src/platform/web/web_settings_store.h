@@ -24,7 +24,7 @@ class LocalStorageEntry final : public engine::SettingsBackend {
  private:
   std::string key_;
   // An entry that could not be used and could not be kept aside is the only copy of what the
-  // player had: it is never written over.
+  // player had: it is not written over until a later keep aside succeeds.
   bool keep_stored_ = false;
 };
 

@@ -1,0 +1,249 @@
+// The test ads and the hint as the player meets them: the placeholder over the game, its close
+// control, the reward's ring on the piece to turn, all through touches on the real game.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/pointer_events.h"
+#include "engine/render_components.h"
+#include "framework/services_fixture.h"
+#include "game/hint.h"
+#include "sdk/local_services.h"
+
+namespace aquaturn::testing {
+namespace {
+
+// Source, two straights turned across the flow, a bowl: two taps win it, so turning the first
+// leaves the level playing.
+const std::string kTwoTaps = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
+                                     Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
+
+engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+class RewardedHintFlowTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServiceSettings s = LocalAds();
+    s.local.ads.show_seconds = 0;  // the ad stays until its close control is tapped
+    StartServices(s, {}, {kTwoTaps, kTwoTaps});
+    RewardedHint::Clear();
+    RunUntil(4);  // started, and a rewarded ad loaded
+  }
+  void TearDown() override {
+    RewardedHint::Clear();
+    ServicesTest::TearDown();
+  }
+
+  engine::GameObject* Object(const std::string& path) {
+    engine::GameObject* o = game().engine().scene().Find("Canvas/" + path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  engine::Rect RectOf(const std::string& path) {
+    engine::GameObject* o = Object(path);
+    return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
+  }
+  bool Shown(const std::string& path) {
+    engine::GameObject* o = Object(path);
+    return o && o->ActiveInHierarchy();
+  }
+  // A tap at screen point `at`, held for a few frames, with frames after it for the services.
+  void TapScreen(engine::Vec2 at) {
+    engine::Input::TouchDown(7, at);
+    Frames(3);
+    engine::Input::TouchUp(7);
+    Frames(3);
+  }
+  void TapControl(const std::string& path) { TapScreen(Middle(RectOf(path))); }
+  std::vector<int> Directions() {
+    std::vector<int> out;
+    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
+      Grid g = board()._rotating_object_grid_index[k];
+      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
+    }
+    return out;
+  }
+  engine::Vec2 ScreenOf(engine::Vec3 world) {
+    engine::Vec3 s = gameplay()._main_camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+};
+
+TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePieceTheSolverNames) {
+  ASSERT_TRUE(AdMediation::isRewardedAdReady());
+  ASSERT_TRUE(Shown("LowerUI/AdButton/AdIcon"));
+  ASSERT_FALSE(Shown("AdPlaceholder/Screen"));
+  const std::vector<int> start = Directions();
+  // What the solver says for the layout as written, worked out apart from the board.
+  LayoutReadResult layout = ParseLevelLayout(kTwoTaps, "two taps");
+  ASSERT_TRUE(layout.layout) << layout.error;
+  const Hint expected = NextHint(*layout.layout, start);
+  ASSERT_TRUE(expected.found) << expected.error;
+
+  TapControl("LowerUI/AdButton");
+  Frames(3);
+  ASSERT_TRUE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_EQ(sdk::AdPlaceholder::Current().format, "REWARDED");
+  ASSERT_TRUE(Shown("AdPlaceholder/Screen"));
+  EXPECT_EQ(Object("AdPlaceholder/Screen/Card/Format")->GetComponent<engine::TextElement>()->text,
+            "Rewarded");
+  // Over the whole screen, the board and the other controls beneath it.
+  const engine::Rect screen = RectOf("AdPlaceholder/Screen");
+  EXPECT_EQ(screen.width, static_cast<float>(engine::Device::info().screen_width));
+  EXPECT_EQ(screen.height, static_cast<float>(engine::Device::info().screen_height));
+
+  // Taps on the pieces and on the controls under the ad reach neither; the ad waits.
+  const engine::Vec2 hinted =
+      ScreenOf(PieceAt(expected.column, expected.row)->_rotating_object->WorldPosition());
+  TapScreen(hinted);
+  EXPECT_FALSE(board()._clicking);
+  TapControl("LowerUI/RetryButton");
+  TapControl("UpperUI/SettingsButton");
+  RunFor(5);
+  EXPECT_EQ(Directions(), start);
+  EXPECT_FALSE(Shown("Settings"));
+  EXPECT_TRUE(sdk::AdPlaceholder::Current().visible) << "the test ad waits for its close button";
+  EXPECT_FALSE(RewardedHint::Current().found);
+
+  TapControl("AdPlaceholder/Screen/CloseButton");
+  Frames(3);
+  EXPECT_FALSE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_FALSE(Shown("AdPlaceholder/Screen"));
+  const Hint& hint = RewardedHint::Current();
+  ASSERT_TRUE(hint.found) << "the reward came with the close";
+  EXPECT_EQ(hint.piece, expected.piece);
+  EXPECT_EQ(hint.column, expected.column);
+  EXPECT_EQ(hint.row, expected.row);
+  EXPECT_EQ(hint.quarter_turns, expected.quarter_turns);
+
+  // The ring sits round that piece and names its taps.
+  ASSERT_TRUE(Shown("Hint/Ring"));
+  const engine::Vec2 ring = Middle(RectOf("Hint/Ring"));
+  EXPECT_NEAR(ring.x, hinted.x, 1);
+  EXPECT_NEAR(ring.y, hinted.y, 1);
+  EXPECT_GT(RectOf("Hint/Ring").width, 0);
+  EXPECT_EQ(Object("Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text,
+            std::to_string(expected.quarter_turns));
+  // It pulses.
+  const float width = RectOf("Hint/Ring").width;
+  RunFor(0.45);
+  EXPECT_NE(RectOf("Hint/Ring").width, width);
+
+  // The game goes on: a tap on another piece turns it and keeps the hint; a tap on the hinted
+  // piece turns it and ends the hint.
+  const int other = expected.column == 1 ? 2 : 1;
+  Tap(other == 1 ? -1.25f : 1.25f, 0);
+  Frames(2);
+  EXPECT_NE(Directions(), start);
+  EXPECT_TRUE(RewardedHint::Current().found);
+  EXPECT_TRUE(Shown("Hint/Ring"));
+  TapScreen(hinted);
+  EXPECT_FALSE(RewardedHint::Current().found);
+  EXPECT_FALSE(Shown("Hint/Ring"));
+  // The button has the next ad ready by itself.
+  RunFor(3);
+  EXPECT_TRUE(Shown("LowerUI/AdButton/AdIcon"));
+}
+
+// A game level whose hinted piece needs three quarter turns: the badge counts them down, tap
+// by tap, and the ring goes with the last; a retry part way ends the hint too.
+TEST_F(RewardedHintFlowTest, TheBadgeCountsTheTurnsDownAndTheRingGoesWithTheLast) {
+  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
+  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  ServiceSettings s = LocalAds();
+  s.local.ads.show_seconds = 0;
+  for (bool retry : {false, true}) {
+    SCOPED_TRACE(retry ? "a retry after one turn" : "every turn");
+    StartServices(s, {}, {level30});
+    RewardedHint::Clear();
+    RunUntil(4);
+    TapControl("LowerUI/AdButton");
+    Frames(3);
+    TapControl("AdPlaceholder/Screen/CloseButton");
+    Frames(3);
+    const Hint hint = RewardedHint::Current();
+    ASSERT_TRUE(hint.found);
+    ASSERT_EQ(hint.quarter_turns, 3);
+    const engine::Vec2 piece =
+        ScreenOf(PieceAt(hint.column, hint.row)->_rotating_object->WorldPosition());
+    auto badge = [&] {
+      return Object("Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text;
+    };
+    EXPECT_EQ(badge(), "3");
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_EQ(badge(), "2");
+    if (retry) {
+      TapControl("LowerUI/RetryButton");
+      EXPECT_FALSE(RewardedHint::Current().found);
+      EXPECT_FALSE(Shown("Hint/Ring"));
+      continue;
+    }
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_EQ(badge(), "1");
+    ASSERT_TRUE(Shown("Hint/Ring"));
+    TapScreen(piece);
+    RunFor(0.5);
+    EXPECT_FALSE(RewardedHint::Current().found);
+    EXPECT_FALSE(Shown("Hint/Ring"));
+  }
+}
+
+TEST_F(RewardedHintFlowTest, AHintEndsWhenTheLevelChanges) {
+  TapControl("LowerUI/AdButton");
+  Frames(3);
+  TapControl("AdPlaceholder/Screen/CloseButton");
+  Frames(3);
+  ASSERT_TRUE(Shown("Hint/Ring"));
+  gameplay().GoToNextLevel();
+  Frames(3);
+  EXPECT_FALSE(RewardedHint::Current().found);
+  EXPECT_FALSE(Shown("Hint/Ring"));
+}
+
+// A won level's interstitial waits on its card; a tap beside the close button does nothing,
+// the close button lets the next level come.
+TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenTheNextLevelComes) {
+  ServiceSettings s = LocalAds();
+  s.local.ads.show_seconds = 0;
+  const std::string one_tap =
+      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
+  StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
+  RunUntil(6);
+  board()._last_time_interstitial_ad_shown = -100;  // the interstitial rule lets this win ask
+  Tap(0, 0);
+  const double end = engine::Time::time() + 20;
+  while (!sdk::AdPlaceholder::Current().visible && engine::Time::time() < end) Frames(1);
+  ASSERT_TRUE(sdk::AdPlaceholder::Current().visible) << "the win showed no interstitial";
+  EXPECT_EQ(sdk::AdPlaceholder::Current().format, "INTER");
+  TapScreen(Middle(RectOf("AdPlaceholder/Screen/Card")));
+  TapControl("UpperUI/SettingsButton");
+  RunFor(3);
+  EXPECT_TRUE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_FALSE(Shown("Settings"));
+  EXPECT_EQ(store().GetInt("Level"), 4) << "the next level waits behind the ad";
+
+  TapControl("AdPlaceholder/Screen/CloseButton");
+  RunFor(3);
+  EXPECT_FALSE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_EQ(store().GetInt("Level"), 5);
+  EXPECT_EQ(engine::Audio::masterVolume(), 1) << "the sound is back";
+}
+
+// With no ad ready the button does nothing, and no placeholder ever shows.
+TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintButtonOpensNothing) {
+  StartServices(NoAds(), {}, {kTwoTaps});
+  RunUntil(4);
+  ASSERT_TRUE(Shown("LowerUI/AdButton/LoadingIcon"));
+  TapControl("LowerUI/AdButton");
+  RunFor(2);
+  EXPECT_FALSE(sdk::AdPlaceholder::Current().visible);
+  EXPECT_FALSE(Shown("AdPlaceholder/Screen"));
+  EXPECT_FALSE(RewardedHint::Current().found);
+}
+
+}  // namespace
+}  // namespace aquaturn::testing
