@@ -7,6 +7,9 @@
 // from a snapshot every 50 steps (outside the timing) so the water never settles into a
 // cheaper state.
 //
+// BM_FixedStepScattered is the same water in slots spread over the whole pool, as after minutes
+// of play, when particles have come and gone and the pool hands out free slots anywhere.
+//
 // BM_Floor is the least any contact search on this water can do: rebuild a square hash and
 // test the distance of every candidate pair in the 3 x 3 squares around each particle, once
 // per unordered pair, resolving nothing. Read the step and the contact pass as ratios to it.
@@ -51,7 +54,8 @@ std::string FullBoardLayout() {
 
 class FullBoard {
  public:
-  explicit FullBoard(int particles) {
+  // `spread`: particles take every spread-th slot of the pool, the others stay free.
+  explicit FullBoard(int particles, int spread = 1) {
     GameDataResult loaded =
         LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                       std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
@@ -74,7 +78,7 @@ class FullBoard {
     game_->Start();
     RotatingPipes& b = board();
     engine::Random::InitState(7);
-    for (int i = 0; i < particles; ++i) {
+    for (int i = 0; i < particles * spread; ++i) {
       int column = i % 6, row = (i / 6) % 7;
       Grid g{column, row, 0};
       engine::Vec2 c = b.GridCenterPosition(g);
@@ -83,6 +87,7 @@ class FullBoard {
       int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
       if (slot < 0) break;
       b._balls[static_cast<std::size_t>(slot)]._grid = g;
+      if (slot % spread != 0) b._balls[static_cast<std::size_t>(slot)].DisableBall();
     }
     for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
     snapshot_ = b._balls;
@@ -109,8 +114,8 @@ class FullBoard {
 };
 
 template <class Pass>
-void RunPass(benchmark::State& state, Pass pass) {
-  FullBoard full(static_cast<int>(state.range(0)));
+void RunPass(benchmark::State& state, Pass pass, int spread = 1) {
+  FullBoard full(static_cast<int>(state.range(0)), spread);
   if (!full.error().empty()) {
     state.SkipWithError(full.error().c_str());
     return;
@@ -139,6 +144,12 @@ void BM_FixedStep(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.PhysicsUpdate(dt); });
 }
 BENCHMARK(BM_FixedStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedStepScattered(benchmark::State& state) {
+  RunPass(
+      state, [](RotatingPipes& b, float dt) { b.PhysicsUpdate(dt); }, 6);
+}
+BENCHMARK(BM_FixedStepScattered)->Arg(250)->Unit(benchmark::kMicrosecond);
 
 void BM_SquareHash(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) {

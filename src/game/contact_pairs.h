@@ -113,6 +113,7 @@ struct ContactScratch {
   std::vector<std::int32_t> kind;         // water kind
   std::vector<std::int32_t> touches;      // contacts this step
   std::vector<std::int32_t> wave;         // latest wave of the batch that moves the particle
+  std::vector<std::int32_t> slot_stamp;   // step that last copied the slot
   // The square hash copied so that each column's squares lie one after another in row order:
   // the three squares of a column around a particle are one run of entries.
   std::vector<std::int32_t> square_start;  // first entry of each square, one past the last

@@ -72,7 +72,7 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   // Entries have room for a group of four that starts at the last one.
   for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
   for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
-  for (auto* v : {&code, &column, &row, &kind, &touches, &wave}) v->assign(n, 0);
+  for (auto* v : {&code, &column, &row, &kind, &touches, &wave, &slot_stamp}) v->assign(n, 0);
   const std::size_t q = static_cast<std::size_t>(squares);
   square_start.assign(q + 1, 0);
   square_count.assign(q, 0);
@@ -93,20 +93,18 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const int squares = _squares_width * _squares_height;
   const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
 
-  // Slots above the highest one in play hold nothing.
-  int end = _number_of_balls;
-  while (end > 0 && !_balls[static_cast<std::size_t>(end - 1)]._enabled) --end;
-
   // Compact copies of what the pass reads and writes, and the squares the particles are in.
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
     std::fill(s.square_stamp.begin(), s.square_stamp.end(), 0);
+    std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
     s.stamp = 0;
   }
   ++s.stamp;
   int used = 0;
-  for (int i = 0; i < end; ++i) {
+  for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const Ball& b = _balls[k];
+    s.slot_stamp[k] = s.stamp;
     s.x[k] = b._position.x;
     s.y[k] = b._position.y;
     if (!b._enabled) {
@@ -154,7 +152,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     for (int m = 0; m < s.square_count[q]; ++m, ++e) {
       const int j = square._balls[static_cast<std::size_t>(m)];
       s.entry_slot[e] = j;
-      if (j >= 0 && j < end) {
+      // Only slots copied above are in play; any other entry is a free slot.
+      if (j >= 0 && j < MAX_BALLS && s.slot_stamp[static_cast<std::size_t>(j)] == s.stamp) {
         const std::size_t jk = static_cast<std::size_t>(j);
         s.entry_x[e] = s.x[jk];
         s.entry_y[e] = s.y[jk];
@@ -302,7 +301,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const std::int32_t* const square_start_ = s.square_start.data();
   const Mask4 lanes = {0, 1, 2, 3};
   int pairs = 0;
-  for (int i = 0; i < end; ++i) {
+  for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const float ra = radius_[k];
     if (ra < 0) continue;
@@ -349,7 +348,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   }
   resolve(pairs);
 
-  for (int i = 0; i < end; ++i) {
+  for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     Ball& b = _balls[k];
     if (!b._enabled) continue;

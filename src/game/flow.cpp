@@ -255,7 +255,7 @@ void RotatingPipes::EmitWater(float delta_time) {
 void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
   // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
   // network needs water, each unit of a network's surplus drains one particle in its source.
-  for (int s = 0; s < _number_of_balls; ++s) {
+  for (const int s : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     const Grid g = ball._grid;
@@ -294,28 +294,35 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
-  // The free particle nearest to the neighbour's centre; the earlier listed wins a tie.
-  const int count = _grid_balls_count[grid_index.x][grid_index.y][is_grid_second_pipe];
-  const auto& list = _grid_balls[grid_index.x][grid_index.y][is_grid_second_pipe];
-  Ball* chosen = nullptr;
+  // The free particle nearest to the neighbour's centre; the earlier listed wins a tie. The
+  // particles have not moved since they were listed, so their listed places are where they are.
+  const int x = grid_index.x, y = grid_index.y, z = is_grid_second_pipe;
+  const int count = _grid_balls_count[x][y][z];
+  const float* const xs = _grid_balls_x[x][y][z].data();
+  const float* const ys = _grid_balls_y[x][y][z].data();
+  std::uint8_t* const flowing = _grid_balls_flowing[x][y][z].data();
+  int chosen = -1;
   float best = 0;  // squared world units
   for (int i = 0; i < count; ++i) {
-    Ball& ball = _balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
-    if (ball._flowing) continue;
-    const float d = (c - ball._position).SqrMagnitude();
-    if (!chosen || d < best) {
-      chosen = &ball;
+    if (flowing[i]) continue;
+    const float dx = c.x - xs[i], dy = c.y - ys[i];
+    const float d = dx * dx + dy * dy;
+    if (chosen < 0 || d < best) {
+      chosen = i;
       best = d;
     }
   }
-  if (!chosen) return;
+  if (chosen < 0) return;
 
-  chosen->_flowing = true;
+  flowing[chosen] = 1;
+  const int slot = _grid_balls[x][y][z][static_cast<std::size_t>(chosen)];
+  Ball* const ball = &_balls[static_cast<std::size_t>(slot)];
+  ball->_flowing = true;
   --unpushed;
-  engine::Vec2 u = c - chosen->_position;
+  engine::Vec2 u = c - ball->_position;
   const float length = u.Magnitude();
   u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
-  chosen->_velocity +=
+  ball->_velocity +=
       u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
   ++_flow_added_balls[n.x][n.y][l];
 }

@@ -44,7 +44,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
   const bool won = _win_status == WinStatus::Win;
   const float drift = won ? kInletDriftWin : kInletDrift;
 
-  for (int i = 0; i < _number_of_balls; ++i) {
+  for (const int i : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(i)];
     if (!ball._enabled) continue;
     // A constant per-slot offset keeps overlapping sprites in a stable depth order.

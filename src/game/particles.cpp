@@ -34,21 +34,33 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
   ball._radius = BALL_RADIUS;
   ball.Init(position.xy(), velocity);
   ball.SetBallType(ball_type, _ball_sprites);
+  ListSlotInPlay(slot);
   return slot;
+}
+
+void RotatingPipes::ListSlotInPlay(int slot) {
+  // Slots mostly come in ascending order, so the common case appends.
+  if (_slots_in_play.empty() || _slots_in_play.back() < slot) {
+    _slots_in_play.push_back(slot);
+    return;
+  }
+  const auto at = std::lower_bound(_slots_in_play.begin(), _slots_in_play.end(), slot);
+  if (*at != slot) _slots_in_play.insert(at, slot);
 }
 
 void RotatingPipes::RebuildSquares() {
   // Only the squares filled in the previous step hold entries; `_prev_position` is where each
-  // particle was entered then, so emptying those squares empties the whole hash.
+  // particle was entered then, so emptying those squares empties the whole hash. The same scan
+  // lists the slots in play for every pass of this step: the only one that reads the whole pool.
+  _slots_in_play.clear();
   for (int s = 0; s < _number_of_balls; ++s) {
     const Ball& ball = _balls[static_cast<std::size_t>(s)];
     SquareAt(Square_i(ball._prev_position.x), Square_j(ball._prev_position.y))._number_of_balls = 0;
+    if (ball._enabled) _slots_in_play.push_back(s);
   }
-  _number_of_enabled_balls = 0;
-  for (int s = 0; s < _number_of_balls; ++s) {
+  _number_of_enabled_balls = static_cast<int>(_slots_in_play.size());
+  for (const int s : _slots_in_play) {
     const Ball& ball = _balls[static_cast<std::size_t>(s)];
-    if (!ball._enabled) continue;
-    ++_number_of_enabled_balls;
     Square& square = SquareAt(Square_i(ball._position.x), Square_j(ball._position.y));
     if (square._number_of_balls < Square::MAX_BALLS) {
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
@@ -61,7 +73,7 @@ void RotatingPipes::RebuildSquares() {
 }
 
 void RotatingPipes::ResetBallsForStep(float delta_time) {
-  for (int s = 0; s < _number_of_balls; ++s) {
+  for (const int s : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     ball._prev_position = ball._position;
@@ -86,7 +98,7 @@ void RotatingPipes::UpdateBallGrids() {
     if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
   }
   const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
-  for (int s = 0; s < _number_of_balls; ++s) {
+  for (const int s : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     ball._flowing = false;
@@ -117,7 +129,11 @@ void RotatingPipes::UpdateBallGrids() {
 
     std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
     if (count < MAX_BALLS_PER_GRID) {
-      _grid_balls[g.x][g.y][g.z][static_cast<std::size_t>(count)] = s;
+      const std::size_t at = static_cast<std::size_t>(count);
+      _grid_balls[g.x][g.y][g.z][at] = s;
+      _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
+      _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
+      _grid_balls_flowing[g.x][g.y][g.z][at] = 0;
       ++count;
     } else {
       // The flow cannot push this particle in this step.

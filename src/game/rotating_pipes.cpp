@@ -74,6 +74,8 @@ void RotatingPipes::Init() {
   engine::Log::Info("Squares dimensions = [" + std::to_string(_squares_width) + "," +
                     std::to_string(_squares_height) + "]");
   _number_of_balls = 0;
+  _slots_in_play.reserve(static_cast<std::size_t>(MAX_BALLS));
+  _slots_in_play.clear();
   _fill_vibration = _ball_hit_vibration = false;
   _clicking = _prev_clicking = false;
 }
@@ -153,6 +155,7 @@ void RotatingPipes::StartLevel() {
   _win_status = WinStatus::Playing;
   for (int i = 0; i < _number_of_water_sources; ++i) _last_frame_added_water[i] = 0;
   for (Ball& ball : _balls) ball.DisableBall();
+  _slots_in_play.clear();
   _next_available_ball = 0;
   ForEachLevelObject([](ILevelObject& object) { object.StartLevel(); });
   for (int k = 0; k < _number_of_rotating_objects; ++k) {

@@ -141,6 +141,11 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // zero lets a push stop without scanning the pipe (flow.cpp).
   SlotArray<std::int32_t> _flow_unpushed{};
   SlotArray<std::array<std::int32_t, MAX_BALLS_PER_GRID>> _grid_balls{};
+  // Beside each list: where its particles were when listed (world units) and whether the flow
+  // has pushed them, so the flow's nearest-particle search reads one short run of memory.
+  SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_x{};
+  SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_y{};
+  SlotArray<std::array<std::uint8_t, MAX_BALLS_PER_GRID>> _grid_balls_flowing{};
 
   // --- Other board state -----------------------------------------------------------------------
   int _grid_size_x = 1;
@@ -153,6 +158,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _number_of_balls = 0;          // high-water mark of handed-out slots
   int _number_of_enabled_balls = 0;  // particles in play, recounted every step
   int _next_available_ball = 0;      // slot handed out last
+  // Slots in play in ascending order: every enabled slot, plus any switched off since the step
+  // began. Listed afresh at the start of each step and kept by `AddBall`, so the passes visit
+  // the particles in slot order without scanning the free slots of the pool.
+  std::vector<std::int32_t> _slots_in_play;
   std::vector<Square> _squares;      // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;
@@ -225,6 +234,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
 
   // --- Particles --------------------------------------------------------------------------------
   int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
+  // Lists `slot` among the slots in play, in its place, unless it is listed already.
+  void ListSlotInPlay(int slot);
   // (Inline: every particle pass that uses the hash calls these.) A coordinate's cell is
   // floor(1 / square size x (extent / 2 + v)) clamped to [0, count); the clamp runs on the
   // float so that a far-away or NaN coordinate lands on a border cell instead of overflowing

@@ -212,7 +212,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       cells[x * GRID_MAX_SIZE_Y + y] = CellWallsAt(*this, x, y);
   }
 
-  for (int i = 0; i < _number_of_balls; ++i) {
+  for (const int i : _slots_in_play) {
     Ball& ball = _balls[static_cast<std::size_t>(i)];
     if (!ball._enabled) continue;
     const Grid g = ball._grid;

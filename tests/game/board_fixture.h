@@ -106,6 +106,7 @@ class BoardTest : public ::testing::Test {
   void EmptyPool() {
     for (Ball& b : board()._balls) b.DisableBall();
     board()._number_of_balls = 0;
+    board()._slots_in_play.clear();
   }
   // A full-size particle in a chosen slot, belonging to pipe `grid`, at depth `z`.
   Ball& PlaceBall(int slot, engine::Vec2 position, engine::Vec2 velocity, Grid grid, float z = 0) {
@@ -115,6 +116,7 @@ class BoardTest : public ::testing::Test {
     b._grid = grid;
     b._position_z = z;
     board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
+    board().ListSlotInPlay(slot);
     return b;
   }
   // A full-size particle of kind 1 at rest, from the pool as a source would take it.

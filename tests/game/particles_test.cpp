@@ -1,4 +1,5 @@
 // Tests of the particle pool, the square hash, the per-step reset and the pipe membership lists.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -64,6 +65,43 @@ TEST_F(ParticlePoolTest, AFullPoolRefusesAndThenReusesTheFirstFreeSlotAfterTheLa
   board().StartLevel();
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 1) << "the scan starts after slot 0";
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 2);
+}
+
+// The passes visit the slots listed in play: each particle once, in slot order, including one
+// handed a freed slot in the middle of a step.
+TEST_F(ParticlePoolTest, SlotsInPlayListEveryParticleOnceInSlotOrderAsSlotsAreReused) {
+  StartGame({OneBowl()});
+  FillPool();
+  board().RebuildSquares();
+  auto enabled_slots = [&] {
+    std::vector<int> slots;
+    for (int s = 0; s < board()._number_of_balls; ++s) {
+      if (BallAt(s)._enabled) slots.push_back(s);
+    }
+    return slots;
+  };
+  ASSERT_EQ(board()._slots_in_play, enabled_slots());
+
+  // Freed during the step and handed out again (the wrap gives 0, then 5), one left free.
+  for (int s : {1499, 700, 5, 0}) BallAt(s).DisableBall();
+  ASSERT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 0);
+  ASSERT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 5);
+  const std::vector<int>& listed = board()._slots_in_play;
+  EXPECT_TRUE(std::adjacent_find(listed.begin(), listed.end(),
+                                 [](int a, int b) { return a >= b; }) == listed.end())
+      << "ascending, no slot twice";
+  const std::vector<int> in_play = enabled_slots();
+  EXPECT_TRUE(std::includes(listed.begin(), listed.end(), in_play.begin(), in_play.end()));
+
+  // The next step lists exactly the particles in play.
+  board().RebuildSquares();
+  EXPECT_EQ(board()._slots_in_play, enabled_slots());
+  EXPECT_EQ(board()._number_of_enabled_balls, 1498);
+
+  // A level start frees every slot; the next particle is the only one listed.
+  board().StartLevel();
+  const int slot = board().AddBall({0, 0, 0}, {0, 0}, 1);
+  EXPECT_EQ(board()._slots_in_play, (std::vector<int>{slot}));
 }
 
 TEST_F(ParticlePoolTest, AReusedSlotStartsAsAFreshFullSizeParticle) {
