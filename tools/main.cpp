@@ -12,7 +12,7 @@ int GenerateCommand(int argc, char** argv);
 int LevelsCommand(int argc, char** argv);
 int FontCommand(int argc, char** argv);
 int SoundsCommand(int argc, char** argv);
-}
+}  // namespace aquaturn::tools
 
 namespace {
 

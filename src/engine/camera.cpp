@@ -39,11 +39,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 void Camera::Render(const std::function<void(RenderTexture* target)>& draw) {
   GameObject* object = game_object();
   if (object) {
-    for (std::size_t i = 0; i < object->components().size(); ++i) object->components()[i]->OnPreRender();
+    for (std::size_t i = 0; i < object->components().size(); ++i)
+      object->components()[i]->OnPreRender();
   }
   draw(targetTexture);
   if (object) {
-    for (std::size_t i = 0; i < object->components().size(); ++i) object->components()[i]->OnPostRender();
+    for (std::size_t i = 0; i < object->components().size(); ++i)
+      object->components()[i]->OnPostRender();
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/input.h"
-#include "engine/log.h"
 #include "engine/input_record.h"
+#include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/time.h"
 

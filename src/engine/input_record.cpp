@@ -26,7 +26,8 @@ using Kind = InputEvent::Kind;
 bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool Has(const std::vector<Touch>& touches, int finger) {
-  return std::any_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.finger_id == finger; });
+  return std::any_of(touches.begin(), touches.end(),
+                     [finger](const Touch& t) { return t.finger_id == finger; });
 }
 
 }  // namespace
@@ -75,8 +76,10 @@ void InputRecords::DiffTouches(std::vector<InputEvent>* events) {
     }
   }
   std::size_t same = 0;  // leading fingers of `now` that kept their place
-  while (same < now.size() && same < kept.size() && now[same].finger_id == kept[same].finger_id) ++same;
-  for (std::size_t j = same; j < kept.size(); ++j) events->push_back({Kind::kUp, kept[j].finger_id, {}, {}, {}});
+  while (same < now.size() && same < kept.size() && now[same].finger_id == kept[same].finger_id)
+    ++same;
+  for (std::size_t j = same; j < kept.size(); ++j)
+    events->push_back({Kind::kUp, kept[j].finger_id, {}, {}, {}});
   for (std::size_t i = 0; i < same; ++i) {
     if (!SameBits(now[i].position, kept[i].position)) {
       events->push_back({Kind::kMove, now[i].finger_id, now[i].position, {}, {}});

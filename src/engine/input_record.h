@@ -15,9 +15,9 @@ struct InputEvent {
   enum class Kind { kDown, kMove, kUp, kCall };
   Kind kind = Kind::kDown;
   int finger = 0;
-  Vec2 position;          // touches: screen pixels, (0, 0) bottom left
-  std::string name;       // calls: the control ("OpenSettings", "ClickedRetry", ...)
-  std::string argument;   // calls: "true", "false", a number or ""
+  Vec2 position;         // touches: screen pixels, (0, 0) bottom left
+  std::string name;      // calls: the control ("OpenSettings", "ClickedRetry", ...)
+  std::string argument;  // calls: "true", "false", a number or ""
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -61,7 +61,7 @@ class InputRecords {
  private:
   static void DiffTouches(std::vector<InputEvent>* events);
   static std::vector<InputEvent> pending_calls_;
-  static std::vector<Touch> last_touches_;  // what the step before saw
+  static std::vector<Touch> last_touches_;                // what the step before saw
   static std::vector<Touch> now_touches_, kept_touches_;  // scratch of DiffTouches
   static StepInput current_;
   static std::vector<StepInput> replay_;

@@ -8,9 +8,9 @@ namespace {
 
 // pi / 2 split in three so that k * each part is exact for the quadrant counts we meet
 // (Cody and Waite): the reduced angle keeps its full precision.
-constexpr double kHalfPi1 = 1.5707963267341256e+00;   // 33 bits of pi / 2
-constexpr double kHalfPi2 = 6.0771005063039660e-11;   // the next 33
-constexpr double kHalfPi3 = 2.0222662487959506e-21;   // the rest, to double precision
+constexpr double kHalfPi1 = 1.5707963267341256e+00;  // 33 bits of pi / 2
+constexpr double kHalfPi2 = 6.0771005063039660e-11;  // the next 33
+constexpr double kHalfPi3 = 2.0222662487959506e-21;  // the rest, to double precision
 constexpr double kTwoOverPi = 6.3661977236758138e-01;
 constexpr double kHalfPi = 1.5707963267948966e+00;
 
@@ -18,28 +18,28 @@ constexpr double kHalfPi = 1.5707963267948966e+00;
 // terms are below 1e-17 there. Horner's rule, evaluated in a fixed order.
 double SinPoly(double r) {
   const double z = r * r;
-  double p = -1.0 / 355687428096000.0;          // -1/17!
-  p = p * z + 1.0 / 1307674368000.0;            // 1/15!
-  p = p * z - 1.0 / 6227020800.0;               // -1/13!
-  p = p * z + 1.0 / 39916800.0;                 // 1/11!
-  p = p * z - 1.0 / 362880.0;                   // -1/9!
-  p = p * z + 1.0 / 5040.0;                     // 1/7!
-  p = p * z - 1.0 / 120.0;                      // -1/5!
-  p = p * z + 1.0 / 6.0;                        // 1/3!
+  double p = -1.0 / 355687428096000.0;  // -1/17!
+  p = p * z + 1.0 / 1307674368000.0;    // 1/15!
+  p = p * z - 1.0 / 6227020800.0;       // -1/13!
+  p = p * z + 1.0 / 39916800.0;         // 1/11!
+  p = p * z - 1.0 / 362880.0;           // -1/9!
+  p = p * z + 1.0 / 5040.0;             // 1/7!
+  p = p * z - 1.0 / 120.0;              // -1/5!
+  p = p * z + 1.0 / 6.0;                // 1/3!
   return r - r * z * p;
 }
 
 double CosPoly(double r) {
   const double z = r * r;
-  double p = 1.0 / 6402373705728000.0;          // 1/18!
-  p = p * z - 1.0 / 20922789888000.0;           // -1/16!
-  p = p * z + 1.0 / 87178291200.0;              // 1/14!
-  p = p * z - 1.0 / 479001600.0;                // -1/12!
-  p = p * z + 1.0 / 3628800.0;                  // 1/10!
-  p = p * z - 1.0 / 40320.0;                    // -1/8!
-  p = p * z + 1.0 / 720.0;                      // 1/6!
-  p = p * z - 1.0 / 24.0;                       // -1/4!
-  p = p * z + 0.5;                              // 1/2!
+  double p = 1.0 / 6402373705728000.0;  // 1/18!
+  p = p * z - 1.0 / 20922789888000.0;   // -1/16!
+  p = p * z + 1.0 / 87178291200.0;      // 1/14!
+  p = p * z - 1.0 / 479001600.0;        // -1/12!
+  p = p * z + 1.0 / 3628800.0;          // 1/10!
+  p = p * z - 1.0 / 40320.0;            // -1/8!
+  p = p * z + 1.0 / 720.0;              // 1/6!
+  p = p * z - 1.0 / 24.0;               // -1/4!
+  p = p * z + 0.5;                      // 1/2!
   return 1.0 - z * p;
 }
 
@@ -57,10 +57,14 @@ double Sin(double radians) {
   if (!std::isfinite(radians)) return radians - radians;  // NaN
   double r = 0;
   switch (Reduce(radians, &r)) {
-    case 0: return SinPoly(r);
-    case 1: return CosPoly(r);
-    case 2: return -SinPoly(r);
-    default: return -CosPoly(r);
+    case 0:
+      return SinPoly(r);
+    case 1:
+      return CosPoly(r);
+    case 2:
+      return -SinPoly(r);
+    default:
+      return -CosPoly(r);
   }
 }
 
@@ -68,10 +72,14 @@ double Cos(double radians) {
   if (!std::isfinite(radians)) return radians - radians;
   double r = 0;
   switch (Reduce(radians, &r)) {
-    case 0: return CosPoly(r);
-    case 1: return -SinPoly(r);
-    case 2: return -CosPoly(r);
-    default: return SinPoly(r);
+    case 0:
+      return CosPoly(r);
+    case 1:
+      return -SinPoly(r);
+    case 2:
+      return -CosPoly(r);
+    default:
+      return SinPoly(r);
   }
 }
 

@@ -11,7 +11,9 @@ void VibrationsControl::Awake() {
   active = engine::Engine::settings().GetInt(PLAYERS_PREF_VIBRATION_ON, 0) == 0;
 }
 
-bool VibrationsControl::GetVibrationStatus() { return _vibration_control && _vibration_control->active; }
+bool VibrationsControl::GetVibrationStatus() {
+  return _vibration_control && _vibration_control->active;
+}
 
 void VibrationsControl::ActivateVibration(bool on) {
   engine::Engine::settings().SetInt(PLAYERS_PREF_VIBRATION_ON, on ? 0 : 1);

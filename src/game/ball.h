@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include <vector>
 
 #include "engine/draw_names.h"
@@ -14,13 +13,13 @@ namespace aquaturn {
 
 class Ball {
  public:
-  engine::Vec2 _prev_position;   // where it was entered into the square hash this step
-  engine::Vec2 _position;        // world units
-  float _position_z = 0;         // depth; >= half a cell means inside a destination bowl
-  engine::Vec2 _velocity;        // world units per second
-  engine::Vec2 _pipe_position;   // kept for the record layout; unused
-  engine::Vec2 _pipe_velocity;   // kept for the record layout; unused
-  engine::Vec2 _force;           // acceleration gathered by contacts this step
+  engine::Vec2 _prev_position;  // where it was entered into the square hash this step
+  engine::Vec2 _position;       // world units
+  float _position_z = 0;        // depth; >= half a cell means inside a destination bowl
+  engine::Vec2 _velocity;       // world units per second
+  engine::Vec2 _pipe_position;  // kept for the record layout; unused
+  engine::Vec2 _pipe_velocity;  // kept for the record layout; unused
+  engine::Vec2 _force;          // acceleration gathered by contacts this step
   engine::Vec2 _stable_force;
   std::int32_t _outside_force = 0;  // contacts this step
   float _radius = 0;                // world units
@@ -28,7 +27,7 @@ class Ball {
   bool _enabled = false;
   std::int32_t _count_to_convert = 0;
   std::int32_t _last_particle_collision_frame = 0;
-  Grid _grid;            // cell and pipe slot the particle belongs to
+  Grid _grid;             // cell and pipe slot the particle belongs to
   bool _flowing = false;  // pushed by the flow search in this pass
   float _scale = 1;
   std::int32_t _ball_type = 0;  // 0 plain, 1..3 coloured, 3 also mixed

@@ -1,11 +1,10 @@
 // Grid arithmetic of the board and the connection table of the pieces.
-#include "game/rotating_pipes.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
 #include "game/pipe_connections.h"
+#include "game/rotating_pipes.h"
 
 namespace aquaturn {
 
@@ -22,7 +21,8 @@ void RotatingPipes::SetGridConnection(Grid g) {
   for (int slot = 0; slot < 2; ++slot) {
     const int open = PipeOpenSides(p->_type, slot, p->_data._direction);
     for (int side = 0; side < 4; ++side) {
-      cell[static_cast<std::size_t>(slot)][static_cast<std::size_t>(side)] = (open >> side & 1) != 0;
+      cell[static_cast<std::size_t>(slot)][static_cast<std::size_t>(side)] =
+          (open >> side & 1) != 0;
     }
   }
 }

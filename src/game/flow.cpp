@@ -50,7 +50,8 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     for (int k = 0; k < 4; ++k) {
       Grid w;
       if (!PipeEdge(entry.grid_index, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
-      _bfs_queue.Enqueue({{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
+      _bfs_queue.Enqueue(
+          {{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
     // The slot's surplus (or room, when negative) counts for it and every slot above it up to

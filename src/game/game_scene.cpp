@@ -5,8 +5,8 @@
 
 #include "engine/audio.h"
 #include "engine/camera.h"
-#include "engine/json_text.h"
 #include "engine/input_record.h"
+#include "engine/json_text.h"
 #include "engine/render_components.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
@@ -39,7 +39,8 @@ std::string ReadBuildSettings(const engine::DataSource& source, const std::strin
   if (!host->is_string()) return path + ": web_host: must be a text";
   if (!IsHostName(host->get<std::string>())) {
     std::string shown = host->get<std::string>().substr(0, 80);
-    return path + ": web_host: \"" + shown + "\" is not a host name (letters, digits, hyphens, single dots)";
+    return path + ": web_host: \"" + shown +
+           "\" is not a host name (letters, digits, hyphens, single dots)";
   }
   out->web_host = host->get<std::string>();
   return ReadServiceSettings(*root, path, &out->services);
@@ -175,7 +176,8 @@ std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, 
       hand->SetActive(false);
     }
   }
-  if (layout.tutorial != 0) level->AddComponent<TutorialBinding>()->tutorial_number = layout.tutorial;
+  if (layout.tutorial != 0)
+    level->AddComponent<TutorialBinding>()->tutorial_number = layout.tutorial;
   return level;
 }
 
@@ -193,7 +195,8 @@ void ResetGameSingletons() {
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject& root = scene.root();
   const Tuning& t = data.tuning;
-  engine::InputRecords::SetCallHandler([](const std::string& n, const std::string& a) { CallControl(n, a); });
+  engine::InputRecords::SetCallHandler(
+      [](const std::string& n, const std::string& a) { CallControl(n, a); });
 
   engine::GameObject* camera = root.CreateChild("Main Camera");
   camera->transform().position = {0, 0, -20};
@@ -202,7 +205,8 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   // them on the screen as one body of water.
   engine::GameObject* water_camera = camera->CreateChild("Water Camera");
   water_camera->AddComponent<engine::Camera>()->field_of_view = 60;
-  water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader = "Water/CutOut";
+  water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader =
+      "Water/CutOut";
 
   const InterfaceObjects ui = BuildInterface(root);
   engine::GameObject* canvas = ui.canvas;
@@ -264,7 +268,8 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->_canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
-  for (const auto& [number, layout] : data.layouts) levels->AddChild(BuildLevelObject(layout, number));
+  for (const auto& [number, layout] : data.layouts)
+    levels->AddChild(BuildLevelObject(layout, number));
 
   auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
   gameplay->_levels_object = levels;

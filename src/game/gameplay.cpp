@@ -22,7 +22,8 @@ void Gameplay::Awake() {
 }
 
 void Gameplay::Start() {
-  engine::GameObject* camera = game_object()->scene() ? game_object()->scene()->Find("Main Camera") : nullptr;
+  engine::GameObject* camera =
+      game_object()->scene() ? game_object()->scene()->Find("Main Camera") : nullptr;
   _main_camera = camera ? camera->GetComponent<engine::Camera>() : nullptr;
   Math::Init();
   Zovrel::Init("", nullptr, nullptr, false);
@@ -77,15 +78,16 @@ int Gameplay::GetRealLevel(int level) {
 }
 
 bool Gameplay::IsLevelAnalytics(int level) {
-  return level <= 400 || (level <= 500 && level % 10 == 0) ||
-         (level <= 1500 && level % 100 == 0) || level % 1000 == 0;
+  return level <= 400 || (level <= 500 && level % 10 == 0) || (level <= 1500 && level % 100 == 0) ||
+         level % 1000 == 0;
 }
 
 void Gameplay::GoToNextLevel() {
   // The level number never wraps: the last 32-bit number is played again (its layout is
   // still the one the cycle of 100 gives it), so the stored progress always loads.
   if (_level_number == std::numeric_limits<int>::max()) {
-    engine::Log::Warning("Level " + std::to_string(_level_number) + " is the last level number; playing it again");
+    engine::Log::Warning("Level " + std::to_string(_level_number) +
+                         " is the last level number; playing it again");
   } else {
     _level_number += 1;
   }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -61,7 +61,8 @@ float NumberField(const json& object, const std::string& path, const char* key, 
   double value = it->get<double>();
   if (!std::isfinite(value)) Fail(path + "." + key, "must be finite");
   if (value < min || value > max) {
-    Fail(path + "." + key, it->dump() + " is outside " + FormatLimit(min) + " .. " + FormatLimit(max));
+    Fail(path + "." + key,
+         it->dump() + " is outside " + FormatLimit(min) + " .. " + FormatLimit(max));
   }
   return static_cast<float>(value);
 }
@@ -77,7 +78,8 @@ int IntegerField(const json& object, const std::string& path, const char* key, b
   if (!it->is_number_integer()) Fail(path + "." + key, "must be an integer");
   int value = 0;
   if (!engine::JsonToInt(*it, min, max, &value)) {
-    Fail(path + "." + key, it->dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
+    Fail(path + "." + key,
+         it->dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
   }
   return value;
 }
@@ -121,8 +123,8 @@ LevelLayout ParseLayout(const json& root) {
       Fail(path, "more than " + std::to_string(kMaxPieces) + " pieces (one per cell of 6 x 7)");
     }
     if (piece.type == kWaterSource && ++sources > kMaxWaterSources) {
-      Fail(path + ".type", "water source number " + std::to_string(sources) + ": the board takes at most " +
-                               std::to_string(kMaxWaterSources));
+      Fail(path + ".type", "water source number " + std::to_string(sources) +
+                               ": the board takes at most " + std::to_string(kMaxWaterSources));
     }
     if (piece.type == kDestination && ++destinations > kMaxDestinations) {
       Fail(path + ".type", "destination number " + std::to_string(destinations) +
@@ -163,8 +165,8 @@ LevelLayout ParseLayout(const json& root) {
                      std::to_string(cy) + ")");
     }
     if (!taken.insert({column, row}).second) {
-      Fail(path, "second piece in cell (" + std::to_string(column) + ", " + std::to_string(row) +
-                     ")");
+      Fail(path,
+           "second piece in cell (" + std::to_string(column) + ", " + std::to_string(row) + ")");
     }
   }
 
@@ -206,9 +208,11 @@ LevelLayout ParseLayout(const json& root) {
           !engine::JsonToInt(t[1], 0, rows - 1, &tap.row)) {
         Fail(path, "cell outside the grid");
       }
-      if (!engine::JsonToInt(t[2], 0, INT32_MAX, &tap.taps)) Fail(path, "taps must not be negative");
+      if (!engine::JsonToInt(t[2], 0, INT32_MAX, &tap.taps))
+        Fail(path, "taps must not be negative");
       if (tap.taps > kMaxTapsPerPiece) {
-        Fail(path, "taps " + std::to_string(tap.taps) + " is more than " + std::to_string(kMaxTapsPerPiece) +
+        Fail(path, "taps " + std::to_string(tap.taps) + " is more than " +
+                       std::to_string(kMaxTapsPerPiece) +
                        " (four taps turn a piece all the way round)");
       }
       solution.taps.push_back(tap);
@@ -326,8 +330,7 @@ std::array<int, 2> LayoutCell(const LevelLayout& layout, const LayoutPiece& piec
   return {cell(piece.x, columns), cell(piece.y, rows)};
 }
 
-std::array<float, 2> LayoutCellCentre(float cell_size, int columns, int rows, int column,
-                                      int row) {
+std::array<float, 2> LayoutCellCentre(float cell_size, int columns, int rows, int column, int row) {
   float s = cell_size;
   return {(column + 0.5f) * s - columns * s * 0.5f, (row + 0.5f) * s - rows * s * 0.5f};
 }

@@ -30,7 +30,7 @@ enum PipeType : int {
 
 struct LayoutPiece {
   int type = 0;
-  float x = 0;         // world position of the cell centre, board centred on the origin
+  float x = 0;  // world position of the cell centre, board centred on the origin
   float y = 0;
   float rotation = 0;  // start angle as drawn, degrees counter-clockwise (multiples of 90)
   int kind = 0;        // water kind a source emits (0 plain, 1..3 coloured); 0 for other pieces
@@ -56,10 +56,10 @@ struct LayoutHint {
 };
 
 struct LevelLayout {
-  std::string name;            // shown to designers only
-  float cell_size = 2.5f;      // world units per cell
+  std::string name;        // shown to designers only
+  float cell_size = 2.5f;  // world units per cell
   std::vector<LayoutPiece> pieces;
-  int tutorial = 0;            // tutorial routine number bound to this layout (0: none)
+  int tutorial = 0;  // tutorial routine number bound to this layout (0: none)
   std::vector<LayoutHint> hints;
   std::optional<LayoutSolution> solution;
 };

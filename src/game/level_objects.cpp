@@ -51,12 +51,15 @@ void ResetPieceToStart(RotatingPipe& pipe) {
 }
 
 namespace {
-RotatingPipe* PieceOf(engine::Component& c) { return c.game_object()->GetComponent<RotatingPipe>(); }
+RotatingPipe* PieceOf(engine::Component& c) {
+  return c.game_object()->GetComponent<RotatingPipe>();
+}
 }  // namespace
 
 void BallsSource::InitLevel() {
   RotatingPipes::_rotating_pipes->AddWaterSource(game_object());
-  if (RotatingPipe* p = PieceOf(*this)) p->SetMaskObjects(game_object()->Find("PipesStart/Front"), nullptr);
+  if (RotatingPipe* p = PieceOf(*this))
+    p->SetMaskObjects(game_object()->Find("PipesStart/Front"), nullptr);
 }
 
 void BallsSource::StartLevel() {
@@ -65,7 +68,8 @@ void BallsSource::StartLevel() {
 
 void DestinationPipe::InitLevel() {
   RotatingPipes::_rotating_pipes->AddDestinationPipe(game_object());
-  if (RotatingPipe* p = PieceOf(*this)) p->SetMaskObjects(game_object()->Find("PipeObject/Front"), nullptr);
+  if (RotatingPipe* p = PieceOf(*this))
+    p->SetMaskObjects(game_object()->Find("PipeObject/Front"), nullptr);
 }
 
 void DestinationPipe::StartLevel() {
@@ -77,7 +81,8 @@ void DestinationPipe::StartLevel() {
 
 void RotatingPipeMiddle::InitLevel() {
   RotatingPipes::_rotating_pipes->AddRotatingPipe(game_object());
-  if (RotatingPipe* p = PieceOf(*this)) p->SetMaskObjects(game_object()->Find("PipeObject/Front"), nullptr);
+  if (RotatingPipe* p = PieceOf(*this))
+    p->SetMaskObjects(game_object()->Find("PipeObject/Front"), nullptr);
 }
 
 void RotatingPipeMiddle::StartLevel() {
@@ -97,7 +102,8 @@ void RotatingPipeDouble::StartLevel() {
 }
 
 void TutorialBinding::Update() {
-  if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->HandleTutorial(tutorial_number);
+  if (RotatingPipes::_rotating_pipes)
+    RotatingPipes::_rotating_pipes->HandleTutorial(tutorial_number);
 }
 
 }  // namespace aquaturn

@@ -74,7 +74,8 @@ engine::Routine RotatingPipes::LevelWinRoutine() {
   }
 }
 
-bool RotatingPipes::ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function) {
+bool RotatingPipes::ShowInterstitialAd(
+    const EndInterstitialAdFunction& end_interstitial_ad_function) {
   const float now = engine::Time::time();
   if (engine::Engine::settings().GetInt("Level", 1) > 3 &&
       now - _last_time_interstitial_ad_shown >= 30.0f) {

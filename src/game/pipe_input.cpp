@@ -50,7 +50,8 @@ void RotatingPipes::HandleObjectRotation() {
     int chosen = -1;
     float best = 0;
     for (int k = 0; k < _number_of_rotating_objects; ++k) {
-      float d = engine::Distance(_click_position, GridCenterPosition(_rotating_object_grid_index[k]));
+      float d =
+          engine::Distance(_click_position, GridCenterPosition(_rotating_object_grid_index[k]));
       if (d < MIN_CLICK_DISTANCE && (chosen < 0 || d < best)) {
         chosen = k;
         best = d;
@@ -91,14 +92,19 @@ void RotatingPipes::HandleObjectRotation() {
       int r = static_cast<int>(std::nearbyint(d._rotating_direction));
       d._direction = (r + 400) % 4;
     }
-    if (p->_rotating_object) p->_rotating_object->transform().rotation = -90.0f * d._rotating_direction;
+    if (p->_rotating_object)
+      p->_rotating_object->transform().rotation = -90.0f * d._rotating_direction;
     if (d._direction != old) SetGridConnection(g);
   }
 }
 
 void RotatingPipes::UpdateRotatingObjectsAlpha(float delta_time) {
-  auto fade_out = [&](float& alpha) { alpha = std::max(alpha - PIPE_ALPHA_DECREASE_SPEED * delta_time, 0.0f); };
-  auto fade_in = [&](float& alpha) { alpha = std::min(alpha + PIPE_ALPHA_INCREASE_SPEED * delta_time, 1.0f); };
+  auto fade_out = [&](float& alpha) {
+    alpha = std::max(alpha - PIPE_ALPHA_DECREASE_SPEED * delta_time, 0.0f);
+  };
+  auto fade_in = [&](float& alpha) {
+    alpha = std::min(alpha + PIPE_ALPHA_INCREASE_SPEED * delta_time, 1.0f);
+  };
   for (int k = 0; k < _number_of_rotating_objects; ++k) {
     Grid g = _rotating_object_grid_index[k];
     RotatingPipe* p = PipeAt(g.x, g.y);
@@ -158,7 +164,8 @@ void RotatingPipes::HandleTutorial(int tutorial_number) {
   struct Check {
     int x, y, solved_a, solved_b;
   };
-  static const Check kChecks[5] = {{0, 2, 2, 2}, {1, 2, 3, 3}, {1, 1, 1, 3}, {1, 0, 0, 0}, {0, 0, 2, 2}};
+  static const Check kChecks[5] = {
+      {0, 2, 2, 2}, {1, 2, 3, 3}, {1, 1, 1, 3}, {1, 0, 0, 0}, {0, 0, 2, 2}};
   for (int i = 0; i < 5; ++i) {
     const Check& c = kChecks[i];
     // Cells outside this layout's grid have no piece; such a step counts as unsolved.

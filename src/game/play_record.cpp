@@ -50,8 +50,8 @@ class LineReader {
     auto it = j.find(key);
     if (it == j.end()) return Fail(std::string("no \"") + key + "\"");
     if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-      return Fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) +
-                  " to " + std::to_string(max));
+      return Fail(std::string("\"") + key + "\" must be a whole number from " +
+                  std::to_string(min) + " to " + std::to_string(max));
     }
     *out = it->get<long long>();
     return true;
@@ -134,7 +134,8 @@ bool ReadHeader(const json& j, LineReader& r, PlayRecord* record) {
   if (!r.Float(j, "step_seconds", &record->step_seconds)) return false;
   if (!(record->step_seconds > 0)) return r.Fail("\"step_seconds\" must be above 0");
   auto settings = j.find("settings");
-  if (settings == j.end() || !settings->is_object()) return r.Fail("\"settings\" must be an object");
+  if (settings == j.end() || !settings->is_object())
+    return r.Fail("\"settings\" must be an object");
   record->settings = settings->dump();
   return true;
 }
@@ -241,7 +242,8 @@ void PlayRecorder::Begin(const GameData& data, std::uint64_t seed) {
   record_.screen_height = engine::Device::info().screen_height;
   record_.step_seconds = data.tuning.fixed_step_seconds;
   record_.settings = engine::Engine::settings().ToJson();
-  engine::InputRecords::SetObserver([this](const engine::StepInput& step) { record_.steps.push_back(step); });
+  engine::InputRecords::SetObserver(
+      [this](const engine::StepInput& step) { record_.steps.push_back(step); });
   watching_ = true;
 }
 

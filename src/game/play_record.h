@@ -13,24 +13,25 @@
 namespace aquaturn {
 
 struct PlayRecord {
-  int level = 1;                // the player's level at the start
-  int layout = 1;               // the layout that level shows
-  std::string layout_name;      // tells a record made on other layouts
-  std::uint64_t seed = 1;       // the engine's random seed
-  int screen_width = 0;         // touches are in screen pixels of this screen
+  int level = 1;            // the player's level at the start
+  int layout = 1;           // the layout that level shows
+  std::string layout_name;  // tells a record made on other layouts
+  std::uint64_t seed = 1;   // the engine's random seed
+  int screen_width = 0;     // touches are in screen pixels of this screen
   int screen_height = 0;
-  float step_seconds = 0;       // the fixed step length the play ran with
-  std::string settings = "{}";  // the settings store at the start, as JSON
+  float step_seconds = 0;                // the fixed step length the play ran with
+  std::string settings = "{}";           // the settings store at the start, as JSON
   std::vector<engine::StepInput> steps;  // the steps that read any input, in step order
-  long long end_step = 0;       // fixed steps played
-  long long frames = 0;         // frames played
+  long long end_step = 0;                // fixed steps played
+  long long frames = 0;                  // frames played
 };
 
 // The record as JSON lines: a header line, one line per step with input, an end line.
 //   {"aquaturn_record": 1, "level": 99, "layout": 99, "layout_name": "...", "seed": 1,
 //    "screen": [1080, 1920], "step_seconds": 0.02, "settings": {"Level": 99}}
 //   {"step": 26, "input": [{"down": 1000, "x": 540.0, "y": 960.0}, {"up": 1000},
-//                          {"move": 2, "x": 1.5, "y": 2.5}, {"call": "OpenSettings", "argument": "true"}]}
+//                          {"move": 2, "x": 1.5, "y": 2.5}, {"call": "OpenSettings", "argument":
+//                          "true"}]}
 //   {"end_step": 600, "frames": 720}
 std::string PlayRecordText(const PlayRecord& record);
 // Reads such text; false with `error` naming `where`, the line and the field when it is not a

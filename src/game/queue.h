@@ -10,8 +10,7 @@ namespace aquaturn {
 template <class T>
 class Queue {
  public:
-  explicit Queue(int capacity)
-      : _capacity(capacity), _array(static_cast<std::size_t>(capacity)) {}
+  explicit Queue(int capacity) : _capacity(capacity), _array(static_cast<std::size_t>(capacity)) {}
 
   void Clear() {
     _front = 0;

@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/trig.h"
+#include "framework/vibrations_control.h"
 #include "game/gameplay.h"
 #include "game/sound.h"
-#include "framework/vibrations_control.h"
 
 namespace aquaturn {
 
@@ -99,7 +99,8 @@ void RotatingPipes::InitLevel() {
   }
   level->SetActive(true);
   _number_of_water_sources = _number_of_destination_pipes = _number_of_rotating_objects = 0;
-  if (auto* root = level->GetComponent<RotatingPipeLevel>()) _grid_square_size = root->_grid_square_size;
+  if (auto* root = level->GetComponent<RotatingPipeLevel>())
+    _grid_square_size = root->_grid_square_size;
 
   const float s = _grid_square_size;
   float mx = 0, my = 0;

@@ -50,55 +50,55 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int GRID_MAX_SIZE_Y = 7;
   static constexpr int MAX_ROTATING_OBJECTS = GRID_MAX_SIZE_X * GRID_MAX_SIZE_Y;
   static constexpr int MAX_BALLS_PER_GRID = 120;
-  static constexpr float BALL_RADIUS = 0.2f;         // world units
-  static constexpr float BALL_SCALE = 0.35f;         // sprite scale of a full-size particle
-  static constexpr float SQUARE_SIZE = 0.4f;         // spatial hash square, world units
-  static constexpr float SQUARE_SIZE_R = 2.5f;       // 1 / SQUARE_SIZE
-  static constexpr float SQUARES_LENGTH_X = 20.0f;   // hashed extent, world units
+  static constexpr float BALL_RADIUS = 0.2f;        // world units
+  static constexpr float BALL_SCALE = 0.35f;        // sprite scale of a full-size particle
+  static constexpr float SQUARE_SIZE = 0.4f;        // spatial hash square, world units
+  static constexpr float SQUARE_SIZE_R = 2.5f;      // 1 / SQUARE_SIZE
+  static constexpr float SQUARES_LENGTH_X = 20.0f;  // hashed extent, world units
   static constexpr float SQUARES_LENGTH_Y = 25.0f;
-  static constexpr int COLLIDER_SIZE = 150;          // mask side, pixels
-  static constexpr float COLLIDER_PIXELS = 60.0f;    // mask pixels per world unit
+  static constexpr int COLLIDER_SIZE = 150;        // mask side, pixels
+  static constexpr float COLLIDER_PIXELS = 60.0f;  // mask pixels per world unit
   static constexpr int COLLIDER_BYTES = COLLIDER_SIZE * COLLIDER_SIZE * 2;
   static constexpr int PIPE_TYPE_COUNT = 9;
   static constexpr int BFS_QUEUE_CAPACITY = (GRID_MAX_SIZE_X + 2) * (GRID_MAX_SIZE_Y + 2);
 
   static inline RotatingPipes* _rotating_pipes = nullptr;
 
-  float _grid_square_size = 2.5f;             // cell side, world units (the level's value)
-  float _grid_square_half_size = 1.25f;       // half the cell the masks are drawn for; fixed
+  float _grid_square_size = 2.5f;        // cell side, world units (the level's value)
+  float _grid_square_half_size = 1.25f;  // half the cell the masks are drawn for; fixed
 
   // --- Instance constants -------------------------------------------------------------------
   const int MAX_BALLS = 1500;
-  const float MIN_CLICK_DISTANCE = 2.0f;                 // world units
-  const float OBJECT_ROTATION_START_VELOCITY = 10.0f;    // quarter turns per second
-  const float OBJECT_ROTATION_TIME = 0.4f;               // seconds per turn
-  const float PIPE_ALPHA_INCREASE_SPEED = 4.0f;          // alpha per second
+  const float MIN_CLICK_DISTANCE = 2.0f;               // world units
+  const float OBJECT_ROTATION_START_VELOCITY = 10.0f;  // quarter turns per second
+  const float OBJECT_ROTATION_TIME = 0.4f;             // seconds per turn
+  const float PIPE_ALPHA_INCREASE_SPEED = 4.0f;        // alpha per second
   const float PIPE_ALPHA_DECREASE_SPEED = 4.0f;
-  const float BALL_RADIUS_INCREASE_SPEED = 0.8f;         // world units per second
+  const float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
   const float BALL_RADIUS_DECREASE_SPEED = 0.8f;
   const float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
   const float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
-  const float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;        // seconds
-  const float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;    // scale per second
+  const float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;      // seconds
+  const float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;  // scale per second
 
   // --- Tuning and references set by the scene ----------------------------------------------
-  float BALLS_FLOW_FORCE = 0;                // acceleration of one push, units / s^2
-  float BALL_TO_BALL_COLLISION_FORCE = 0;    // stiffness of the separating push
-  float ADD_BALLS_DELAY_SECONDS = 0;         // between two emissions of a source, seconds
-  int BALLS_SOURCE_MAX_BALLS = 0;            // a source emits while its pipe holds at most this
-  float BALL_MAX_VELOCITY = 0;               // units / s
-  float BALL_FRICTION = 1;                   // velocity factor per step
-  int DESTINATION_WIN_BALLS_COUNT = 0;       // particles a bowl keeps after a win
-  int DESTINATION_WIN_BALLS_COUNT_MAX = 0;   // a bowl takes pushes during the win below this
-  int DESTINATION_PIPE_BOWL_BALLS = 0;       // bowl capacity, particles
+  float BALLS_FLOW_FORCE = 0;               // acceleration of one push, units / s^2
+  float BALL_TO_BALL_COLLISION_FORCE = 0;   // stiffness of the separating push
+  float ADD_BALLS_DELAY_SECONDS = 0;        // between two emissions of a source, seconds
+  int BALLS_SOURCE_MAX_BALLS = 0;           // a source emits while its pipe holds at most this
+  float BALL_MAX_VELOCITY = 0;              // units / s
+  float BALL_FRICTION = 1;                  // velocity factor per step
+  int DESTINATION_WIN_BALLS_COUNT = 0;      // particles a bowl keeps after a win
+  int DESTINATION_WIN_BALLS_COUNT_MAX = 0;  // a bowl takes pushes during the win below this
+  int DESTINATION_PIPE_BOWL_BALLS = 0;      // bowl capacity, particles
   float BALL_TO_PIPE_POWER_SOUND_THREASHOLD = 0;  // wall-hit speed for feedback, units / s
   std::array<int, PIPE_TYPE_COUNT> _pipe_type_ball_count{};  // capacity of one pipe by type
   // Mask bytes by pipe type; slots 2 (bend) and 7 (three-way junction) must hold masks.
   std::vector<std::optional<std::vector<std::uint8_t>>> _pipe_colliders;
   engine::GameObject* _confetti_object = nullptr;
-  engine::GameObject* _ball_object = nullptr;  // particle template
+  engine::GameObject* _ball_object = nullptr;   // particle template
   std::vector<engine::SpriteId> _ball_sprites;  // entry k is the sprite of kind k + 1
-  engine::GameObject* _canvas = nullptr;       // holds "UpperUI/Level/Text"
+  engine::GameObject* _canvas = nullptr;        // holds "UpperUI/Level/Text"
   // Walls for the pieces that would otherwise hold their water by the flow alone: the double
   // bend (the bend mask for each of its pipes), the second kind of straight (the straight
   // channel) and the four-way cross (the cross mask). Without them water visibly leaks out of
@@ -162,7 +162,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // began. Listed afresh at the start of each step and kept by `AddBall`, so the passes visit
   // the particles in slot order without scanning the free slots of the pool.
   std::vector<std::int32_t> _slots_in_play;
-  std::vector<Square> _squares;      // [column * _squares_height + row]
+  std::vector<Square> _squares;     // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;
   int _squares_height = 0;
@@ -213,7 +213,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // (Inline below: the flow and the particle passes call these many times per step.)
   int GridI(float x) const;
   int GridJ(float y) const;
-  Grid GridFromPosition(engine::Vec2 position) const { return {GridI(position.x), GridJ(position.y), -1}; }
+  Grid GridFromPosition(engine::Vec2 position) const {
+    return {GridI(position.x), GridJ(position.y), -1};
+  }
   engine::Vec2 GridCenterPosition(Grid grid_index) const;
   Grid GridNeighbor(Grid grid_index, int direction) const;
   void SetGridConnection(Grid grid_index);
@@ -258,7 +260,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void UpdateBallGrids();
 
   // --- Flow -------------------------------------------------------------------------------------
-  int PipeTypeBallCount(int pipe_type) const { return _pipe_type_ball_count[static_cast<std::size_t>(pipe_type)]; }
+  int PipeTypeBallCount(int pipe_type) const {
+    return _pipe_type_ball_count[static_cast<std::size_t>(pipe_type)];
+  }
   // The flow pass, in its order: the water level of every subtree, the search that pushes
   // particles along it, which sources need water, their emission, the fading of the covers,
   // and the growth of reached particles with the shrinking of cut-off or drained ones.

@@ -8,11 +8,11 @@ namespace aquaturn {
 class Sound final : public engine::ComponentBase<Sound> {
  public:
   static inline Sound* _sound = nullptr;
-  static inline float _last_ball_hit_time = 0;   // game time, seconds
+  static inline float _last_ball_hit_time = 0;  // game time, seconds
   static inline float _last_fill_bowl_time = 0;
 
-  float BALLS_HIT_MIN_TIME = 0.1f;   // least seconds between two particle-hit sounds
-  float FILL_BOWL_MIN_TIME = 0.1f;   // least seconds between two bowl-filling sounds
+  float BALLS_HIT_MIN_TIME = 0.1f;  // least seconds between two particle-hit sounds
+  float FILL_BOWL_MIN_TIME = 0.1f;  // least seconds between two bowl-filling sounds
 
   void Awake() override;
 

@@ -73,7 +73,8 @@ void Tessellate(const Part& part, float grow, std::vector<Vec2>* out) {
         float t = part.from + span * static_cast<float>(i) / static_cast<float>(n);
         return part.a + Vec2{std::cos(t), std::sin(t)} * r;
       };
-      for (int i = 0; i < n; ++i) AddQuad(out, at(i, inner), at(i, outer), at(i + 1, outer), at(i + 1, inner));
+      for (int i = 0; i < n; ++i)
+        AddQuad(out, at(i, inner), at(i, outer), at(i + 1, outer), at(i + 1, inner));
       break;
     }
     case Part::Kind::kDisc: {
@@ -104,7 +105,8 @@ struct BodyLook {
 
 constexpr BodyLook kMetal{{1, 1, 1, 1}, {0.50f, 0.52f, 0.56f, 1}, {0.13f, 0.14f, 0.16f, 1}};
 // The second kind of straight is glass: a cold tint inside and a blue-green rim.
-constexpr BodyLook kGlass{{0.80f, 0.97f, 1.10f, 1}, {0.40f, 0.64f, 0.74f, 1}, {0.10f, 0.18f, 0.22f, 1}};
+constexpr BodyLook kGlass{
+    {0.80f, 0.97f, 1.10f, 1}, {0.40f, 0.64f, 0.74f, 1}, {0.10f, 0.18f, 0.22f, 1}};
 
 // Each channel is drawn whole (outline, wall, inside) before the next, so the second pipe of a
 // crossing passes over the first; the parts of one channel merge into one water way.
@@ -161,11 +163,11 @@ std::map<std::string, MeshShape, std::less<>> BuildShapes() {
   const Channel destination{Disc(kDestinationBowlRadius), Bar(left, centre)};
   // A bowl's cover hides only its inlet: the water resting in the bowl stays in view.
   const Channel inlet{Bar(left, {-kDestinationBowlRadius + 0.05f, 0})};
-  const Channel bend{Bend({-kHalfCell, kHalfCell}, -90)};         // left and top
-  const Channel second_bend{Bend({kHalfCell, -kHalfCell}, 90)};   // right and bottom
+  const Channel bend{Bend({-kHalfCell, kHalfCell}, -90)};        // left and top
+  const Channel second_bend{Bend({kHalfCell, -kHalfCell}, 90)};  // right and bottom
   const Channel horizontal{Bar(left, right)};
   const Channel vertical{Bar(bottom, top)};
-  const Channel junction{Bar(bottom, top), Bar(left, centre)};   // left, top and bottom
+  const Channel junction{Bar(bottom, top), Bar(left, centre)};  // left, top and bottom
   const Channel cross{Bar(left, right), Bar(bottom, top)};
 
   std::map<std::string, MeshShape, std::less<>> shapes;

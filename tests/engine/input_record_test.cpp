@@ -1,4 +1,6 @@
 // The per-step input records: what each fixed step reads, live or replayed.
+#include "engine/input_record.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/input_record.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,7 @@ void PlayInput(EngineRun& run) {
   run.Step();  // 4
   Input::TouchDown(4, {40, 5});
   Input::TouchUp(4);  // down and up between two steps: no step ever sees it
-  run.Step();  // 5
+  run.Step();         // 5
   Input::TouchUp(3);
   Input::TouchUp(2);
   run.Step();  // 6
@@ -81,8 +82,8 @@ void PlayInput(EngineRun& run) {
 TEST(InputRecordTest, EachStepRecordsWhatChangedSinceTheStepBefore) {
   EngineRun run;
   PlayInput(run);
-  EXPECT_EQ(run.seen, (std::vector<std::string>{"1@100", "1@150 2@200", "1@150 2@200", "3@300 2@250",
-                                                "3@300 2@250", ""}));
+  EXPECT_EQ(run.seen, (std::vector<std::string>{"1@100", "1@150 2@200", "1@150 2@200",
+                                                "3@300 2@250", "3@300 2@250", ""}));
   EXPECT_EQ(run.calls, (std::vector<std::string>{"OpenSettings:true@1", "ClickedRetry:@3"}))
       << "a call is made at the start of the step after it was queued, before the step's work";
   std::vector<long long> steps;

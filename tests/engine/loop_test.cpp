@@ -36,9 +36,9 @@ TEST(LoopTest, FixedStepsFallBetweenFramesZeroOneOrSeveralAtATime) {
   };
   const Case cases[] = {
       {1.0 / 60, 0.02f, {0, 1, 1, 1, 1, 1, 0, 1}},  // 50 steps a second under 60 frames
-      {0.02, 0.02f, {1, 1, 1, 1}},            // equal lengths never lose a step to rounding
+      {0.02, 0.02f, {1, 1, 1, 1}},                  // equal lengths never lose a step to rounding
       {1.0 / 60, 1.0f / 60, std::vector<int>(300, 1)},  // nor does a float step of 1/60 s
-      {0.05, 0.02f, {2, 3, 2, 3}},            // a slow frame catches up with several
+      {0.05, 0.02f, {2, 3, 2, 3}},                      // a slow frame catches up with several
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);

@@ -21,9 +21,10 @@ using aquaturn::platform::FileSettingsStore;
 class FileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() /
+        ("aquaturn_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "settings.json").string();
@@ -154,7 +155,12 @@ TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) 
   };
   const Case cases[] = {
       {R"({"Level": 6, "F": 1.5, "S": "x", "Max": 2147483647, "Min": -2147483648, "Big": 3.4e38})",
-       {{"Level", 6}, {"F", 1.5f}, {"S", "x"}, {"Max", 2147483647}, {"Min", -2147483647 - 1}, {"Big", 3.4e38f}},
+       {{"Level", 6},
+        {"F", 1.5f},
+        {"S", "x"},
+        {"Max", 2147483647},
+        {"Min", -2147483647 - 1},
+        {"Big", 3.4e38f}},
        ""},
       {R"({"Level": 12, "TotalAdRevenue": 1e39})", {{"Level", 12}}, "copied"},
       {R"({"Level": 18446744073709551615, "SoundOn": 1})", {{"SoundOn", 1}}, "copied"},
@@ -195,7 +201,8 @@ TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsRep
     const char* text;
     const char* held;
   };
-  for (const Case& c : {Case{R"({"Level": 6.0})", "a float"}, Case{R"({"Level": "6"})", "a text"}}) {
+  for (const Case& c :
+       {Case{R"({"Level": 6.0})", "a float"}, Case{R"({"Level": "6"})", "a text"}}) {
     SCOPED_TRACE(c.text);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -204,7 +211,8 @@ TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsRep
     FileSettingsStore store(path_);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
-    EXPECT_EQ(Mentions(log, std::string("\"Level\" is ") + c.held + ", not an integer"), 1) << "said once";
+    EXPECT_EQ(Mentions(log, std::string("\"Level\" is ") + c.held + ", not an integer"), 1)
+        << "said once";
     store.SetInt("Level", 2);  // the next win
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the stored 6 is not lost";

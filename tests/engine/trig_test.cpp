@@ -1,10 +1,10 @@
 // Our own trigonometry: accurate to double precision over the angles the game meets.
+#include "engine/trig.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/trig.h"
 
 namespace {
 
@@ -33,11 +33,15 @@ TEST(TrigTest, SpecialAnglesAndValues) {
   struct Case {
     double x, sin, cos;
   };
-  const Case cases[] = {{0, 0, 1},           {pi / 6, 0.5, std::sqrt(3.0) / 2},
+  const Case cases[] = {{0, 0, 1},
+                        {pi / 6, 0.5, std::sqrt(3.0) / 2},
                         {pi / 4, std::sqrt(0.5), std::sqrt(0.5)},
-                        {pi / 2, 1, 0},      {pi, 0, -1},
-                        {-pi / 2, -1, 0},    {3 * pi / 2, -1, 0},
-                        {2 * pi, 0, 1},      {-2 * pi, 0, 1}};
+                        {pi / 2, 1, 0},
+                        {pi, 0, -1},
+                        {-pi / 2, -1, 0},
+                        {3 * pi / 2, -1, 0},
+                        {2 * pi, 0, 1},
+                        {-2 * pi, 0, 1}};
   for (const Case& c : cases) {
     EXPECT_NEAR(engine::Sin(c.x), c.sin, 3e-16) << c.x;
     EXPECT_NEAR(engine::Cos(c.x), c.cos, 3e-16) << c.x;

@@ -24,9 +24,9 @@ namespace aquaturn::testing {
 
 // The game's own tuning, build settings and masks, with the layouts a test gives.
 inline GameData FixtureData(const std::vector<std::string>& layouts_json) {
-  GameDataResult loaded = LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                                        std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels",
-                                        AQUATURN_MASKS_DIR});
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels", AQUATURN_MASKS_DIR});
   if (!loaded.data) {
     ADD_FAILURE() << loaded.error;
     return {};

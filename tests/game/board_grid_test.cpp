@@ -38,8 +38,9 @@ TEST_F(BoardGridTest, HalfCellPositionsGiveAnEvenColumnCountAndCentresFollowTheC
   EXPECT_EQ(PieceAt(2, 2)->_type, 1);
   // The camera backs off to fit 3 + 2 rows of 3 units: A = 3 x 5 x 0.5 / tan(30 degrees).
   float z = gameplay()._main_camera->game_object()->transform().position.z;
-  EXPECT_NEAR(z, -std::max(3 * 5 * 0.5 / std::tan(M_PI / 6),
-                           3 * 3.5 * 0.5 / std::tan(std::atan(std::tan(M_PI / 6) * 1080.0 / 1920.0))),
+  EXPECT_NEAR(z,
+              -std::max(3 * 5 * 0.5 / std::tan(M_PI / 6),
+                        3 * 3.5 * 0.5 / std::tan(std::atan(std::tan(M_PI / 6) * 1080.0 / 1920.0))),
               1e-3);
   EXPECT_LT(z, camera_z_standard);
 }
@@ -62,11 +63,11 @@ TEST_F(BoardGridTest, ConnectionTableGivesEachTypeItsOpenSidesPerSlot) {
     std::vector<int> slot0, slot1;
   };
   const Case cases[] = {
-      {0, 0, {0}, {}},             {1, 180, {2}, {}},
-      {2, 90, {0, 3}, {}},         // a bend drawn at 90 degrees: direction 3, down and left
-      {3, 270, {1, 3}, {}},        {4, 270, {1, 3}, {0, 2}},  // crossing, direction 1
-      {5, 0, {0, 1}, {2, 3}},      {5, 270, {1, 2}, {0, 3}},
-      {6, 0, {0, 2}, {}},          {7, 180, {1, 2, 3}, {}},   // junction, direction 2
+      {0, 0, {0}, {}},           {1, 180, {2}, {}},
+      {2, 90, {0, 3}, {}},  // a bend drawn at 90 degrees: direction 3, down and left
+      {3, 270, {1, 3}, {}},      {4, 270, {1, 3}, {0, 2}},  // crossing, direction 1
+      {5, 0, {0, 1}, {2, 3}},    {5, 270, {1, 2}, {0, 3}},
+      {6, 0, {0, 2}, {}},        {7, 180, {1, 2, 3}, {}},  // junction, direction 2
       {8, 90, {0, 1, 2, 3}, {}},
   };
   for (const Case& c : cases) {
@@ -100,9 +101,10 @@ TEST_F(BoardGridTest, SecondPipeSidesOfTwoPipePieces) {
 TEST_F(BoardGridTest, FullRegistersRefuseThePieceWithTheRegistersName) {
   // The layout reader refuses such a file; a level built in code still meets the registers.
   LevelLayout layout;
-  for (int i = 0; i < 6; ++i) layout.pieces.push_back({0, -6.25f + 2.5f * i, 7.5f, 0, 1});  // 6 sources
+  for (int i = 0; i < 6; ++i)
+    layout.pieces.push_back({0, -6.25f + 2.5f * i, 7.5f, 0, 1});  // 6 sources
   for (int i = 0; i < 10; ++i) {
-    layout.pieces.push_back({1, -6.25f + 2.5f * (i % 6), 5.0f - 2.5f * (i / 6), 0, 0});    // 10 bowls
+    layout.pieces.push_back({1, -6.25f + 2.5f * (i % 6), 5.0f - 2.5f * (i / 6), 0, 0});  // 10 bowls
   }
   GameData data = FixtureData({});
   data.layouts[1] = layout;
@@ -119,7 +121,8 @@ TEST_F(BoardGridTest, FortyThirdPieceIsRefusedAsTooManyRotatingObjects) {
   // A full 6 x 7 board, then one more piece placed over an occupied cell by hand.
   std::vector<std::string> pieces;
   for (int x = 0; x < 6; ++x) {
-    for (int y = 0; y < 7; ++y) pieces.push_back(Piece(x == 0 && y == 0 ? 1 : 3, -6.25f + 2.5f * x, -7.5f + 2.5f * y, 0));
+    for (int y = 0; y < 7; ++y)
+      pieces.push_back(Piece(x == 0 && y == 0 ? 1 : 3, -6.25f + 2.5f * x, -7.5f + 2.5f * y, 0));
   }
   StartGame({Layout(pieces)});
   EXPECT_EQ(board()._number_of_rotating_objects, 42);

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "game/game_scene.h"
-#include "platform/common/game_data_files.h"
 #include "game/host_name.h"
 #include "game/level_layout.h"
 #include "game/tuning.h"
+#include "platform/common/game_data_files.h"
 
 #ifndef AQUATURN_SOURCE_DIR
 #define AQUATURN_SOURCE_DIR "."

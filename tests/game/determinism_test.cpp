@@ -11,8 +11,8 @@ class DeterminismTest : public BoardTest {
 
   // Two sources of different kinds whose streams meet at a junction and run into one bowl.
   std::vector<std::uint64_t> Play(std::uint64_t seed) {
-    StartGame({Layout({Piece(0, -2.5f, 2.5f, 0, 1), Piece(7, 0, 2.5f, 0), Piece(0, 2.5f, 2.5f, 180, 2),
-                       Piece(3, 0, 0, 0), Piece(1, 0, -2.5f, 270)})},
+    StartGame({Layout({Piece(0, -2.5f, 2.5f, 0, 1), Piece(7, 0, 2.5f, 0),
+                       Piece(0, 2.5f, 2.5f, 180, 2), Piece(3, 0, 0, 0), Piece(1, 0, -2.5f, 270)})},
               seed);
     board()._pipe_type_ball_count[1] = 120;  // the bowl never fills: the level stays in play
     std::vector<std::uint64_t> hashes;

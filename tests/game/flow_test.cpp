@@ -386,8 +386,7 @@ TEST_F(FlowTest, ParticlesGrowInReachedPipesAndShrinkAwayInCutOffOnes) {
     EXPECT_NEAR(BallAt(reached)._radius, expected_reached[pass], 1e-6);
     EXPECT_NEAR(BallAt(cut_off)._radius, expected_cut_off[pass], 1e-6);
     EXPECT_EQ(BallAt(cut_off)._enabled, pass < 4);
-    EXPECT_FLOAT_EQ(BallAt(cut_off)._sprite_scale,
-                    BallAt(cut_off)._radius / 0.2f * 0.35f * 1.5f);
+    EXPECT_FLOAT_EQ(BallAt(cut_off)._sprite_scale, BallAt(cut_off)._radius / 0.2f * 0.35f * 1.5f);
   }
   EXPECT_FALSE(BallAt(cut_off)._enabled);
 }

@@ -10,7 +10,8 @@ namespace {
 class GameplayTest : public BoardTest {
  protected:
   void StartWith(int stored_level, std::map<std::string, int> stored = {}) {
-    GameData data = FixtureData({Layout({Piece(1, 0, 0, 0)}), Layout({Piece(3, 0, 0, 0), Piece(1, 2.5f, 0, 0)})});
+    GameData data = FixtureData(
+        {Layout({Piece(1, 0, 0, 0)}), Layout({Piece(3, 0, 0, 0), Piece(1, 2.5f, 0, 0)})});
     data.layouts[100] = data.layouts[2];
     data.layouts[50] = data.layouts[2];
     data_ = std::move(data);
@@ -31,7 +32,12 @@ class GameplayTest : public BoardTest {
     return n;
   }
   std::string Label() {
-    return game().engine().scene().Find("Canvas/UpperUI/Level/Text")->GetComponent<engine::TextElement>()->text;
+    return game()
+        .engine()
+        .scene()
+        .Find("Canvas/UpperUI/Level/Text")
+        ->GetComponent<engine::TextElement>()
+        ->text;
   }
 };
 
@@ -48,7 +54,8 @@ TEST(GameplayRulesTest, AnalyticsReportsEveryLevelTo400ThenFewer) {
   for (int level : {1, 399, 400, 410, 500, 600, 1500, 2000, 3000}) {
     EXPECT_TRUE(Gameplay::IsLevelAnalytics(level)) << level;
   }
-  for (int level : {401, 510, 1550, 1600, 2100}) EXPECT_FALSE(Gameplay::IsLevelAnalytics(level)) << level;
+  for (int level : {401, 510, 1550, 1600, 2100})
+    EXPECT_FALSE(Gameplay::IsLevelAnalytics(level)) << level;
 }
 
 TEST_F(GameplayTest, AFreshInstallStartsAtLevelOneWithSoundAndVibrationOn) {
@@ -147,8 +154,9 @@ TEST_F(GameplayTest, PolicyPagesOpenOverHttpsOnTheConfiguredHostOnly) {
   StartWith(1);
   gameplay().OpenPrivacyPolicy();
   gameplay().OpenTOS();
-  EXPECT_EQ(game().pages(), (std::vector<std::string>{"https://www.aquaturn.example/privacy_policy.html",
-                                                      "https://www.aquaturn.example/terms_of_service.html"}));
+  EXPECT_EQ(game().pages(),
+            (std::vector<std::string>{"https://www.aquaturn.example/privacy_policy.html",
+                                      "https://www.aquaturn.example/terms_of_service.html"}));
   engine::LogRecorder log;
   for (const char* bad : {"", "evil.example/x?", "http://evil.example", "a b"}) {
     gameplay()._web_host = bad;
@@ -162,7 +170,8 @@ TEST_F(GameplayTest, LevelStartsAreReportedOncePerLevelNumber) {
   StartWith(5, {{"StartedLevelAnalytics", 5}});
   std::vector<std::string> names;
   for (const auto& e : sdk::EventLog::Take()) names.push_back(e.service + ":" + e.name);
-  EXPECT_EQ(std::count(names.begin(), names.end(), "progression:LevelStarted5"), 0) << "already sent";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "progression:LevelStarted5"), 0)
+      << "already sent";
   gameplay().FinishLevelAnalytics();
   names.clear();
   for (const auto& e : sdk::EventLog::Take()) names.push_back(e.service + ":" + e.name);

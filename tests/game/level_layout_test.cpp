@@ -20,7 +20,8 @@ TEST(LevelLayoutTest, ABrokenFileIsRefusedWithItsNameTheFieldAndTheReason) {
       {"{\"pieces\": [{\"x\": 0, \"y\": 0}]}", "level.json: pieces[0].type: missing field"},
       {"{\"pieces\": [{\"type\": 9, \"x\": 0, \"y\": 0}]}",
        "level.json: pieces[0].type: unknown piece type 9"},
-      {"{\"pieces\": [{\"type\": 2, \"x\": \"0\", \"y\": 0}]}", "level.json: pieces[0].x: must be a number"},
+      {"{\"pieces\": [{\"type\": 2, \"x\": \"0\", \"y\": 0}]}",
+       "level.json: pieces[0].x: must be a number"},
       {"{\"pieces\": [{\"type\": 2, \"x\": 0, \"y\": 0, \"rotation\": 45}]}",
        "level.json: pieces[0].rotation: must be a multiple of 90 degrees"},
       {"{\"pieces\": [{\"type\": 2, \"x\": 8.75, \"y\": 0}]}",
@@ -100,7 +101,8 @@ TEST(TuningTest, EveryValueIsRequiredAndUnknownKeysAreRefused) {
     auto end = text.find(',', at);
     return text.erase(at, end - at + 1);
   };
-  EXPECT_EQ(ParseTuning(without("BALL_FRICTION"), "t.json").error, "t.json: BALL_FRICTION: missing field");
+  EXPECT_EQ(ParseTuning(without("BALL_FRICTION"), "t.json").error,
+            "t.json: BALL_FRICTION: missing field");
   std::string misspelt = good;
   misspelt.replace(misspelt.find("BALL_FRICTION"), 13, "BALL_FRICTON");
   EXPECT_EQ(ParseTuning(misspelt, "t.json").error, "t.json: BALL_FRICTION: missing field");
@@ -109,7 +111,8 @@ TEST(TuningTest, EveryValueIsRequiredAndUnknownKeysAreRefused) {
   EXPECT_EQ(ParseTuning(extra, "t.json").error, "t.json: BALL_SPEED: unknown key");
   std::string bad_friction = good;
   bad_friction.replace(bad_friction.find("0.9"), 3, "1.5");
-  EXPECT_NE(ParseTuning(bad_friction, "t.json").error.find("BALL_FRICTION: 1.5"), std::string::npos);
+  EXPECT_NE(ParseTuning(bad_friction, "t.json").error.find("BALL_FRICTION: 1.5"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class LevelWinTest : public BoardTest {
   }
   int InterstitialRequests() {
     int n = 0;
-    for (const auto& e : sdk::EventLog::events()) n += e.service == "progression" && e.name == "ShowInterstitialAd";
+    for (const auto& e : sdk::EventLog::events())
+      n += e.service == "progression" && e.name == "ShowInterstitialAd";
     return n;
   }
 };
@@ -122,12 +123,14 @@ TEST_F(LevelWinTest, InterstitialsFromLevelFourAtMostEveryThirtySeconds) {
   EXPECT_EQ(InterstitialRequests(), 2);
   EXPECT_EQ(calls, 5) << "with no ad service the mediation answers every request at once";
   int tagged = 0;
-  for (const auto& e : sdk::EventLog::events()) tagged += e.service == "events" && e.name == "ShowInterstitialAd";
+  for (const auto& e : sdk::EventLog::events())
+    tagged += e.service == "events" && e.name == "ShowInterstitialAd";
   EXPECT_EQ(tagged, 2) << "each request also goes to the event service";
 }
 
 TEST_F(LevelWinTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
-  StartGame({Layout({Piece(1, -2.5f, 0, 0), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 180)}), kUnreachable});
+  StartGame(
+      {Layout({Piece(1, -2.5f, 0, 0), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 180)}), kUnreachable});
   board()._pipe_type_ball_count[1] = 100;
   Reach(80, 80);
   board()._is_pipe_rotating = false;

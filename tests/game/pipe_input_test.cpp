@@ -44,7 +44,8 @@ TEST_F(PipeInputTest, ATapTurnsTheNearestPieceWithinTwoUnits) {
 TEST_F(PipeInputTest, ATouchOnTheScreenReachesThePieceUnderIt) {
   StartRow();
   Tap(2.5f, 0.3f);
-  EXPECT_EQ((std::vector<int>{Target(0, 1), Target(1, 1), Target(2, 1)}), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ((std::vector<int>{Target(0, 1), Target(1, 1), Target(2, 1)}),
+            (std::vector<int>{0, 0, 1}));
   EXPECT_NEAR(board()._click_position.x, 2.5f, 1e-3);
   EXPECT_NEAR(board()._click_position.y, 0.3f, 1e-3);
 }
@@ -74,7 +75,8 @@ TEST_F(PipeInputTest, ConnectionsSwitchInTheStepWhereTheTurnPassesTheHalfAndNotA
   EXPECT_EQ(switches, 1);
   EXPECT_FALSE(p->_data._is_rotating);
   EXPECT_FLOAT_EQ(p->_data._rotating_direction, 1) << "at rest on the target";
-  EXPECT_FLOAT_EQ(p->_rotating_object->transform().rotation, -90) << "drawn a quarter turn clockwise";
+  EXPECT_FLOAT_EQ(p->_rotating_object->transform().rotation, -90)
+      << "drawn a quarter turn clockwise";
 }
 
 TEST_F(PipeInputTest, ASecondTapDuringATurnReAimsItFromWhereItIs) {
@@ -180,8 +182,10 @@ TEST_F(PipeInputTest, FrontCoversFollowTheWaterByPieceType) {
 TEST_F(PipeInputTest, TutorialHandShowsTheFirstWrongStepAfterThreeIdleSeconds) {
   std::string hints =
       ", \"tutorial\": 40, \"hints\": [{\"name\": \"Hand1\", \"x\": -1.25, \"y\": 2.5}, "
-      "{\"name\": \"Hand2\", \"x\": 1.25, \"y\": 2.5}, {\"name\": \"Hand3\", \"x\": 1.25, \"y\": 0}, "
-      "{\"name\": \"Hand4\", \"x\": 1.25, \"y\": -2.5}, {\"name\": \"Hand5\", \"x\": -1.25, \"y\": -2.5}]";
+      "{\"name\": \"Hand2\", \"x\": 1.25, \"y\": 2.5}, {\"name\": \"Hand3\", \"x\": 1.25, \"y\": "
+      "0}, "
+      "{\"name\": \"Hand4\", \"x\": 1.25, \"y\": -2.5}, {\"name\": \"Hand5\", \"x\": -1.25, \"y\": "
+      "-2.5}]";
   // The tutorial path: source (0,2), bend (1,2), straight (1,1), bend (1,0), bowl (0,0).
   StartGame({Layout({Piece(0, -1.25f, 2.5f, 180, 1), Piece(2, 1.25f, 2.5f, 0),
                      Piece(3, 1.25f, 0, 0), Piece(2, 1.25f, -2.5f, 0), Piece(1, -1.25f, -2.5f, 0)},
@@ -195,7 +199,8 @@ TEST_F(PipeInputTest, TutorialHandShowsTheFirstWrongStepAfterThreeIdleSeconds) {
   EXPECT_TRUE(hand(2)->active_self()) << "the first wrong step is the top bend";
   EXPECT_EQ(hand(2)->GetComponent<engine::Animator>()->fired("Click"), 1);
   RunFor(1.0);
-  EXPECT_EQ(hand(2)->GetComponent<engine::Animator>()->fired("Click"), 1) << "left alone while shown";
+  EXPECT_EQ(hand(2)->GetComponent<engine::Animator>()->fired("Click"), 1)
+      << "left alone while shown";
   Tap(1.25f, 2.5f);  // a touch hides every hand at once
   EXPECT_FALSE(hand(2)->active_self());
   for (int k = 0; k < 2; ++k) Tap(1.25f, 2.5f);  // bend now at direction 3: solved

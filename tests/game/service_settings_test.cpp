@@ -12,8 +12,8 @@ namespace aquaturn {
 namespace {
 
 TEST(ServiceSettingsTest, TheShippedSettingsConfigureNoAdService) {
-  GameDataResult data =
-      LoadGameData(GameDataPaths{std::string(AQUATURN_SOURCE_DIR) + "/data",
+  GameDataResult data = LoadGameData(
+      GameDataPaths{std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/tests/data/levels", AQUATURN_MASKS_DIR});
   ASSERT_TRUE(data.data) << data.error;
   const ServiceSettings& s = data.data->build.services;

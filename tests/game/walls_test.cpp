@@ -16,7 +16,8 @@ class WallTest : public BoardTest {
  protected:
   void Start(const std::string& layout) {
     StartGame({layout});
-    board()._extra_pipe_walls = false;  // the plain pass; the tests of the extra walls switch them on
+    board()._extra_pipe_walls =
+        false;  // the plain pass; the tests of the extra walls switch them on
     EmptyPool();
     board()._ball_hit_vibration = false;
   }

@@ -1,4 +1,6 @@
 // The drawn pipe shapes against the pieces' connection table and cell, without a GPU.
+#include "render/pipe_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,23 +8,25 @@
 #include <vector>
 
 #include "game/pipe_connections.h"
-#include "render/pipe_shapes.h"
 
 namespace {
 
 using engine::Vec2;
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  auto side = [](Vec2 p0, Vec2 p1, Vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+  auto side = [](Vec2 p0, Vec2 p1, Vec2 q) {
+    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+  };
   float d0 = side(a, b, p), d1 = side(b, c, p), d2 = side(c, a, p);
-  bool negative = d0 < 0 || d1 < 0 || d2 < 0, positive = d0 > 0 || d1 > 0 || d2 > 0;
+  bool negative = d0 < 0 || d1 < 0 || d2<0, positive = d0> 0 || d1 > 0 || d2 > 0;
   return !(negative && positive);
 }
 
 bool Covers(const render::MeshShape& shape, Vec2 p) {
   for (const render::ShapeLayer& layer : shape.layers) {
     for (std::size_t i = 0; i + 2 < layer.triangles.size(); i += 3) {
-      if (InTriangle(p, layer.triangles[i], layer.triangles[i + 1], layer.triangles[i + 2])) return true;
+      if (InTriangle(p, layer.triangles[i], layer.triangles[i + 1], layer.triangles[i + 2]))
+        return true;
     }
   }
   return false;
@@ -77,7 +81,8 @@ TEST(RenderPipeShapesTest, OpeningsAreWhereTheConnectionTableSays) {
       const Vec2 out = Outward(side), along{-out.y, out.x};
       const Vec2 edge = out * 1.2f;  // just inside the cell edge
       const bool open = (OpenSides(piece) >> side & 1) != 0;
-      for (float t : {0.0f, 0.27f, -0.27f}) EXPECT_EQ(Water(piece.covers, edge + along * t), open) << t;
+      for (float t : {0.0f, 0.27f, -0.27f})
+        EXPECT_EQ(Water(piece.covers, edge + along * t), open) << t;
       for (float t : {0.33f, -0.33f}) EXPECT_FALSE(Water(piece.covers, edge + along * t)) << t;
     }
   }
@@ -88,7 +93,8 @@ bool Inside(const std::string& body, Vec2 p) {
   const render::MeshShape* shape = render::FindMeshShape(body);
   const render::ShapeLayer& layer = shape->layers.back();
   for (std::size_t i = 0; i + 2 < layer.triangles.size(); i += 3) {
-    if (InTriangle(p, layer.triangles[i], layer.triangles[i + 1], layer.triangles[i + 2])) return true;
+    if (InTriangle(p, layer.triangles[i], layer.triangles[i + 1], layer.triangles[i + 2]))
+      return true;
   }
   return false;
 }

@@ -1,6 +1,5 @@
 // `aquaturn shot` end to end: the real program on the fixture layouts, its pictures read back.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,13 +47,15 @@ class ShotCommandTest : public ::testing::Test {
 
   void SkipWithoutGl() {
     std::string why;
-    if (!aquaturn::HeadlessGl::Create(8, 8, &why)) GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
+    if (!aquaturn::HeadlessGl::Create(8, 8, &why))
+      GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
   }
 
   Result Shot(const std::string& args, const std::string& environment = "") {
     std::string err = (dir_ / "stderr").string();
-    std::string command = environment + " " + AQUATURN_BINARY + " shot --levels " AQUATURN_TEST_DATA "/levels " +
-                          args + " >/dev/null 2>" + err;
+    std::string command = environment + " " + AQUATURN_BINARY +
+                          " shot --levels " AQUATURN_TEST_DATA "/levels " + args +
+                          " >/dev/null 2>" + err;
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(err)};
   }
@@ -74,8 +75,8 @@ struct Picture {
   // Pixels of channel from the centre of the picture (the centre of the board) outwards.
   int Run(int dx, int dy) const {
     int n = 0;
-    for (int x = width / 2, y = height / 2; x >= 0 && x < width && y >= 0 && y < height && Channel(x, y);
-         x += dx, y += dy) {
+    for (int x = width / 2, y = height / 2;
+         x >= 0 && x < width && y >= 0 && y < height && Channel(x, y); x += dx, y += dy) {
       ++n;
     }
     return n;
@@ -139,17 +140,22 @@ TEST_F(ShotCommandTest, FailuresSayWhatFailed) {
       {"--at 1,soon" + out, "", 2, "\"soon\" is not a game time"},
       {"--at 2 --time 1" + out, "", 2, "after the end of the run"},
       {"--at 1 --width 0" + out, "", 2, "--width 0: not a picture size"},
-      {"--at 1 --out " + (dir_ / "a_file" / "pictures").string(), "", 1, "cannot create the folder"},
-      {"--at 1" + out, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", 1, "cannot draw off screen"},
-      {"--at 0.5 --out " + (dir_ / "taken").string(), "", 1, "shot_0.50.png: cannot write the picture"},
+      {"--at 1 --out " + (dir_ / "a_file" / "pictures").string(), "", 1,
+       "cannot create the folder"},
+      {"--at 1" + out, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", 1,
+       "cannot draw off screen"},
+      {"--at 0.5 --out " + (dir_ / "taken").string(), "", 1,
+       "shot_0.50.png: cannot write the picture"},
       {"--at 1 --data /nonexistent" + out, "", 2, "/nonexistent"},
       {"--at 1 --click soon" + out, "", 2, "--click soon: not T:PATH"},
-      {"--at 1 --click 0.5:Nowhere" + out, "", 1, "--click: no interface control at Canvas/Nowhere"},
+      {"--at 1 --click 0.5:Nowhere" + out, "", 1,
+       "--click: no interface control at Canvas/Nowhere"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     Result r = Shot(c.args, c.environment);
-    if (r.status == 1 && r.err.find("cannot draw off screen") != std::string::npos && c.environment.empty()) {
+    if (r.status == 1 && r.err.find("cannot draw off screen") != std::string::npos &&
+        c.environment.empty()) {
       GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << r.err;
     }
     EXPECT_EQ(r.status, c.status) << r.err;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/curriculum.h"
 #include "game/solver.h"
+#include "levels/curriculum.h"
 #include "platform/common/game_data_files.h"
 
 namespace aquaturn::tools {

@@ -36,11 +36,13 @@ Result Levels(const fs::path& dir, const std::string& args = "") {
 class LevelsCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("aquaturn_levels_test_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("aquaturn_levels_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    fs::copy_file(fs::path(AQUATURN_TEST_DATA) / "levels" / "level001.json", dir_ / "level001.json");
+    fs::copy_file(fs::path(AQUATURN_TEST_DATA) / "levels" / "level001.json",
+                  dir_ / "level001.json");
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -66,9 +68,11 @@ TEST_F(LevelsCommandTest, LayoutsThatAreSolvedAtTheStartOrWronglyRecordedFail) {
   Result r = Levels(dir_);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("1 passed, 2 failed"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("layout 2: the start rotations already solve it"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("layout 2: the start rotations already solve it"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("layout 2: won at its start rotations"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("layout 3: the recorded solution does not reach every destination"), std::string::npos)
+  EXPECT_NE(r.err.find("layout 3: the recorded solution does not reach every destination"),
+            std::string::npos)
       << r.err;
 }
 

@@ -1,6 +1,5 @@
 // `aquaturn run` end to end: the real program on the fixture layouts, read back as JSON lines.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +30,12 @@ std::string Slurp(const std::string& path) {
 
 RunResult RunAquaturn(const std::string& args) {
   static int counter = 0;
-  std::string base = (fs::temp_directory_path() / ("aquaturn_run_" + std::to_string(::getpid()) + "_" +
-                                                   std::to_string(counter++))).string();
-  std::string command = std::string(AQUATURN_BINARY) + " run --levels " AQUATURN_TEST_DATA "/levels " +
-                        args + " >" + base + ".out 2>" + base + ".err";
+  std::string base = (fs::temp_directory_path() / ("aquaturn_run_" + std::to_string(::getpid()) +
+                                                   "_" + std::to_string(counter++)))
+                         .string();
+  std::string command = std::string(AQUATURN_BINARY) +
+                        " run --levels " AQUATURN_TEST_DATA "/levels " + args + " >" + base +
+                        ".out 2>" + base + ".err";
   RunResult r;
   int raw = std::system(command.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -95,21 +96,24 @@ TEST(RunCommandTest, ATapTurnsTheStraightAndItsSidesSwitchInOneStep) {
 }
 
 TEST(RunCommandTest, NoTurnWhileTheSettingsPanelIsOpen) {
-  RunResult r = RunAquaturn("--time 2 --interval 0 --call 0.1:OpenSettings:true --tap 0.3:0,0 "
-                    "--call 1:OpenSettings:false --tap 1.5:-2.5,0");
+  RunResult r = RunAquaturn(
+      "--time 2 --interval 0 --call 0.1:OpenSettings:true --tap 0.3:0,0 "
+      "--call 1:OpenSettings:false --tap 1.5:-2.5,0");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 1u);
-  EXPECT_EQ((*PieceAt(r.lines[0], 1, 0))["rotating_direction_destination"], 3) << "the panel ate it";
+  EXPECT_EQ((*PieceAt(r.lines[0], 1, 0))["rotating_direction_destination"], 3)
+      << "the panel ate it";
   EXPECT_EQ((*PieceAt(r.lines[0], 0, 0))["rotating_direction_destination"], 3)
       << "after closing, taps turn again (the source was at 2)";
 }
 
 TEST(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
-  std::string path = (fs::temp_directory_path() / ("aquaturn_settings_" + std::to_string(::getpid()) + ".json")).string();
-  {
-    std::ofstream(path) << "{\"Level\": 2, \"SoundOn\": 1}";
-  }
-  RunResult r = RunAquaturn("--time 0.5 --interval 0 --settings " + path + " --call 0.2:SetVibration:false");
+  std::string path =
+      (fs::temp_directory_path() / ("aquaturn_settings_" + std::to_string(::getpid()) + ".json"))
+          .string();
+  { std::ofstream(path) << "{\"Level\": 2, \"SoundOn\": 1}"; }
+  RunResult r =
+      RunAquaturn("--time 0.5 --interval 0 --settings " + path + " --call 0.2:SetVibration:false");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines[0]["layout"], 2);
   EXPECT_TRUE(r.lines[0]["sounds"].empty()) << "sound was stored off";
@@ -138,12 +142,15 @@ TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
       {"--tap 0.3", "aquaturn run: --tap 0.3: expected T:X,Y"},
       {"--tap x:0,0", "aquaturn run: --tap x:0,0: \"x\" is not a game time in seconds"},
       {"--call 1:Explode", "aquaturn run: --call 1:Explode: unknown call Explode"},
-      {"--call 1:SetSoundFX:maybe", "aquaturn run: --call 1:SetSoundFX:maybe: SetSoundFX needs :true or :false"},
+      {"--call 1:SetSoundFX:maybe",
+       "aquaturn run: --call 1:SetSoundFX:maybe: SetSoundFX needs :true or :false"},
       {"--frobnicate 1", "aquaturn run: --frobnicate: unknown option (see --help)"},
       {"--time", "aquaturn run: --time: missing value (see --help)"},
       {"--level 7", "aquaturn run: no layout \"Level7\" for level 7"},
       {"--levels /nonexistent", "aquaturn run: /nonexistent: not a folder of level layouts"},
-      {"--masks /nonexistent", "aquaturn run: /nonexistent/bend.mask: collision mask missing (the build generates it: aquaturn masks)"},
+      {"--masks /nonexistent",
+       "aquaturn run: /nonexistent/bend.mask: collision mask missing (the build generates it: "
+       "aquaturn masks)"},
   };
   for (const Case& c : cases) {
     RunResult r = RunAquaturn(c.args);
@@ -160,7 +167,8 @@ TEST(RunCommandTest, AShortCollisionMaskIsRefusedAtStart) {
   std::ofstream(dir / "bend.mask", std::ios::binary) << std::string(44999, '\xff');
   RunResult r = RunAquaturn("--masks " + dir.string());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "bend.mask").string() + ": collision mask has 44999 bytes, not 45000\n");
+  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "bend.mask").string() +
+                       ": collision mask has 44999 bytes, not 45000\n");
   fs::remove_all(dir);
 }
 
@@ -170,7 +178,8 @@ TEST(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
   std::ofstream(dir / "level001.json") << "{\"pieces\": [{\"type\": 12, \"x\": 0, \"y\": 0}]}";
   RunResult r = RunAquaturn("--levels " + dir.string());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "level001.json").string() + ": pieces[0].type: unknown piece type 12\n");
+  EXPECT_EQ(r.err, "aquaturn run: " + (dir / "level001.json").string() +
+                       ": pieces[0].type: unknown piece type 12\n");
   fs::remove_all(dir);
 }
 
@@ -222,7 +231,8 @@ TEST(RunCommandWaterTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
   const json* win = FirstWin(solved);
   ASSERT_NE(win, nullptr);
   double t = win->at("time").get<double>() + 0.05;
-  RunResult r = RunAquaturn("--time 20 --interval 10 --tap 0.3:0,0 --call " + std::to_string(t) + ":ClickedRetry");
+  RunResult r = RunAquaturn("--time 20 --interval 10 --tap 0.3:0,0 --call " + std::to_string(t) +
+                            ":ClickedRetry");
   ASSERT_EQ(r.status, 0) << r.err;
   bool reset_seen = false;
   for (const json& line : r.lines) {

@@ -1,7 +1,8 @@
 // `aquaturn run --record` and `--replay`: a recorded play replays bit for bit, and a record
 // that is broken or made on other data is refused with the file, line and field.
-#include <gtest/gtest.h>
+#include "run/run_record.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include "game/play_record.h"
 #include "game/rotating_pipes.h"
 #include "run/run_command.h"
-#include "run/run_record.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -77,14 +77,23 @@ class RunRecordTest : public ::testing::Test {
 // particle by particle, and holds the same water at every digest.
 TEST_F(RunRecordTest, ReplayOfARecordedPlayIsTheSamePlay) {
   const std::string record = File("play.rec");
-  Played recorded = Play({"--level", "9", "--seed", "77", "--solve", "--time", "14", "--particles",
-                          "--interval", "25", "--tap", "3.1:1.25,1.25", "--down", "5:7:0,0",
-                          "--call", "5.2:OpenSettings:true", "--call", "5.6:OpenSettings:false",
-                          "--up", "6:7", "--call", "6.5:SetSoundFX:false", "--call",
-                          "12:ClickedRetry", "--record", record});
+  Played recorded = Play({"--level",    "9",
+                          "--seed",     "77",
+                          "--solve",    "--time",
+                          "14",         "--particles",
+                          "--interval", "25",
+                          "--tap",      "3.1:1.25,1.25",
+                          "--down",     "5:7:0,0",
+                          "--call",     "5.2:OpenSettings:true",
+                          "--call",     "5.6:OpenSettings:false",
+                          "--up",       "6:7",
+                          "--call",     "6.5:SetSoundFX:false",
+                          "--call",     "12:ClickedRetry",
+                          "--record",   record});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   ASSERT_GT(recorded.digests.size(), 20u);
-  EXPECT_NE(recorded.out.find("\"layout\":10"), std::string::npos) << "the play goes on to layout 10";
+  EXPECT_NE(recorded.out.find("\"layout\":10"), std::string::npos)
+      << "the play goes on to layout 10";
 
   Played replayed = Play({"--replay", record, "--particles", "--interval", "25"});
   ASSERT_EQ(replayed.status, 0) << replayed.err;
@@ -111,8 +120,9 @@ TEST_F(RunRecordTest, RecordTextReadsBackToTheSameRecord) {
   r.step_seconds = 0.02f;
   r.settings = R"({"Level":123,"SoundOn":1,"TotalAdRevenue":0.25,"UserID_V2":"abc"})";
   using K = engine::InputEvent::Kind;
-  r.steps = {{3, {{K::kDown, 1, {0.1f, 843.99994f}, "", ""}, {K::kMove, 1, {1e-7f, -0.0f}, "", ""}}},
-             {9, {{K::kUp, 1, {}, "", ""}, {K::kCall, 0, {}, "HandleTutorial", "40"}}}};
+  r.steps = {
+      {3, {{K::kDown, 1, {0.1f, 843.99994f}, "", ""}, {K::kMove, 1, {1e-7f, -0.0f}, "", ""}}},
+      {9, {{K::kUp, 1, {}, "", ""}, {K::kCall, 0, {}, "HandleTutorial", "40"}}}};
   r.end_step = 9;
   r.frames = 11;
   PlayRecord back;
@@ -140,21 +150,29 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
       {"no header", end + "\n", "line 1: not a recorded play"},
       {"cut off", header + "\n" + R"({"step":3,"input":[{"up":1}]})" + "\n", "no end line"},
       {"steps out of order",
-       header + "\n" + R"({"step":5,"input":[{"up":1}]})" + "\n" + R"({"step":5,"input":[{"up":2}]})" + "\n" + end,
+       header + "\n" + R"({"step":5,"input":[{"up":1}]})" + "\n" +
+           R"({"step":5,"input":[{"up":2}]})" + "\n" + end,
        "line 3: \"step\" must be a whole number above the previous step's (5)"},
       {"unknown event", header + "\n" + R"({"step":3,"input":[{"jump":1}]})" + "\n" + end,
        "line 2: an input event is one of"},
-      {"position beyond any float", header + "\n" + R"({"step":3,"input":[{"down":1,"x":1e39,"y":0}]})" + "\n" + end,
+      {"position beyond any float",
+       header + "\n" + R"({"step":3,"input":[{"down":1,"x":1e39,"y":0}]})" + "\n" + end,
        "line 2: \"x\" is out of range"},
-      {"number beyond any double", header + "\n" + R"({"step":3,"input":[{"down":1,"x":1e400,"y":0}]})" + "\n" + end,
+      {"number beyond any double",
+       header + "\n" + R"({"step":3,"input":[{"down":1,"x":1e400,"y":0}]})" + "\n" + end,
        "line 2: not a line of JSON"},
       {"negative finger", header + "\n" + R"({"step":3,"input":[{"up":-1}]})" + "\n" + end,
        "line 2: \"up\" must be a whole number from 0"},
-      {"fractional step", header + "\n" + R"({"step":3.5,"input":[{"up":1}]})" + "\n" + end, "line 2: \"step\""},
-      {"call without argument", header + "\n" + R"({"step":3,"input":[{"call":"OpenTOS"}]})" + "\n" + end,
+      {"fractional step", header + "\n" + R"({"step":3.5,"input":[{"up":1}]})" + "\n" + end,
+       "line 2: \"step\""},
+      {"call without argument",
+       header + "\n" + R"({"step":3,"input":[{"call":"OpenTOS"}]})" + "\n" + end,
        "line 2: no \"argument\""},
-      {"negative seed", R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":"x","seed":-1,)"
-                        R"("screen":[1080,1920],"step_seconds":0.02,"settings":{}})" "\n" + end,
+      {"negative seed",
+       R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":"x","seed":-1,)"
+       R"("screen":[1080,1920],"step_seconds":0.02,"settings":{}})"
+       "\n" +
+           end,
        "line 1: \"seed\" must be a whole number"},
       {"steps past the end", header + "\n" + R"({"step":300,"input":[{"up":1}]})" + "\n" + end,
        "line 3: \"end_step\" comes before the last step with input"},
@@ -165,7 +183,8 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
     const std::string path = Write("broken.rec", c.text);
     Played p = Play({"--replay", path});
     EXPECT_EQ(p.status, 2);
-    EXPECT_NE(p.err.find(path + (c.expected.rfind("line", 0) == 0 ? " " : ": ") + c.expected), std::string::npos)
+    EXPECT_NE(p.err.find(path + (c.expected.rfind("line", 0) == 0 ? " " : ": ") + c.expected),
+              std::string::npos)
         << p.err;
   }
 }
@@ -183,10 +202,17 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
     std::string expected;
   };
   const Case cases[] = {
-      {"another layout under that number", "Red meets blue", "Blue meets red", {},
+      {"another layout under that number",
+       "Red meets blue",
+       "Blue meets red",
+       {},
        "made on layout 9 \"Blue meets red\", these levels have \"Red meets blue\""},
       {"another step length", "0.019999999552965164", "0.01666666753590107", {}, "fixed step is"},
-      {"a layout these levels lack", "\"layout\":9", "\"layout\":101", {}, "which these levels lack"},
+      {"a layout these levels lack",
+       "\"layout\":9",
+       "\"layout\":101",
+       {},
+       "which these levels lack"},
       {"taps of its own", "", "", {"--tap", "1:0,0"}, "--replay plays the record's own"},
       {"a seed of its own", "", "", {"--seed", "5"}, "--replay plays the record's own"},
       {"a level of its own", "", "", {"--level", "5"}, "--replay plays the record's own"},
@@ -204,9 +230,11 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
   Played missing = Play({"--replay", File("nothing.rec")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the record " + File("nothing.rec")), std::string::npos);
-  Played unwritable = Play({"--level", "9", "--time", "0.1", "--record", File("no/such/dir/x.rec")});
+  Played unwritable =
+      Play({"--level", "9", "--time", "0.1", "--record", File("no/such/dir/x.rec")});
   EXPECT_EQ(unwritable.status, 2);
-  EXPECT_NE(unwritable.err.find("cannot write the record " + File("no/such/dir/x.rec")), std::string::npos);
+  EXPECT_NE(unwritable.err.find("cannot write the record " + File("no/such/dir/x.rec")),
+            std::string::npos);
 }
 
 }  // namespace

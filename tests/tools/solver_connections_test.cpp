@@ -33,15 +33,18 @@ TEST_F(BoardConnectionsTest, BoardOpensWhatTheSolverOpens) {
   for (int type = 2; type < kPipeTypes; ++type) {
     for (int direction = 0; direction < 4; ++direction) {
       SCOPED_TRACE("type " + std::to_string(type) + " direction " + std::to_string(direction));
-      const float degrees = static_cast<float>((4 - direction) % 4 * 90);  // drawn counter-clockwise
+      const float degrees =
+          static_cast<float>((4 - direction) % 4 * 90);  // drawn counter-clockwise
       StartGame({Layout({Piece(type, -1.25f, 0, degrees), Piece(1, 1.25f, 0, 0)})});
       for (int slot = 0; slot < 2; ++slot) {
         int open = 0;
-        for (int side = 0; side < 4; ++side) open |= board()._grid_connected[0][0][slot][side] << side;
+        for (int side = 0; side < 4; ++side)
+          open |= board()._grid_connected[0][0][slot][side] << side;
         EXPECT_EQ(open, OpenSides(type, direction, slot)) << "slot " << slot;
       }
       for (int side = 0; side < 4; ++side) {
-        EXPECT_EQ(board().GetIsGridSecondPipe({0, 0, 0}, side), SlotOfSide(type, direction, side) == 1)
+        EXPECT_EQ(board().GetIsGridSecondPipe({0, 0, 0}, side),
+                  SlotOfSide(type, direction, side) == 1)
             << "side " << side;
       }
     }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "check/channel_geometry.h"
+#include "common/png.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -23,9 +24,6 @@
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
 #include "run/run_command.h"
-
-
-#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -54,9 +52,12 @@ struct Options {
   int jobs = 1;
 };
 
-std::string Decade(int n) { return std::to_string((n - 1) / 10 * 10 + 1) + "-" + std::to_string((n - 1) / 10 * 10 + 10); }
+std::string Decade(int n) {
+  return std::to_string((n - 1) / 10 * 10 + 1) + "-" + std::to_string((n - 1) / 10 * 10 + 10);
+}
 
-bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game, const std::string& path) {
+bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game,
+                  const std::string& path) {
   if (!gl) return false;
   gl->BindTarget();
   renderer->Draw(game.engine().scene(), gl->width(), gl->height());
@@ -90,7 +91,8 @@ json CheckLayout(int number, const Options& o) {
   SolveResult solved = SolveLayout(layout);
   if (solved.status == SolveStatus::kBadLayout) failures.push_back(solved.error);
   if (solved.status == SolveStatus::kTooLarge) failures.push_back("solver: " + solved.error);
-  if (solved.status == SolveStatus::kUnsolvable) failures.push_back("no rotations reach every destination");
+  if (solved.status == SolveStatus::kUnsolvable)
+    failures.push_back("no rotations reach every destination");
   if (solved.start_solved) failures.push_back("the start rotations already solve it");
   report["taps"] = solved.taps_needed;
   report["solutions"] = solved.solutions;
@@ -122,7 +124,8 @@ json CheckLayout(int number, const Options& o) {
     }
   }
   auto sheet_path = [&](const char* what) {
-    return (fs::path(o.sheet_dir) / (LayoutFileName(number).substr(0, 8) + "_" + what + ".png")).string();
+    return (fs::path(o.sheet_dir) / (LayoutFileName(number).substr(0, 8) + "_" + what + ".png"))
+        .string();
   };
 
   RunOptions run;
@@ -146,7 +149,8 @@ json CheckLayout(int number, const Options& o) {
     if (Gameplay::_level_number != number) {
       // The game moved on; its next layout must then be on the board, unless the folder being
       // checked does not have it.
-      bool next_exists = fs::exists(fs::path(o.levels_dir) / LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+      bool next_exists =
+          fs::exists(fs::path(o.levels_dir) / LayoutFileName(Gameplay::GetRealLevel(number + 1)));
       next_loaded = Gameplay::_level_number == number + 1 &&
                     (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
       return false;
@@ -168,9 +172,11 @@ json CheckLayout(int number, const Options& o) {
   report["outside_at_win"] = outside_at_win;
   report["outside_most"] = outside_most;
   report["next_loaded"] = next_loaded;
-  if (won_at < 0) failures.push_back("not won within " + std::to_string(static_cast<int>(o.bound)) + " s");
+  if (won_at < 0)
+    failures.push_back("not won within " + std::to_string(static_cast<int>(o.bound)) + " s");
   if (won_at >= 0 && !next_loaded) failures.push_back("the next layout did not load after the win");
-  if (outside_at_win > 0) failures.push_back(std::to_string(outside_at_win) + " particles outside the pipes at the win");
+  if (outside_at_win > 0)
+    failures.push_back(std::to_string(outside_at_win) + " particles outside the pipes at the win");
 
   run.solve = false;
   run.time = o.bound;
@@ -185,7 +191,8 @@ json CheckLayout(int number, const Options& o) {
     return Gameplay::_level_number == number;
   });
   if (status != 0) failures.push_back("run: " + more_errors.str());
-  if (unsolved_win >= 0) failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");
+  if (unsolved_win >= 0)
+    failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");
 
   report["failures"] = failures;
   return report;
@@ -212,13 +219,15 @@ std::string ParseOptions(int argc, char** argv, Options* o) {
       for (std::string item; std::getline(list, item, ',');) {
         char* end = nullptr;
         long n = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end || n < 1 || n > 100) return "--only " + v + ": not layout numbers 1 .. 100";
+        if (item.empty() || *end || n < 1 || n > 100)
+          return "--only " + v + ": not layout numbers 1 .. 100";
         o->only.push_back(static_cast<int>(n));
       }
     } else if (arg == "--time") {
       char* end = nullptr;
       o->bound = std::strtod(v.c_str(), &end);
-      if (*end || !(o->bound > 0) || o->bound > 3600) return "--time " + v + ": not a game time in seconds";
+      if (*end || !(o->bound > 0) || o->bound > 3600)
+        return "--time " + v + ": not a game time in seconds";
     } else if (arg == "--jobs") {
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
@@ -258,10 +267,14 @@ void PrintTable(const std::vector<json>& reports) {
   for (const json& r : reports) {
     std::string result = r["failures"].empty() ? "ok" : r["failures"][0].get<std::string>();
     std::printf("%-6d %-5s %6s %4s %4s %5s %9s %8s %6s %7s  %s\n", r["layout"].get<int>(),
-                Cell(r.value("grid", json(nullptr))).c_str(), Cell(r.value("pieces", json(nullptr))).c_str(),
-                Cell(r.value("sources", json(nullptr))).c_str(), Cell(r.value("destinations", json(nullptr))).c_str(),
-                Cell(r.value("taps", json(nullptr))).c_str(), Cell(r.value("solutions", json(nullptr))).c_str(),
-                Cell(r.value("win_time", json(nullptr))).c_str(), Cell(r.value("balls_at_win", json(nullptr))).c_str(),
+                Cell(r.value("grid", json(nullptr))).c_str(),
+                Cell(r.value("pieces", json(nullptr))).c_str(),
+                Cell(r.value("sources", json(nullptr))).c_str(),
+                Cell(r.value("destinations", json(nullptr))).c_str(),
+                Cell(r.value("taps", json(nullptr))).c_str(),
+                Cell(r.value("solutions", json(nullptr))).c_str(),
+                Cell(r.value("win_time", json(nullptr))).c_str(),
+                Cell(r.value("balls_at_win", json(nullptr))).c_str(),
                 Cell(r.value("outside_most", json(nullptr))).c_str(), result.c_str());
   }
   // Per decade: taps needed, and the slowest win.
@@ -277,10 +290,12 @@ void PrintTable(const std::vector<json>& reports) {
       hi = std::max(hi, taps);
       sum += taps;
       unique += r->value("solutions", 0) == 1;
-      if (r->contains("win_time") && !(*r)["win_time"].is_null()) slowest = std::max(slowest, (*r)["win_time"].get<double>());
+      if (r->contains("win_time") && !(*r)["win_time"].is_null())
+        slowest = std::max(slowest, (*r)["win_time"].get<double>());
     }
     char taps[32], unique_text[32];
-    std::snprintf(taps, sizeof taps, "%d-%d (%.1f)", lo, hi, static_cast<double>(sum) / list.size());
+    std::snprintf(taps, sizeof taps, "%d-%d (%.1f)", lo, hi,
+                  static_cast<double>(sum) / list.size());
     std::snprintf(unique_text, sizeof unique_text, "%d unique", unique);
     std::printf("%-8s %10s %10s %12.2f s\n", name.c_str(), taps, unique_text, slowest);
   }
@@ -310,7 +325,8 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
             for (int dy = 0; dy < 2; ++dy) {
               for (int dx = 0; dx < 2; ++dx) sum += pixels[((2 * y + dy) * w + 2 * x + dx) * 4 + c];
             }
-            sheet[(static_cast<std::size_t>(y0 + y) * width + x0 + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+            sheet[(static_cast<std::size_t>(y0 + y) * width + x0 + x) * 4 + c] =
+                static_cast<std::uint8_t>(sum / 4);
           }
         }
       }
@@ -321,16 +337,19 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
 }
 
 void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
-  if (!WriteSheetPicture(dir, reports)) std::fprintf(stderr, "aquaturn levels: cannot write %s/contact_sheet.png\n", dir.c_str());
+  if (!WriteSheetPicture(dir, reports))
+    std::fprintf(stderr, "aquaturn levels: cannot write %s/contact_sheet.png\n", dir.c_str());
   std::ofstream html((fs::path(dir) / "index.html").string());
   html << "<!doctype html><meta charset=utf-8><title>Aquaturn layouts</title>\n"
           "<style>body{background:#15181d;color:#ddd;font:13px sans-serif}"
-          "div{display:inline-block;margin:6px;text-align:center}img{width:135px;margin:1px}</style>\n";
+          "div{display:inline-block;margin:6px;text-align:center}img{width:135px;margin:1px}</"
+          "style>\n";
   for (const json& r : reports) {
     std::string stem = LayoutFileName(r["layout"].get<int>()).substr(0, 8);
-    html << "<div><img src=\"" << stem << "_start.png\"><img src=\"" << stem << "_won.png\"><br>" << stem
-         << " &middot; " << Cell(r.value("grid", json(nullptr))) << " &middot; " << Cell(r.value("taps", json(nullptr)))
-         << " taps &middot; won " << Cell(r.value("win_time", json(nullptr))) << " s"
+    html << "<div><img src=\"" << stem << "_start.png\"><img src=\"" << stem << "_won.png\"><br>"
+         << stem << " &middot; " << Cell(r.value("grid", json(nullptr))) << " &middot; "
+         << Cell(r.value("taps", json(nullptr))) << " taps &middot; won "
+         << Cell(r.value("win_time", json(nullptr))) << " s"
          << (r["failures"].empty() ? "" : " &middot; <b>FAILED</b>") << "</div>\n";
   }
 }
@@ -359,7 +378,8 @@ int LevelsCommand(int argc, char** argv) {
   }
   for (int n : numbers) {
     if (!data.data->layouts.count(n)) {
-      std::cerr << "aquaturn levels: no layout " << LayoutFileName(n) << " in " << o.levels_dir << "\n";
+      std::cerr << "aquaturn levels: no layout " << LayoutFileName(n) << " in " << o.levels_dir
+                << "\n";
       return 2;
     }
   }

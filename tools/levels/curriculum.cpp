@@ -296,7 +296,8 @@ LevelLayout TutorialLayout() {
   layout.tutorial = kTutorialRoutine;
   for (const Piece& p : pieces) {
     auto [x, y] = LayoutCellCentre(layout.cell_size, 2, 3, p.column, p.row);
-    layout.pieces.push_back({p.type, x, y, DegreesFromDirection(p.start), p.type == kWaterSource ? 1 : 0});
+    layout.pieces.push_back(
+        {p.type, x, y, DegreesFromDirection(p.start), p.type == kWaterSource ? 1 : 0});
     layout.hints.push_back({p.hint, x, y});
   }
   return layout;

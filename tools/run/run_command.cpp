@@ -116,7 +116,8 @@ std::vector<ScriptEvent> SolutionScript(const GameData& data, int level_number, 
   for (const LayoutTap& tap : layout.solution->taps) {
     auto [x, y] = LayoutCellCentre(layout.cell_size, columns, rows, tap.column, tap.row);
     for (int k = 0; k < tap.taps; ++k) {
-      ParseTap(std::to_string(t) + ":" + std::to_string(x) + "," + std::to_string(y), finger++, &events);
+      ParseTap(std::to_string(t) + ":" + std::to_string(x) + "," + std::to_string(y), finger++,
+               &events);
       t += 0.45;
     }
   }
@@ -153,9 +154,9 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     o->solve = true;
     return "";
   }
-  static const char* const kWithValue[] = {"--data", "--levels", "--masks", "--settings", "--level",
-                                           "--seed", "--time", "--interval", "--tap", "--down",
-                                           "--up", "--call", "--record", "--replay"};
+  static const char* const kWithValue[] = {
+      "--data",     "--levels", "--masks", "--settings", "--level", "--seed",   "--time",
+      "--interval", "--tap",    "--down",  "--up",       "--call",  "--record", "--replay"};
   bool known = false;
   for (const char* k : kWithValue) known = known || arg == k;
   if (!known) return "unknown";
@@ -169,7 +170,8 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
   } else if (arg == "--settings") {
     o->settings_file = v;
   } else if (arg == "--level") {
-    if (!ParseInt(v, 1, 1000000000, &n)) return "--level " + std::string(v) + ": not a level number";
+    if (!ParseInt(v, 1, 1000000000, &n))
+      return "--level " + std::string(v) + ": not a level number";
     o->level = static_cast<int>(n);
   } else if (arg == "--seed") {
     if (!ParseSeed(v, &o->seed)) {
@@ -214,8 +216,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
     if (!error.empty()) return error;
   }
   if (o->levels_dir.empty()) o->levels_dir = o->data_dir + "/levels";
-  if (!o->replay_file.empty() && (o->level || o->seed_given || !o->settings_file.empty() ||
-                                  o->solve || !o->script.empty())) {
+  if (!o->replay_file.empty() &&
+      (o->level || o->seed_given || !o->settings_file.empty() || o->solve || !o->script.empty())) {
     return "--replay plays the record's own level, seed, settings and input: it takes no "
            "--level, --seed, --settings, --solve, --tap, --down, --up or --call";
   }
@@ -260,12 +262,16 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   if (!options.record_file.empty()) recorder_of_play.Begin(*data.data, game_options.seed);
 
   StateLineWriter writer(*game, {options.particles});
-  auto* recorder = game->engine().scene().root().CreateChild("StateLineRecorder")
+  auto* recorder = game->engine()
+                       .scene()
+                       .root()
+                       .CreateChild("StateLineRecorder")
                        ->AddComponent<StateLineRecorder>(&writer, &out, options.interval);
   game->Start();
   if (!Gameplay::_gameplay || !Gameplay::_gameplay->_level_playing) {
     err << "aquaturn run: "
-        << (Gameplay::_gameplay ? Gameplay::_gameplay->load_error() : std::string("no game controller"))
+        << (Gameplay::_gameplay ? Gameplay::_gameplay->load_error()
+                                : std::string("no game controller"))
         << "\n";
     return 2;
   }
@@ -281,7 +287,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   // A replay runs as many frames as the play it replays, unless told a time.
   const long long frames = options.replay_file.empty() || options.time_given ? -1 : replay.frames;
   auto more = [&] {
-    return frames >= 0 ? engine::Time::frameCount() < frames : engine::Time::time() < options.time - 1e-9;
+    return frames >= 0 ? engine::Time::frameCount() < frames
+                       : engine::Time::time() < options.time - 1e-9;
   };
   while (more()) {
     const double now = engine::Time::time();
@@ -303,7 +310,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   out.flush();
   if (!options.record_file.empty()) {
     recorder_of_play.Finish(game->engine());
-    if (std::string error = SavePlayRecord(options.record_file, recorder_of_play.record()); !error.empty()) {
+    if (std::string error = SavePlayRecord(options.record_file, recorder_of_play.record());
+        !error.empty()) {
       err << "aquaturn run: " << error << "\n";
       return 2;
     }

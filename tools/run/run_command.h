@@ -20,10 +20,10 @@ struct RunOptions {
   std::string settings_file;
   std::optional<int> level;  // starting level, stored under "Level" before the game starts
   std::uint64_t seed = 1;
-  double time = 10;          // game time to run, seconds
-  int interval = 50;         // fixed steps between state lines; 0: only the last line
+  double time = 10;   // game time to run, seconds
+  int interval = 50;  // fixed steps between state lines; 0: only the last line
   bool particles = false;
-  bool solve = false;        // tap the layout's recorded solution
+  bool solve = false;  // tap the layout's recorded solution
   std::vector<ScriptEvent> script;
   std::string record_file;  // write the play's record here at the end
   std::string replay_file;  // play this record: its level, seed, settings and input

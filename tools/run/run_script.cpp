@@ -33,7 +33,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 // Fingers are the engine's touch ids, 32-bit integers.
 bool ParseFinger(const std::string& text, int* finger) {
   double v = 0;
-  if (!ParseNumber(text, &v) || v < 0 || v > std::numeric_limits<int>::max() || v != std::floor(v)) return false;
+  if (!ParseNumber(text, &v) || v < 0 || v > std::numeric_limits<int>::max() || v != std::floor(v))
+    return false;
   *finger = static_cast<int>(v);
   return true;
 }
@@ -65,7 +66,8 @@ std::string ParseTap(const std::string& value, int finger, std::vector<ScriptEve
   if (parts.size() != 2) return "--tap " + value + ": expected T:X,Y";
   ScriptEvent down;
   if (auto e = ParseTime(parts[0], &down.time); !e.empty()) return "--tap " + value + ": " + e;
-  if (auto e = ParsePoint(parts[1], &down.x, &down.y); !e.empty()) return "--tap " + value + ": " + e;
+  if (auto e = ParsePoint(parts[1], &down.x, &down.y); !e.empty())
+    return "--tap " + value + ": " + e;
   down.finger = finger;
   ScriptEvent up = down;
   up.kind = ScriptEvent::Kind::kUp;
@@ -83,7 +85,8 @@ std::string ParseDown(const std::string& value, std::vector<ScriptEvent>* events
   if (!ParseFinger(parts[1], &down.finger)) {
     return "--down " + value + ": finger must be a whole number 0 .. 2147483647";
   }
-  if (auto e = ParsePoint(parts[2], &down.x, &down.y); !e.empty()) return "--down " + value + ": " + e;
+  if (auto e = ParsePoint(parts[2], &down.x, &down.y); !e.empty())
+    return "--down " + value + ": " + e;
   events->push_back(down);
   return "";
 }
@@ -119,8 +122,8 @@ std::string ParseCall(const std::string& value, std::vector<ScriptEvent>* events
     if (!call.argument.empty()) return "--call " + value + ": " + call.call + " takes no argument";
   } else if (call.call == "HandleTutorial") {
     double n = 0;
-    if (!ParseNumber(call.argument, &n) || n != std::floor(n) || n < std::numeric_limits<int>::min() ||
-        n > std::numeric_limits<int>::max()) {
+    if (!ParseNumber(call.argument, &n) || n != std::floor(n) ||
+        n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
       return "--call " + value + ": HandleTutorial needs a whole number";
     }
   } else {

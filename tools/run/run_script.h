@@ -10,11 +10,11 @@ namespace aquaturn::tools {
 struct ScriptEvent {
   enum class Kind { kDown, kUp, kCall };
   Kind kind = Kind::kDown;
-  double time = 0;    // game time, seconds
-  int finger = 0;     // touches
-  float x = 0;        // world position on the board plane (touches)
+  double time = 0;  // game time, seconds
+  int finger = 0;   // touches
+  float x = 0;      // world position on the board plane (touches)
   float y = 0;
-  std::string call;   // control calls: OpenSettings, SetSoundFX, ...
+  std::string call;  // control calls: OpenSettings, SetSoundFX, ...
   std::string argument;
 };
 

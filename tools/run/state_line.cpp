@@ -74,10 +74,11 @@ Json StateLineWriter::Line() {
     for (int d = 0; d < board->_number_of_destination_pipes; ++d) {
       Grid g = board->_destination_pipe_grid[d];
       const RotatingPipe* p = board->PipeAt(g.x, g.y);
-      destinations.push_back({{"cell", Cell(g)},
-                              {"grid_balls_count", board->_grid_balls_count[g.x][g.y][0]},
-                              {"number_of_bowl_balls", p ? p->_number_of_bowl_balls : 0},
-                              {"bfs_visited", static_cast<bool>(board->_bfs_visited[g.x][g.y][0])}});
+      destinations.push_back(
+          {{"cell", Cell(g)},
+           {"grid_balls_count", board->_grid_balls_count[g.x][g.y][0]},
+           {"number_of_bowl_balls", p ? p->_number_of_bowl_balls : 0},
+           {"bfs_visited", static_cast<bool>(board->_bfs_visited[g.x][g.y][0])}});
     }
     line["destinations"] = destinations;
     line["number_of_balls"] = board->_number_of_balls;
@@ -119,7 +120,8 @@ Json StateLineWriter::Line() {
   game_.haptics().Clear();
   line["vibrations"] = vibrations;
   Json pages = Json::array();
-  for (; pages_seen_ < game_.pages().size(); ++pages_seen_) pages.push_back(game_.pages()[pages_seen_]);
+  for (; pages_seen_ < game_.pages().size(); ++pages_seen_)
+    pages.push_back(game_.pages()[pages_seen_]);
   line["pages"] = pages;
   Json analytics = Json::array();
   for (const sdk::ServiceEvent& e : sdk::EventLog::Take()) {

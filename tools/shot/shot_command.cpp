@@ -15,8 +15,8 @@
 #include "game/rotating_pipes.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
-#include "shot/shot_interface.h"
 #include "run/run_command.h"
+#include "shot/shot_interface.h"
 
 // Static, like the masks tool's copy, so the two implementations cannot clash.
 
@@ -71,7 +71,8 @@ std::string ParseTimes(const std::string& text, std::vector<Shot>* shots) {
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t comma = text.find(',', start);
-    std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string item =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     char* end = nullptr;
     double t = std::strtod(item.c_str(), &end);
     if (item.empty() || *end || !std::isfinite(t) || t < 0 || t > 36000) {
@@ -109,8 +110,9 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
       o->json = true;
       continue;
     }
-    if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height" || arg == "--scale" ||
-        arg == "--font" || arg == "--press" || arg == "--click" || arg == "--insets") {
+    if (arg == "--at" || arg == "--out" || arg == "--width" || arg == "--height" ||
+        arg == "--scale" || arg == "--font" || arg == "--press" || arg == "--click" ||
+        arg == "--insets") {
       if (i + 1 >= argc) return arg + ": missing value (see --help)";
       const char* v = argv[++i];
       std::string error;
@@ -134,11 +136,13 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
   if (o->run.levels_dir.empty()) o->run.levels_dir = o->run.data_dir + "/levels";
   if (o->shots.empty()) return "--at: no game times given (see --help)";
   if (o->out.empty()) return "--out: no folder given (see --help)";
-  if (std::lround(o->width * o->scale) > kLargestSide || std::lround(o->height * o->scale) > kLargestSide) {
+  if (std::lround(o->width * o->scale) > kLargestSide ||
+      std::lround(o->height * o->scale) > kLargestSide) {
     return "--scale " + std::to_string(o->scale) + ": the picture would be larger than " +
            std::to_string(kLargestSide) + " pixels a side";
   }
-  std::stable_sort(o->shots.begin(), o->shots.end(), [](const Shot& a, const Shot& b) { return a.time < b.time; });
+  std::stable_sort(o->shots.begin(), o->shots.end(),
+                   [](const Shot& a, const Shot& b) { return a.time < b.time; });
   // Times that round to the same name are one picture.
   o->shots.erase(std::unique(o->shots.begin(), o->shots.end(),
                              [](const Shot& a, const Shot& b) { return a.file == b.file; }),
@@ -147,14 +151,17 @@ std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterfac
   if (!o->time_given) {
     o->run.time = std::max(last, 1e-6);  // at least one frame, even for a picture at 0
   } else if (last > o->run.time + kTimeTolerance) {
-    return "--at " + std::to_string(last) + ": after the end of the run (--time " + std::to_string(o->run.time) + ")";
+    return "--at " + std::to_string(last) + ": after the end of the run (--time " +
+           std::to_string(o->run.time) + ")";
   }
   return "";
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba) {
   // The picture is opaque: store RGB so no viewer shows a stray transparent pixel.
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                3);
   for (std::size_t p = 0, n = rgb.size() / 3; p < n; ++p) {
     rgb[3 * p] = rgba[4 * p];
     rgb[3 * p + 1] = rgba[4 * p + 1];
@@ -180,7 +187,8 @@ int ShotCommand(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) {
-    std::cerr << "aquaturn shot: " << options.out << ": cannot create the folder for the pictures\n";
+    std::cerr << "aquaturn shot: " << options.out
+              << ": cannot create the folder for the pictures\n";
     return 1;
   }
 
@@ -214,7 +222,8 @@ int ShotCommand(int argc, char** argv) {
                               static_cast<long long>(options.height) * screen.screen_width;
       // The screen is the picture in points; the interface is laid out for it at once.
       engine::Device::SetScreenSize(options.width, options.height);
-      if (!same_shape && RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->InitCamera();
+      if (!same_shape && RotatingPipes::_rotating_pipes)
+        RotatingPipes::_rotating_pipes->InitCamera();
       interface.LayOut(game.engine().scene());
     }
     const double now = engine::Time::time();
@@ -222,7 +231,8 @@ int ShotCommand(int argc, char** argv) {
       std::cerr << "aquaturn shot: " << error << "\n";
       failed = true;
     }
-    for (; next < options.shots.size() && now >= options.shots[next].time - kTimeTolerance; ++next) {
+    for (; next < options.shots.size() && now >= options.shots[next].time - kTimeTolerance;
+         ++next) {
       if (failed) continue;
       gl->BindTarget();
       renderer.Draw(game.engine().scene(), picture_w, picture_h);

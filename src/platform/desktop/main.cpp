@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +19,8 @@
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/desktop/debug_overlay.h"
-#include "platform/desktop/dev_panel_view.h"
 #include "platform/desktop/desktop_game.h"
+#include "platform/desktop/dev_panel_view.h"
 #include "platform/desktop/state_dump.h"
 #include "platform/desktop/touch_relay.h"
 #include "render/renderer.h"
@@ -78,8 +78,8 @@ class App {
   bool overlay_ready_ = false;
   bool overlay_on_ = false;
   bool dev_panel_on_ = false;  // F2: the service events and settings over the game
-  bool paused_ = false;     // the debug pause: the game clock stands
-  bool step_once_ = false;  // the debug single step
+  bool paused_ = false;        // the debug pause: the game clock stands
+  bool step_once_ = false;     // the debug single step
   bool minimised_ = false;
   bool running_ = true;
   int window_w_ = 0, window_h_ = 0, drawable_w_ = 0, drawable_h_ = 0;

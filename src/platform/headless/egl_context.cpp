@@ -53,28 +53,33 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, std::strin
     if (error) *error = std::move(why);
     return nullptr;
   };
-  if (width <= 0 || height <= 0) return fail("picture size " + std::to_string(width) + " x " + std::to_string(height) + " is empty");
+  if (width <= 0 || height <= 0)
+    return fail("picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is empty");
   std::unique_ptr<HeadlessGl> gl(new HeadlessGl(width, height));
   State& s = *gl->state_;
 
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!HasToken(client, "EGL_MESA_platform_surfaceless")) {
-    return fail("no EGL display: this EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
+    return fail(
+        "no EGL display: this EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
   }
-  auto get_platform_display =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto get_platform_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!get_platform_display) return fail("no EGL display: eglGetPlatformDisplayEXT is missing");
   s.display = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (s.display == EGL_NO_DISPLAY) return fail("no EGL display (surfaceless): error " + Hex(eglGetError()));
+  if (s.display == EGL_NO_DISPLAY)
+    return fail("no EGL display (surfaceless): error " + Hex(eglGetError()));
   EGLint major = 0, minor = 0;
   if (!eglInitialize(s.display, &major, &minor)) {
     s.display = EGL_NO_DISPLAY;
     return fail("the EGL display does not initialise: error " + Hex(eglGetError()));
   }
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL has no OpenGL ES: error " + Hex(eglGetError()));
+  if (!eglBindAPI(EGL_OPENGL_ES_API))
+    return fail("EGL has no OpenGL ES: error " + Hex(eglGetError()));
 
-  const EGLint config_attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                      EGL_NONE};
+  const EGLint config_attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
+                                      EGL_PBUFFER_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
   if (!eglChooseConfig(s.display, config_attributes, &config, 1, &configs) || configs < 1) {
@@ -86,7 +91,8 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, std::strin
     return fail("the OpenGL ES 3 context cannot be created: error " + Hex(eglGetError()));
   }
   if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
-    return fail("the OpenGL ES 3 context cannot be made current without a surface: error " + Hex(eglGetError()));
+    return fail("the OpenGL ES 3 context cannot be made current without a surface: error " +
+                Hex(eglGetError()));
   }
 
   GLint max_size = 0, max_samples = 0;
@@ -109,7 +115,8 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, std::strin
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colour);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) return fail("the off-screen framebuffer is incomplete: status " + Hex(status));
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    return fail("the off-screen framebuffer is incomplete: status " + Hex(status));
 
   glGenRenderbuffers(1, &s.resolved);
   glBindRenderbuffer(GL_RENDERBUFFER, s.resolved);
@@ -118,10 +125,12 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, std::strin
   glBindFramebuffer(GL_FRAMEBUFFER, s.resolve_framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolved);
   status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) return fail("the resolve framebuffer is incomplete: status " + Hex(status));
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    return fail("the resolve framebuffer is incomplete: status " + Hex(status));
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   gl->BindTarget();
-  if (GLenum e = glGetError(); e != GL_NO_ERROR) return fail("setting up the off-screen picture failed: GL error " + Hex(e));
+  if (GLenum e = glGetError(); e != GL_NO_ERROR)
+    return fail("setting up the off-screen picture failed: GL error " + Hex(e));
   return gl;
 }
 

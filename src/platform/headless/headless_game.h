@@ -24,7 +24,7 @@ class HeadlessGame {
     std::uint64_t seed = 1;
     int screen_width = 1080;  // a portrait phone
     int screen_height = 1920;
-    bool echo_log = false;    // also print log lines to stderr
+    bool echo_log = false;  // also print log lines to stderr
   };
 
   // Loads the data and builds the scene; nullptr and `error` when the data is refused.

@@ -19,7 +19,7 @@ std::unique_ptr<render::UiRenderer> g_interface;
 
 // The interface font, baked at build time into the data package.
 constexpr const char* kFontAtlas = "/data/font/font.atlas";
-}
+}  // namespace
 
 bool InitDrawing(std::string* error) {
   EmscriptenWebGLContextAttributes attributes;
@@ -46,7 +46,8 @@ bool InitDrawing(std::string* error) {
     return false;
   }
   std::ifstream in(kFontAtlas, std::ios::binary);
-  std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   g_interface = std::make_unique<render::UiRenderer>();
   if (!in.good() && atlas.empty()) {
     *error = std::string("The game's data is incomplete: ") + kFontAtlas + " is missing.";
