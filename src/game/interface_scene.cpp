@@ -24,10 +24,10 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};      // text and icons on light faces
-constexpr Color kChip{1, 1, 1, 0.94f};             // label and round buttons
-constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};        // the rewarded-ad button
-constexpr Color kBacking{0.07f, 0.11f, 0.21f, 1};  // hides the board while the panel is open
+constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};          // text and icons on light faces
+constexpr Color kChip{1, 1, 1, 0.94f};                 // label and round buttons
+constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};            // the rewarded-ad button
+constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.86f};  // dims the board while the panel is open
 constexpr Color kCard{1, 1, 1, 1};
 constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
 constexpr Color kLink{0.22f, 0.52f, 0.93f, 1};
@@ -146,7 +146,7 @@ InterfaceObjects BuildInterface(GameObject& root) {
       "loading";
   Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
 
-  // The settings panel: a backing over the whole screen (it hides the board and takes every
+  // The settings panel: a backing over the whole screen (it dims the board and takes every
   // touch), a card with the two toggles in both faces, the two pages and the close button.
   GameObject* settings = ui.settings = Element(canvas, "Settings", kPanelLayer, true);
   Look(settings, Shape::RoundedRect, kBacking, 0);

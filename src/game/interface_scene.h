@@ -24,7 +24,7 @@ struct InterfaceObjects {
 //   UpperUI/SettingsButton    opens the panel
 //   LowerUI/RetryButton       resets the level
 //   LowerUI/AdButton          the rewarded ad, with AdIcon and LoadingIcon
-//   Settings                  the panel (inactive until opened): its backing hides the board;
+//   Settings                  the panel (inactive until opened): its backing dims the board;
 //     Card/Title, SoundOn, SoundOff, VibrationOn, VibrationOff (one face of each toggle is
 //     shown; tapping it switches), PrivacyButton, TermsButton, CloseButton
 //   AdPlaceholder             a test ad's full-screen card while one shows (AdPlaceholderView)

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,7 @@ std::vector<std::uint8_t> FontBytes() {
 // The label's rectangles on a 360 x 640 screen, from the game itself.
 struct Layout {
   engine::Rect label, label_text;
+  engine::Rect card;  // the settings panel's card
   float text_size = 0;
 };
 
@@ -63,6 +65,7 @@ Layout LayoutAtLevel(int level) {
   Layout l;
   l.label = rect("Canvas/UpperUI/Level");
   l.label_text = rect("Canvas/UpperUI/Level/Text");
+  l.card = rect("Canvas/Settings/Card");
   l.text_size = scene.Find("Canvas/UpperUI/Level/Text")->GetComponent<engine::TextElement>()->size;
   return l;
 }
@@ -191,12 +194,36 @@ int Differing(const tools::Image& a, const tools::Image& b) {
   return n;
 }
 
-TEST_F(UiPictureTest, TheOpenPanelCoversTheBoard) {
+// The brightest channel of each pixel outside the panel's card, as the largest of them.
+int BrightestOutsideCard(const tools::Image& image, const engine::Rect& card) {
+  int brightest = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      // The card with a margin for its close button, which sits on the card's corner.
+      if (x > card.x - 40 && x < card.x + card.width + 40 && y > card.y - 40 &&
+          y < card.y + card.height + 40)
+        continue;
+      const std::uint8_t* p = Pixel(image, x, y);
+      brightest = std::max({brightest, int{p[0]}, int{p[1]}, int{p[2]}});
+    }
+  }
+  return brightest;
+}
+
+TEST_F(UiPictureTest, TheOpenPanelDimsTheBoard) {
   // Two levels with very different boards (4 x 4 and 6 x 7): shut, the pictures differ all
-  // over the board; open, nothing of either board (nor of the label) shows through.
+  // over the board and the light pieces and label shine; open, the board shows only as a dim
+  // trace behind the card, darker than any face of the panel.
   const std::string open = " --call 0.1:OpenSettings:true";
-  EXPECT_GT(Differing(Shot("--level 9"), Shot("--level 89")), 5000);
-  EXPECT_EQ(Differing(Shot("--level 9" + open), Shot("--level 89" + open)), 0);
+  const tools::Image shut9 = Shot("--level 9"), shut89 = Shot("--level 89");
+  const tools::Image open9 = Shot("--level 9" + open), open89 = Shot("--level 89" + open);
+  EXPECT_GT(Differing(shut9, shut89), 5000);
+  const engine::Rect card = LayoutAtLevel(9).card;
+  EXPECT_GT(BrightestOutsideCard(shut9, card), 200);
+  EXPECT_LT(BrightestOutsideCard(open9, card), 100);
+  EXPECT_LT(BrightestOutsideCard(open89, card), 100);
+  // Still the game behind it: the two boards leave different traces.
+  EXPECT_GT(Differing(open9, open89), 500);
 }
 
 TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
