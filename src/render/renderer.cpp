@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "render/frame.h"
+#include "render/gl_program.h"
 #include "render/palette.h"
 
 namespace render {
@@ -124,44 +125,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source, const char* what, std::string* error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[1024] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  if (error) *error = std::string("the ") + what + " shader does not compile: " + log;
-  glDeleteShader(shader);
-  return 0;
-}
-
-unsigned Link(const char* vertex, const char* fragment, const char* what, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return program;
-  char log[1024] = {};
-  glGetProgramInfoLog(program, sizeof log, nullptr, log);
-  if (error) *error = std::string("the ") + what + " shaders do not link: " + log;
-  glDeleteProgram(program);
-  return 0;
-}
-
 bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -189,7 +152,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error) {
-  program_ = Link(kVertexShader, kFragmentShader, "board", error);
+  program_ = LinkProgram(kVertexShader, kFragmentShader, "board", error);
   if (!program_) return false;
   view_projection_location_ = glGetUniformLocation(program_, "u_view_projection");
   glUseProgram(program_);
@@ -198,7 +161,8 @@ bool Renderer::Init(std::string* error) {
 
   // The cut-out pass is optional: without it the water camera switches itself off.
   std::string cut_out_error;
-  cut_out_program_ = Link(kCutOutVertexShader, kCutOutFragmentShader, "cut-out", &cut_out_error);
+  cut_out_program_ =
+      LinkProgram(kCutOutVertexShader, kCutOutFragmentShader, "cut-out", &cut_out_error);
   if (cut_out_program_) {
     cut_out_texture_location_ = glGetUniformLocation(cut_out_program_, "u_water");
     cut_out_viewport_location_ = glGetUniformLocation(cut_out_program_, "u_viewport");

@@ -11,6 +11,7 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
+#include "render/gl_program.h"
 #include "render/ui_icons.h"
 
 namespace render {
@@ -181,22 +182,6 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned kind, const char* source, std::string* error) {
-  unsigned shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  int ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string("interface shader: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 void BuildUiBatch(engine::Scene& scene, const FontAtlas& font, float pixel_scale, float time,
@@ -225,25 +210,8 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   auto font = FontAtlas::Parse(font_atlas, "", error);
   if (!font) return false;
   font_ = std::move(*font);
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  int ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    if (error) *error = "interface shader: the program does not link";
-    return false;
-  }
+  program_ = LinkProgram(kVertexShader, kFragmentShader, "interface", error);
+  if (!program_) return false;
   screen_location_ = glGetUniformLocation(program_, "u_screen");
   atlas_location_ = glGetUniformLocation(program_, "u_atlas");
 

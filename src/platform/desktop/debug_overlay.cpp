@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "game/rotating_pipes.h"
+#include "render/gl_program.h"
 
 namespace aquaturn::desktop {
 namespace {
@@ -32,22 +33,6 @@ in vec4 v_color;
 out vec4 o_color;
 void main() { o_color = v_color; }
 )";
-
-unsigned Compile(unsigned kind, const char* source) {
-  unsigned shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[512] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    engine::Log::Warning(std::string("Debug overlay: shader does not compile: ") + text);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 constexpr int kWallSamples = 75;  // per cell side: a wall outline two mask pixels thick
 constexpr engine::Color kJoined{0.1f, 0.9f, 0.2f, 0.9f};   // open towards an open neighbour
@@ -76,19 +61,10 @@ DebugOverlay::~DebugOverlay() {
 }
 
 bool DebugOverlay::Init() {
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    engine::Log::Warning("Debug overlay: shader does not link");
+  std::string error;
+  program_ = render::LinkProgram(kVertexShader, kFragmentShader, "debug overlay", &error);
+  if (!program_) {
+    engine::Log::Warning("Debug overlay: " + error);
     return false;
   }
   point_size_location_ = glGetUniformLocation(program_, "u_point_size");
