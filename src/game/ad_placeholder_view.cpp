@@ -10,6 +10,7 @@
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
 #include "game/interface_scene.h"
+#include "game/ui_elements.h"
 #include "sdk/local_services.h"
 
 namespace aquaturn {
@@ -30,28 +31,9 @@ constexpr Color kMark{0.98f, 0.78f, 0.16f, 1};
 constexpr Color kClose{0.93f, 0.93f, 0.96f, 1};
 constexpr Color kQuiet{0.38f, 0.40f, 0.46f, 1};
 
-GameObject* Element(GameObject* parent, const char* name, int layer, bool takes_pointers) {
-  GameObject* o = parent->CreateChild(name);
-  auto* rect = o->AddComponent<engine::UiRect>();
-  rect->layer = layer;
-  rect->takes_pointers = takes_pointers;
-  return o;
-}
-
-engine::UiImage* Look(GameObject* o, Shape shape, Color color, float roundness) {
-  auto* image = o->AddComponent<engine::UiImage>();
-  image->shape = shape;
-  image->color = color;
-  image->roundness = roundness;
-  return image;
-}
-
-engine::TextElement* Text(GameObject* o, const std::string& text, Color color) {
-  auto* t = o->AddComponent<engine::TextElement>();
-  t->text = text;
-  t->color = color;
-  return t;
-}
+using ui::Element;
+using ui::Look;
+using ui::Text;
 
 void Place(GameObject* o, engine::Rect r, float text_size = 0) {
   if (!o) return;

@@ -15,6 +15,7 @@
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
+#include "game/ui_elements.h"
 
 namespace aquaturn {
 namespace {
@@ -38,28 +39,9 @@ constexpr int kHudLayer = 0;
 constexpr int kPanelLayer = 10;
 constexpr int kPanelControlLayer = 11;
 
-GameObject* Element(GameObject* parent, const std::string& name, int layer, bool takes_pointers) {
-  GameObject* o = parent->CreateChild(name);
-  auto* rect = o->AddComponent<engine::UiRect>();
-  rect->layer = layer;
-  rect->takes_pointers = takes_pointers;
-  return o;
-}
-
-engine::UiImage* Look(GameObject* o, Shape shape, Color color, float roundness = 0.35f) {
-  auto* image = o->AddComponent<engine::UiImage>();
-  image->shape = shape;
-  image->color = color;
-  image->roundness = roundness;
-  return image;
-}
-
-engine::TextElement* Text(GameObject* o, const std::string& text, Color color) {
-  auto* t = o->AddComponent<engine::TextElement>();
-  t->text = text;
-  t->color = color;
-  return t;
-}
+using ui::Element;
+using ui::Look;
+using ui::Text;
 
 template <class Button = ButtonScript>
 Button* MakeButton(GameObject* o, std::function<void()> action) {
