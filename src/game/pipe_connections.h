@@ -13,9 +13,7 @@ inline constexpr int kPipeTypes = 9;
 // Open sides at rotation 0 per type and pipe slot, bit s for side s (0 left, 1 up, 2 right,
 // 3 down). Slot 1 is the second pipe of a crossing or a double bend and is empty for every other
 // type. This is the one copy: the board's connections, the pictures of the pieces (checked
-// against it by their test) and the level solver all answer to it. The solver in tools/levels
-// still keeps its own copy, tested equal to this one; it should read this table when it moves
-// into the game.
+// against it by their test) and the level solver's lookup tables all come from it.
 inline constexpr std::array<std::array<std::uint8_t, 2>, kPipeTypes> kPipeOpenSides = {{
     {0b0001, 0},       // water source: left
     {0b0001, 0},       // destination: left

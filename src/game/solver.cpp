@@ -33,26 +33,10 @@
 #include <string>
 #include <utility>
 
+#include "game/pipe_connections.h"
+
 namespace aquaturn {
 namespace {
-
-// Open sides at rotation 0, per type and pipe (bit s is side s: 0 left, 1 up, 2 right, 3 down).
-constexpr std::array<std::array<int, 2>, kPipeTypeCount> kLocalOpen = {{
-    {0b0001, 0},       // water source: left
-    {0b0001, 0},       // destination: left
-    {0b0011, 0},       // bend: left and up
-    {0b0101, 0},       // straight: left and right
-    {0b0101, 0b1010},  // crossing: left-right pipe, up-down pipe
-    {0b0011, 0b1100},  // double bend: left-up bend, right-down bend
-    {0b0101, 0},       // straight of the second kind
-    {0b1011, 0},       // three-way junction: left, up, down
-    {0b1111, 0},       // four-way cross
-}};
-
-int RotateMask(int mask, int quarter_turns) {
-  int d = quarter_turns & 3;
-  return ((mask << d) | (mask >> (4 - d))) & 0xF;
-}
 
 bool IsTwoPipe(int type) { return type == kCrossing || type == kDoubleBend; }
 
@@ -72,7 +56,7 @@ struct Tables {
     for (int t = 0; t < kPipeTypeCount; ++t) {
       for (int d = 0; d < 4; ++d) {
         for (int s = 0; s < 2; ++s)
-          open[t][d][s] = static_cast<std::uint8_t>(RotateMask(kLocalOpen[t][s], d));
+          open[t][d][s] = static_cast<std::uint8_t>(PipeOpenSides(t, s, d));
         for (int side = 0; side < 4; ++side) {
           int local = (side - d + 400) % 4;
           int second = (t == kDoubleBend && local >= 2) || (t == kCrossing && (local & 1));

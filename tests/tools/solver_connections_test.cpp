@@ -8,8 +8,8 @@
 namespace aquaturn::testing {
 namespace {
 
-// The solver keeps its own table of open sides until it moves into the game; a difference
-// between the two would make it prove layouts the board then cannot win, or refuse good ones.
+// The solver's lookup tables are built from the connection table once; a difference between the
+// two would make it prove layouts the board then cannot win, or refuse good ones.
 TEST(SolverConnectionsTest, SolverOpensWhatTheConnectionTableOpens) {
   for (int type = 0; type < kPipeTypes; ++type) {
     for (int direction = 0; direction < 4; ++direction) {
