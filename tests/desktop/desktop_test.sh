@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game under a virtual display: the window opens at its size, a click on a piece
 # turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
-# window pauses the game, quitting writes the settings, F2 shows the developer panel, and level 1 is won with the mouse. Screenshots go to build/artifacts/.
+# window pauses the game, quitting writes the settings, F2 shows the developer panel, level 1 is won
+# with the mouse, and a recorded play replays in the headless game. Screenshots go to build/artifacts/.
 # usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -208,10 +209,10 @@ check "the panel's toggles are logged" grep -q "Developer panel on" "$work/log"
 
 # --- Level 1 played with the mouse: its solution clicked in, the level is won, level 2 loads --
 rm -f "$work/settings.json"
-start_game_on() {  # the game's own levels
+start_game_on() {  # the game's own levels; EXTRA_OPTIONS...
   rm -f "$work/state.json"
   "$game" --settings "$work/settings.json" --dump "$work/state.json" --size 450x800 --seed 1 \
-    --level 1 --debug >"$work/log" 2>&1 &
+    --level 1 --debug "$@" >"$work/log" 2>&1 &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Aquaturn' | head -1) ||
     fail_now "no window appeared"
@@ -237,6 +238,44 @@ check "level 1 solved with the mouse: level 2 comes ($(echo "$clicks" | wc -l) c
 import -window "$window" "$artifacts/desktop_level2.png"
 stop_game
 check "the new level is stored" grep -Eq '"Level": ?2' "$work/settings.json"
+
+# --- A recorded play replays in the headless game: the same turns at the same fixed step ----
+rm -f "$work/settings.json"
+start_game_on --record "$work/play.rec"
+clicks=$(python3 -c "
+import json, sys
+state = json.load(open(sys.argv[1]))
+layout = json.load(open(sys.argv[2]))
+where = {tuple(p['cell']): p['window'] for p in state['pieces']}
+column, row, taps = layout['solution']['taps'][0]
+for _ in range(taps):
+    print(*where[(column, row)])
+" "$work/state.json" "$root/data/levels/level001.json")
+sleep 0.6
+while read -r x y; do
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+done <<<"$clicks"
+sleep 0.5
+stop_game
+check "the record is written at quit" test -s "$work/play.rec"
+"$build/aquaturn" run --replay "$work/play.rec" --interval 0 >"$work/replay.json" 2>"$work/replay.err" &&
+  status=0 || status=$?
+check "aquaturn run --replay plays it" test "$status" = 0
+same_play() {
+  python3 - "$work/state.json" "$work/replay.json" <<'PY'
+import json, sys
+window = json.load(open(sys.argv[1]))
+replay = json.loads(open(sys.argv[2]).read().strip().splitlines()[-1])
+turned = {tuple(p["cell"]): p["direction"] for p in window["pieces"]}
+replayed = {tuple(p["cell"]): p["direction"] for p in replay["pieces"]}
+ok = turned == replayed and replay["frame"] == window["fixed_steps"] and replay["level_number"] == 1
+if not ok:
+    print("window:", turned, window["fixed_steps"], "replay:", replayed, replay["frame"], file=sys.stderr)
+sys.exit(0 if ok else 1)
+PY
+}
+check "the replay turns the same pieces and stops at the same fixed step" same_play
 
 echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png"
 if [ $failures -gt 0 ]; then

@@ -284,11 +284,13 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   std::vector<ScriptEvent> solution;
   std::size_t next_tap = 0;
   int solved_level = 0;
-  // A replay runs as many frames as the play it replays, unless told a time.
-  const long long frames = options.replay_file.empty() || options.time_given ? -1 : replay.frames;
+  // A replay runs as many fixed steps as the play it replays (a front end's frames are of any
+  // length, so their count says less), unless told a time.
+  const bool to_end = !options.replay_file.empty() && !options.time_given;
   auto more = [&] {
-    return frames >= 0 ? engine::Time::frameCount() < frames
-                       : engine::Time::time() < options.time - 1e-9;
+    if (!to_end) return engine::Time::time() < options.time - 1e-9;
+    if (replay.end_step > 0) return game->engine().fixed_steps() < replay.end_step;
+    return engine::Time::frameCount() < replay.frames;
   };
   while (more()) {
     const double now = engine::Time::time();

@@ -89,10 +89,11 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   game->engine_ = std::make_unique<engine::Engine>();
   engine::Engine::SetSettings(game->settings_.get());
   game->engine_->SetFixedDeltaTime(data.data->tuning.fixed_step_seconds);
-  engine::Random::InitState(options.seed != 0
-                                ? options.seed
-                                : static_cast<std::uint64_t>(
-                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+  const std::uint64_t seed =
+      options.seed != 0
+          ? options.seed
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::Random::InitState(seed);
   engine::DeviceInfo device;
   device.memory_mb = SDL_GetSystemRAM();
   device.model = std::string("desktop ") + SDL_GetPlatform();
@@ -115,6 +116,8 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   sdk::EventLog::events().clear();
   BuildGameScene(game->engine_->scene(), *data.data);
   PlayerServices::notifications = &game->notifications_;  // recorded, not the local stand-in
+  game->record_file_ = options.record_file;
+  if (!game->record_file_.empty()) game->recorder_.Begin(*data.data, seed);
   return game;
 }
 
@@ -140,9 +143,42 @@ void DesktopGame::Resize(int width, int height) {
   const engine::DeviceInfo& now = engine::Device::info();
   if (now.screen_width == width && now.screen_height == height) return;
   engine::Device::SetScreenSize(width, height);
+  if (!record_file_.empty() && !resized_while_recording_) {
+    // The record keeps one screen: taps after this land elsewhere on a replay's board.
+    resized_while_recording_ = true;
+    engine::Log::Warning(
+        "Record: the window was resized; a replay plays its taps on the first size");
+  }
   if (RotatingPipes::_rotating_pipes && Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
     RotatingPipes::_rotating_pipes->InitCamera();
   }
+}
+
+bool DesktopGame::SaveRecord(std::string* error) {
+  if (record_file_.empty()) return true;
+  recorder_.Finish(*engine_);
+  // Written beside the file and renamed over it, so a crash or a full disk leaves the old one.
+  const std::string temporary = record_file_ + ".writing";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << recorder_.Text();
+    out.flush();
+    if (!out) {
+      *error = "cannot write the record " + temporary;
+      std::filesystem::remove(temporary);
+      return false;
+    }
+  }
+  std::error_code failed;
+  std::filesystem::rename(temporary, record_file_, failed);
+  if (failed) {
+    *error = "cannot write the record " + record_file_ + ": " + failed.message();
+    std::filesystem::remove(temporary, failed);
+    return false;
+  }
+  engine::Log::Info("Record: " + record_file_ + ", " + std::to_string(engine_->fixed_steps()) +
+                    " fixed steps");
+  return true;
 }
 
 }  // namespace aquaturn::desktop

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "game/play_record.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/logged_notifications.h"
 #include "platform/desktop/log_haptics.h"
@@ -26,9 +27,10 @@ struct DesktopOptions {
   std::uint64_t seed = 0;     // 0: from the clock
   int width = 0;              // window size in points; 0: fitted to the display
   int height = 0;
-  bool debug = false;     // start with the debug overlay on
-  long long frames = 0;   // quit after this many frames; 0: play until closed
-  std::string dump_file;  // state written at the first frame, every 10 frames and at quit
+  bool debug = false;       // start with the debug overlay on
+  long long frames = 0;     // quit after this many frames; 0: play until closed
+  std::string dump_file;    // state written at the first frame, every 10 frames and at quit
+  std::string record_file;  // a record of the play, written at quit
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.
@@ -48,6 +50,9 @@ class DesktopGame {
   void Start();
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
   void Resize(int width, int height);
+  // Writes the record of the play so far to the --record file (nothing without one); false
+  // and `error` when it cannot be written. The file is replaced whole or not at all.
+  bool SaveRecord(std::string* error);
 
  private:
   DesktopGame() = default;
@@ -58,6 +63,9 @@ class DesktopGame {
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
   std::unique_ptr<engine::Engine> engine_;
+  std::string record_file_;
+  PlayRecorder recorder_;
+  bool resized_while_recording_ = false;
 };
 
 }  // namespace aquaturn::desktop

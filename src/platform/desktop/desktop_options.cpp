@@ -21,8 +21,9 @@ const char* const kDesktopUsage =
     "  --frames N        quit after N frames (for tests)\n"
     "  --dump FILE       write the game's state as JSON at the first frame, every 10 frames\n"
     "                    and at quit\n"
+    "  --record FILE     write a record of the play at quit, for `aquaturn run --replay FILE`\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
-    "Escape quits.\n";
+    "F2 developer panel; Escape quits.\n";
 
 std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +55,8 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
       o->settings_file = value;
     } else if (arg == "--dump") {
       o->dump_file = value;
+    } else if (arg == "--record") {
+      o->record_file = value;
     } else if (arg == "--level") {
       if (!number(1, 1000000000, &n)) return "--level " + value + ": not a level number (1 ..)";
       o->level = static_cast<int>(n);

@@ -355,8 +355,13 @@ int App::Run(const DesktopOptions& options) {
   Dump();
   engine::Log::Info("Quit after " + std::to_string(frames) + " frames, " +
                     std::to_string(game_->engine().fixed_steps()) + " fixed steps");
+  int status = 0;
+  if (std::string record_error; !game_->SaveRecord(&record_error)) {
+    std::cerr << "aquaturn_desktop: " << record_error << "\n";
+    status = 1;
+  }
   game_.reset();  // writes the settings
-  return 0;
+  return status;
 }
 
 }  // namespace
