@@ -127,7 +127,7 @@ bool ReadLocal(Reader& r, sdk::LocalServiceBehaviour* b) {
                            a.OneOf("load", {"ok", "fail", "never"}, &ads.load) &&
                            a.Number("load_seconds", &ads.load_seconds) &&
                            a.OneOf("show", {"ok", "fail", "never"}, &ads.show) &&
-                           a.OneOf("close", {"once", "twice"}, &ads.close) &&
+                           a.OneOf("close", {"once", "twice", "never"}, &ads.close) &&
                            a.Number("show_seconds", &ads.show_seconds) &&
                            a.Flag("reward", &ads.reward) && a.Text("network", &ads.network) &&
                            a.Object("revenue", [&ads](Reader& rev) {

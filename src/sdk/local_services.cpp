@@ -255,7 +255,7 @@ void LocalAdSdk::Close(Format& f, const std::string& format, const AdInfo& info)
       });
     }
   }
-  const int times = b_.close == "twice" ? 2 : 1;
+  const int times = b_.close == "twice" ? 2 : b_.close == "never" ? 0 : 1;
   for (int i = 0; i < times; ++i) {
     for (const auto& h : f.handlers)
       clock_->Deliver([h, info] {

@@ -21,7 +21,7 @@ struct LocalAdBehaviour {
   std::string load = "ok";     // "ok", "fail", "never" (no answer at all)
   double load_seconds = 1.0;   // from a load request to its answer
   std::string show = "ok";     // "ok", "fail" (failed-to-display), "never" (no callback at all)
-  std::string close = "once";  // "once", "twice" (a duplicate hidden callback)
+  std::string close = "once";  // "once", "twice" (a duplicate hidden callback), "never"
   double show_seconds = 3.0;   // a shown ad closes itself after this; 0: only AdPlaceholder::Close
   bool reward = true;          // a rewarded ad grants its reward just before it closes
   std::map<std::string, double> revenue{{"INTER", 0.01}, {"REWARDED", 0.02}, {"BANNER", 0.001}};

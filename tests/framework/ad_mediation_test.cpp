@@ -78,6 +78,38 @@ TEST_F(AdMediationFlowTest, StartUpGivesTheSdkItsKeyUserIdAndUnits) {
   EXPECT_EQ(Param(ads[3], "ad_units"), "inter-unit,rewarded-unit,banner-unit");
 }
 
+// The memory class goes into the ad user id and, when the ad formats follow it, decides which
+// of them start: interstitials from class 2, rewarded ads from class 1, the banner always.
+TEST_F(AdMediationFlowTest, TheMemoryClassChoosesTheAdFormatsAtItsBoundaries) {
+  struct Case {
+    int memory_mb;
+    int memory_class;
+    const char* units;  // started when the formats follow the memory class
+  };
+  const Case cases[] = {
+      {0, 0, "banner-unit"},
+      {1126, 0, "banner-unit"},
+      {1127, 1, "rewarded-unit,banner-unit"},
+      {2150, 1, "rewarded-unit,banner-unit"},
+      {2151, 2, "inter-unit,rewarded-unit,banner-unit"},
+      {3174, 2, "inter-unit,rewarded-unit,banner-unit"},
+      {3175, 3, "inter-unit,rewarded-unit,banner-unit"},
+  };
+  StartServices(LocalAds(), {{"UserID_V2", std::string("abcdef123456")}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memory_mb);
+    EXPECT_EQ(Zovrel::RamBucket(c.memory_mb), c.memory_class);
+    Zovrel::_ram_bucket = Zovrel::RamBucket(c.memory_mb);
+    sdk::EventLog::Take();
+    AdMediation::Init(true);
+    std::vector<sdk::ServiceEvent> ads = Of(sdk::EventLog::Take(), "ads");
+    ASSERT_GE(ads.size(), 4u);
+    EXPECT_EQ(Param(ads[2], "user_id"),
+              "V3____" + std::to_string(c.memory_class) + "__abcdef123456");
+    EXPECT_EQ(Param(ads[3], "ad_units"), c.units);
+  }
+}
+
 TEST_F(AdMediationFlowTest, ANewUserIdIsTwelveLettersOrDigitsAndKept) {
   StartServices(NoAds());
   const std::string id = store().GetString("UserID_V2");
@@ -155,6 +187,7 @@ TEST_F(AdMediationFlowTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
     const char* close;
     double wait;  // seconds after the show request
     const char* ended_by;
+    float close_timeout = 120;  // seconds an ad on screen may take to close
   };
   const Case cases[] = {
       {"a duplicate close", "once", "ok", "twice", 4, "InterstitialHidden_LocalAds"},
@@ -162,6 +195,8 @@ TEST_F(AdMediationFlowTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
       {"a show that never calls back", "once", "never", "once", 3.5,
        "InterstitialDisplayedFail_LocalAds"},
       {"a show that fails", "once", "fail", "once", 0.5, "InterstitialDisplayedFail_LocalAds"},
+      {"an ad on screen that never closes", "once", "ok", "never", 10.5,
+       "InterstitialDisplayedFail_LocalAds", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +204,7 @@ TEST_F(AdMediationFlowTest, AdsThatCallBackTwiceOrNeverStillEndOnce) {
     s.local.ads.init = c.init;
     s.local.ads.show = c.show;
     s.local.ads.close = c.close;
+    s.ad_close_timeout_seconds = c.close_timeout;
     StartAds(s);
     WaitForInterstitial();
     int calls = 0;
