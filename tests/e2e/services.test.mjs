@@ -2,8 +2,10 @@
 // denied, missing) and the developer panel over the canvas.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, phone, openGame, state, waitForState, artifacts} from './harness.mjs';
+import {execFileSync} from 'node:child_process';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
+import {serve, launch, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
 
 let server;
 let browser;
@@ -115,6 +117,44 @@ test('the developer panel shows the start\'s service events and the level start\
     assert.equal(await panel.isHidden(), true);
     await page.locator('#dev-toggle').click();
     assert.equal(await panel.isVisible(), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A player's bug report: the play saved from the panel replays in the native game, the same
+// pieces turned at the same fixed step.
+test('the developer panel saves the play, and the native game replays it', async () => {
+  const context = await browser.newContext({...phone, acceptDownloads: true});
+  try {
+    const {page, errors} = await openGame(context, server.url, {query: 'test=1&dev=1'});
+    const start = await waitForState(page, (s) => s.level_number === 1 && s.particles > 0);
+    const cell = start.pieces[1].cell;
+    await tapCell(page, cell);
+    await waitForState(page, (s) => piece(s, cell).rotating_direction_destination ===
+                                    piece(start, cell).rotating_direction_destination + 1);
+    await page.waitForTimeout(600);  // the turn ends
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.locator('#dev-save-play').click()]);
+    const saved = path.join(artifacts, 'browser_play.rec');
+    await download.saveAs(saved);
+    const lines = readFileSync(saved, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    assert.equal(lines[0].aquaturn_record, 1);
+    assert.equal(lines[0].level, 1);
+    assert.ok(lines.some((l) => l.input && l.input.some((i) => 'down' in i)), 'the tap is in it');
+    const end = lines[lines.length - 1].end_step;
+    assert.ok(end > 0);
+
+    const native = path.join(root, 'build/release/aquaturn');
+    const out = execFileSync(native, ['run', '--replay', saved, '--interval', '0'], {encoding: 'utf8'});
+    const replayed = JSON.parse(out.trim().split('\n').pop());
+    assert.equal(replayed.frame, end);
+    assert.equal(piece(replayed, cell).direction, (piece(start, cell).direction + 1) % 4);
+    for (const p of replayed.pieces) {
+      if (p.cell[0] !== cell[0] || p.cell[1] !== cell[1])
+        assert.equal(p.direction, piece(start, p.cell).direction, `piece ${p.cell} untouched`);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

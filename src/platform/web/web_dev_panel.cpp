@@ -26,6 +26,9 @@ EM_JS(void, MakeDevPanel, (), {
     "#dev-toggle{position:absolute;top:calc(env(safe-area-inset-top) + 4px);right:4px;z-index:11;" +
     "font:11px monospace;padding:2px 6px;border-radius:6px;border:1px solid #8894;" +
     "background:#000a;color:#cfe;touch-action:manipulation}" +
+    "#dev-save-play{position:absolute;top:calc(env(safe-area-inset-top) + 4px);right:44px;" +
+    "z-index:11;font:11px monospace;padding:2px 6px;border-radius:6px;border:1px solid #8894;" +
+    "background:#000a;color:#cfe;touch-action:manipulation}" +
     "#dev-panel{position:absolute;left:0;right:0;top:0;max-height:55%;overflow:hidden;z-index:10;" +
     "padding:calc(env(safe-area-inset-top) + 26px) 6px 6px;background:#000c;color:#dde;" +
     "font:11px/1.3 monospace;pointer-events:none;white-space:pre-wrap;word-break:break-all}" +
@@ -44,8 +47,25 @@ EM_JS(void, MakeDevPanel, (), {
     panel.hidden = !panel.hidden;
     toggle.setAttribute("aria-pressed", panel.hidden ? "false" : "true");
   });
+  // The play so far as a file, for `aquaturn run --replay` on a developer's machine.
+  const save = document.createElement("button");
+  save.id = "dev-save-play";
+  save.type = "button";
+  save.textContent = "save play";
+  save.addEventListener("click", () => {
+    const text = Module.ccall("aquaturn_play_record", "string", [], []);
+    if (!text) return;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], {type: "application/x-ndjson"}));
+    link.download = "aquaturn-play-" + new Date().toISOString().replace(/[:.]/g, "-") + ".rec";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
   document.body.appendChild(panel);
   document.body.appendChild(toggle);
+  document.body.appendChild(save);
   const line = (parent, cls, text) => {
     const span = document.createElement("span");
     span.className = cls;
@@ -108,5 +128,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* aquaturn_dev_panel() {
   static std::string text;
   web::WebGame* game = web::WebGame::current();
   text = game ? platform::DevPanelJson(&game->settings(), web::kPanelEvents) : "{}";
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* aquaturn_play_record() {
+  static std::string text;
+  aquaturn::web::WebGame* game = aquaturn::web::WebGame::current();
+  text = game ? game->PlayRecordText() : "";
   return text.c_str();
 }

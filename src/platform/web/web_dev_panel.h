@@ -6,7 +6,8 @@ namespace aquaturn::web {
 
 // The page was opened with the developer switch (?dev=1).
 bool DevPanelRequested();
-// Puts the panel and its toggle into the page; it refreshes itself a few times a second.
+// Puts the panel, its toggle and a "save play" button (the record of the play as a file) into
+// the page; the panel refreshes itself a few times a second.
 void ShowDevPanel();
 
 }  // namespace aquaturn::web
@@ -14,3 +15,5 @@ void ShowDevPanel();
 // The panel's contents as JSON (events newest first, the stored settings); "{}" before the
 // game runs. The text stays valid until the next call.
 extern "C" const char* aquaturn_dev_panel();
+// The record of the play so far, "" when none is kept. Valid until the next call.
+extern "C" const char* aquaturn_play_record();

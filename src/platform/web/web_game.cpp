@@ -16,6 +16,7 @@
 #include "framework/player_services.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_dev_panel.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_notifications.h"
@@ -114,8 +115,9 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   game->engine_ = std::make_unique<engine::Engine>();
   engine::Engine::SetSettings(game->settings_.get());
   game->engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
-  engine::Random::InitState(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
-                            0x9e3779b97f4a7c15ull);
+  const std::uint64_t seed =
+      static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+  engine::Random::InitState(seed);
 
   g_canvas = MeasureCanvas();
   g_pixel_ratio = g_canvas.pixel_ratio;
@@ -129,6 +131,11 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   sdk::EventLog::events().clear();
   BuildGameScene(game->engine_->scene(), data);
   PlayerServices::notifications = &g_notifications;  // the page's, not the local stand-in
+  // With the developer panel, the play is recorded so that it can be saved as a bug report.
+  if (DevPanelRequested()) {
+    game->recorder_.Begin(data, seed);
+    game->recording_ = true;
+  }
   g_game = std::move(game);
   g_game->engine_->Start();
   g_game->settings_->Flush();
@@ -144,6 +151,12 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
 }
 
 void WebGame::Stop() { g_game.reset(); }
+
+std::string WebGame::PlayRecordText() {
+  if (!recording_) return "";
+  recorder_.Finish(*engine_);
+  return recorder_.Text();
+}
 
 WebGame::~WebGame() {
   settings_->Flush();

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "game/play_record.h"
 
 namespace aquaturn::web {
 
@@ -27,11 +28,16 @@ class WebGame {
   ~WebGame();
   engine::Engine& engine() { return *engine_; }
   engine::SettingsStore& settings() { return *settings_; }
+  // The record of the play so far (JSON lines, for `aquaturn run --replay`), when the page was
+  // opened with the developer switch; "" otherwise.
+  std::string PlayRecordText();
 
  private:
   WebGame() = default;
   std::unique_ptr<engine::SettingsStore> settings_;
   std::unique_ptr<engine::Engine> engine_;
+  PlayRecorder recorder_;
+  bool recording_ = false;
 };
 
 }  // namespace aquaturn::web
