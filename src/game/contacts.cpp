@@ -403,7 +403,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // The two channels of a two-pipe piece pass each other without touching, and water
         // in a bowl lies above the water in its inlet.
         const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
-        const Mask4 apart = ((differ & 1) != 0) | (((differ >> 2) == 0) & ((differ & 2) != 0));
+        // (Layers differ, or the cell is the same and only the slot differs.)
+        const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
         // Each pair once, from its lower slot.
         const Mask4 slots = LoadMask4(&entry_slot_[ek]);
         const Mask4 in_run = lanes < (last - e);
