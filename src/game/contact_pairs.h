@@ -115,8 +115,8 @@ inline void ExchangeNormalSpeeds(T nx, T ny, T ma, T mb, T M, T& vax, T& vay, T&
 // Working storage of the contact pass, allocated with the pool and reused by every step.
 struct ContactScratch {
   // Per pool slot, for the slots in play this step.
-  std::vector<float> x, y;                // position, world units
-  std::vector<float> radius;              // -1 for a free slot, which no squared distance is below
+  std::vector<float> x, y;    // position, world units
+  std::vector<float> radius;  // -1 for a free slot, which no squared distance is below
   // x, y, radius and a spare float per slot, for the geometry of touching pairs.
   std::vector<float> place;
   std::vector<std::int32_t> code;         // cell, pipe slot and bowl layer packed (contacts.cpp)
@@ -125,11 +125,11 @@ struct ContactScratch {
   // writes both of its particles' records whole. One more record than slots, at slot
   // `max_balls`, takes the writes of the filler pairs that round each wave up to four.
   std::vector<float> motion;
-  std::vector<std::int32_t> kind;         // water kind
-  std::vector<std::int32_t> touches;      // contacts this step
-  std::vector<std::int32_t> wave;         // latest wave of the batch that moves the particle
-  std::vector<std::int32_t> slot_stamp;   // step that last copied the slot
-  std::int32_t filler = 0;                // the filler slot, one past the pool
+  std::vector<std::int32_t> kind;        // water kind
+  std::vector<std::int32_t> touches;     // contacts this step
+  std::vector<std::int32_t> wave;        // latest wave of the batch that moves the particle
+  std::vector<std::int32_t> slot_stamp;  // step that last copied the slot
+  std::int32_t filler = 0;               // the filler slot, one past the pool
   // The square hash copied so that each column's squares lie one after another in row order:
   // the three squares of a column around a particle are one run of entries.
   std::vector<std::int32_t> square_start;  // first entry of each square, one past the last

@@ -3,11 +3,13 @@
 // Every touching pair is resolved in a fixed order: particles by ascending slot, then the 3 x 3
 // hash squares around each by column and row, then each square's entries as stored. The order
 // is part of the result, since each contact changes the velocities the next one reads. The pass
-// keeps that order while doing the work in three sweeps that suit the processor: it tests the
+// keeps that order while doing the work in sweeps that suit the processor: it tests the
 // candidates of a batch of particles without branches and lists the touching pairs in resolve
-// order, works out every listed pair's normal, masses and pushes (which depend only on
-// positions and radii), then resolves the pairs one after another on compact copies of the
-// velocities and forces.
+// order; it sorts the pairs into waves (a pair goes one wave after the latest earlier pair that
+// shares a particle with it, so each particle still meets its contacts in their order); it works
+// out every pair's normal, masses and pushes (which depend only on positions and radii); then
+// it resolves each wave four pairs at a time, the same operations on each lane, on compact
+// per-particle records of the velocities and forces.
 #include <algorithm>
 #include <array>
 #include <cmath>
