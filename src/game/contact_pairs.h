@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace aquaturn {
 
 inline constexpr float kContactNormalGuard = 1e-5f;     // centres closer give no direction
@@ -31,10 +35,15 @@ inline T Splat(float v) {
   }
 }
 inline float Sqrt(float v) { return std::sqrt(v); }
+// The square root is correctly rounded in either form, so each lane equals std::sqrt.
 inline Float4 Sqrt(Float4 v) {
+#if defined(__SSE2__)
+  return _mm_sqrt_ps(v);
+#else
   Float4 r;
   for (int k = 0; k < 4; ++k) r[k] = std::sqrt(v[k]);
   return r;
+#endif
 }
 inline float Select(bool m, float a, float b) { return m ? a : b; }
 inline Float4 Select(Mask4 m, Float4 a, Float4 b) {
@@ -87,14 +96,15 @@ inline PairGeometryOf<T> ContactGeometry(T ax, T ay, T ra, T bx, T by, T rb, flo
 }
 
 // Perfectly inelastic along the normal: both leave with the common normal speed and keep their
-// own tangential speeds. Velocities in world units per second.
-inline void ExchangeNormalSpeeds(float nx, float ny, float ma, float mb, float M, float& vax,
-                                 float& vay, float& vbx, float& vby) {
-  const float ua = vax * nx + vay * ny;
-  const float ub = vbx * nx + vby * ny;
-  const float ta = vay * nx - vax * ny;
-  const float tb = vby * nx - vbx * ny;
-  const float u = (ma * ua + mb * ub) / M;
+// own tangential speeds. Velocities in world units per second. Written for one pair (float) and
+// for four pairs that share no particle (Float4), lane by lane the same operations.
+template <class T>
+inline void ExchangeNormalSpeeds(T nx, T ny, T ma, T mb, T M, T& vax, T& vay, T& vbx, T& vby) {
+  const T ua = vax * nx + vay * ny;
+  const T ub = vbx * nx + vby * ny;
+  const T ta = vay * nx - vax * ny;
+  const T tb = vby * nx - vbx * ny;
+  const T u = (ma * ua + mb * ub) / M;
   // u n + t (-ny, nx), as the sum of the two vectors.
   vax = nx * u + -ny * ta;
   vay = ny * u + nx * ta;
@@ -105,15 +115,21 @@ inline void ExchangeNormalSpeeds(float nx, float ny, float ma, float mb, float M
 // Working storage of the contact pass, allocated with the pool and reused by every step.
 struct ContactScratch {
   // Per pool slot, for the slots in play this step.
-  std::vector<float> x, y;                // position, world units
-  std::vector<float> radius;              // -1 for a free slot, which no squared distance is below
+  std::vector<float> x, y;    // position, world units
+  std::vector<float> radius;  // -1 for a free slot, which no squared distance is below
+  // x, y, radius and a spare float per slot, for the geometry of touching pairs.
+  std::vector<float> place;
   std::vector<std::int32_t> code;         // cell, pipe slot and bowl layer packed (contacts.cpp)
   std::vector<std::int32_t> column, row;  // hash square
-  std::vector<float> vx, vy, fx, fy;      // velocity and gathered force
-  std::vector<std::int32_t> kind;         // water kind
-  std::vector<std::int32_t> touches;      // contacts this step
-  std::vector<std::int32_t> wave;         // latest wave of the batch that moves the particle
-  std::vector<std::int32_t> slot_stamp;   // step that last copied the slot
+  // Velocity and gathered force, four floats per slot (vx, vy, fx, fy): a contact reads and
+  // writes both of its particles' records whole. One more record than slots, at slot
+  // `max_balls`, takes the writes of the filler pairs that round each wave up to four.
+  std::vector<float> motion;
+  std::vector<std::int32_t> kind;        // water kind
+  std::vector<std::int32_t> touches;     // contacts this step
+  std::vector<std::int32_t> wave;        // latest wave of the batch that moves the particle
+  std::vector<std::int32_t> slot_stamp;  // step that last copied the slot
+  std::int32_t filler = 0;               // the filler slot, one past the pool
   // The square hash copied so that each column's squares lie one after another in row order:
   // the three squares of a column around a particle are one run of entries.
   std::vector<std::int32_t> square_start;  // first entry of each square, one past the last
@@ -124,11 +140,13 @@ struct ContactScratch {
   std::vector<std::int32_t> entry_slot;
   std::vector<float> entry_x, entry_y, entry_radius;
   std::vector<std::int32_t> entry_code;
-  // Touching pairs of one batch in the order the contacts happen, their geometry (one array
-  // per field, four pairs at a time), their waves and the order they are resolved in.
+  // Touching pairs of one batch in the order the contacts happen and their waves; then the
+  // same pairs in the order they are resolved, each wave rounded up to four with filler pairs,
+  // and their geometry (one array per field, four pairs at a time).
   std::vector<std::int32_t> pair_a, pair_b;
+  std::vector<std::int32_t> pair_wave, wave_start;
+  std::vector<std::int32_t> order_a, order_b;
   std::vector<float> nx, ny, ma, mb, M, fax, fay, fbx, fby;
-  std::vector<std::int32_t> pair_wave, wave_start, resolve_order;
 
   void Allocate(int max_balls, int squares);
 };

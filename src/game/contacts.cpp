@@ -3,12 +3,15 @@
 // Every touching pair is resolved in a fixed order: particles by ascending slot, then the 3 x 3
 // hash squares around each by column and row, then each square's entries as stored. The order
 // is part of the result, since each contact changes the velocities the next one reads. The pass
-// keeps that order while doing the work in three sweeps that suit the processor: it tests the
+// keeps that order while doing the work in sweeps that suit the processor: it tests the
 // candidates of a batch of particles without branches and lists the touching pairs in resolve
-// order, works out every listed pair's normal, masses and pushes (which depend only on
-// positions and radii), then resolves the pairs one after another on compact copies of the
-// velocities and forces.
+// order; it sorts the pairs into waves (a pair goes one wave after the latest earlier pair that
+// shares a particle with it, so each particle still meets its contacts in their order); it works
+// out every pair's normal, masses and pushes (which depend only on positions and radii); then
+// it resolves each wave four pairs at a time, the same operations on each lane, on compact
+// per-particle records of the velocities and forces.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,6 +45,33 @@ Mask4 LoadMask4(const std::int32_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+void StoreMask4(std::int32_t* p, Mask4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Where each of four lanes goes when the set lanes of a 4-bit mask are appended in lane order:
+// a set lane to its rank among the set lanes, a clear lane to the first place after them
+// (written, but not counted, and overwritten by the next append).
+struct TakenLanes {
+  std::array<std::size_t, 4> place;
+  int count;
+};
+constexpr std::array<TakenLanes, 16> MakeTakenLanes() {
+  std::array<TakenLanes, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    int count = 0;
+    for (int l = 0; l < 4; ++l) count += (m >> l) & 1;
+    int rank = 0;
+    for (int l = 0; l < 4; ++l) {
+      const bool set = ((m >> l) & 1) != 0;
+      table[static_cast<std::size_t>(m)].place[static_cast<std::size_t>(l)] =
+          static_cast<std::size_t>(set ? rank : count);
+      rank += set ? 1 : 0;
+    }
+    table[static_cast<std::size_t>(m)].count = count;
+  }
+  return table;
+}
+constexpr std::array<TakenLanes, 16> kTakenLanes = MakeTakenLanes();
+
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
 #if defined(__SSE2__)
@@ -49,6 +79,19 @@ int LaneBits(Mask4 m) {
 #else
   return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
 #endif
+}
+
+// Four records of four floats in, their four fields out (and the other way round: the
+// transpose is its own inverse). Shuffles only, so the values are moved, never changed.
+void Transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+  const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+  const Float4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+  const Float4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+  const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+  r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+  r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+  r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
 // Strength of the separating push at this step.
@@ -68,7 +111,14 @@ std::int32_t ContactCode(Grid g, bool in_bowl) {
 
 void ContactScratch::Allocate(int max_balls, int squares) {
   const std::size_t n = static_cast<std::size_t>(max_balls);
-  for (auto* v : {&x, &y, &radius, &vx, &vy, &fx, &fy}) v->assign(n, 0.0f);
+  // One slot more than the pool: the filler slot, where the filler pairs' particles sit (at
+  // the origin, of radius 1, so that their geometry stays finite).
+  for (auto* v : {&x, &y, &radius}) v->assign(n + 1, 0.0f);
+  radius[n] = 1.0f;
+  place.assign(4 * (n + 1), 0.0f);
+  place[4 * n + 2] = 1.0f;
+  filler = max_balls;
+  motion.assign(4 * (n + 1), 0.0f);
   // Entries have room for a group of four that starts at the last one.
   for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
   for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
@@ -81,9 +131,11 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
-  for (auto* v : {&pair_a, &pair_b, &pair_wave, &resolve_order}) v->assign(pairs, 0);
+  for (auto* v : {&pair_a, &pair_b, &pair_wave}) v->assign(pairs, 0);
   wave_start.assign(pairs + 2, 0);
-  for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(pairs, 0.0f);
+  // In resolve order every wave may gain up to three filler pairs.
+  for (auto* v : {&order_a, &order_b}) v->assign(4 * pairs, 0);
+  for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
 }
 
 void RotatingPipes::BallToBallCollision(float delta_time) {
@@ -112,11 +164,14 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       continue;
     }
     s.radius[k] = b._radius;
+    s.place[4 * k] = b._position.x;
+    s.place[4 * k + 1] = b._position.y;
+    s.place[4 * k + 2] = b._radius;
     s.code[k] = ContactCode(b._grid, b._position_z >= h);
-    s.vx[k] = b._velocity.x;
-    s.vy[k] = b._velocity.y;
-    s.fx[k] = b._force.x;
-    s.fy[k] = b._force.y;
+    s.motion[4 * k] = b._velocity.x;
+    s.motion[4 * k + 1] = b._velocity.y;
+    s.motion[4 * k + 2] = b._force.x;
+    s.motion[4 * k + 3] = b._force.y;
     s.kind[k] = b._ball_type;
     s.touches[k] = 0;
     const int c = Square_i(b._position.x), r = Square_j(b._position.y);
@@ -185,42 +240,67 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     float* const fay_ = s.fay.data();
     float* const fbx_ = s.fbx.data();
     float* const fby_ = s.fby.data();
-    float* const vx_ = s.vx.data();
-    float* const vy_ = s.vy.data();
-    float* const fx_ = s.fx.data();
-    float* const fy_ = s.fy.data();
-    float* const x_ = s.x.data();
-    float* const y_ = s.y.data();
-    float* const radius_ = s.radius.data();
+    float* const motion_ = s.motion.data();
+    const float* const place_ = s.place.data();
     std::int32_t* const touches_ = s.touches.data();
     std::int32_t* const pair_a_ = s.pair_a.data();
     std::int32_t* const pair_b_ = s.pair_b.data();
+    std::int32_t* const order_a_ = s.order_a.data();
+    std::int32_t* const order_b_ = s.order_b.data();
     std::int32_t* const wave_ = s.wave.data();
     std::int32_t* const pair_wave_ = s.pair_wave.data();
     std::int32_t* const wave_start_ = s.wave_start.data();
-    std::int32_t* const resolve_order_ = s.resolve_order.data();
     std::int32_t* const kind_ = s.kind.data();
-    // Geometry, four pairs at a time; the list is padded with copies of its last pair.
-    const int padded = (pairs + 3) & ~3;
-    for (int p = pairs; p < padded; ++p) {
-      pair_a_[static_cast<std::size_t>(p)] = pair_a_[static_cast<std::size_t>(pairs - 1)];
-      pair_b_[static_cast<std::size_t>(p)] = pair_b_[static_cast<std::size_t>(pairs - 1)];
+    const std::int32_t filler = s.filler;
+
+    // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
+    // it. Pairs of one wave share no particle, so they can be resolved four at a time while
+    // each particle still meets its contacts in their order.
+    int waves = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+      const int w = std::max(wave_[a], wave_[b]) + 1;
+      wave_[a] = wave_[b] = w;
+      pair_wave_[static_cast<std::size_t>(p)] = w;
+      waves = std::max(waves, w);
+      ++touches_[a];
+      ++touches_[b];
     }
+    // Each wave's pairs in their order, the wave rounded up to four with filler pairs.
+    std::fill(wave_start_, wave_start_ + waves + 2, 0);
+    for (int p = 0; p < pairs; ++p) {
+      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
+    }
+    for (int w = 1; w <= waves + 1; ++w) {
+      const std::size_t at = static_cast<std::size_t>(w);
+      wave_start_[at] = wave_start_[at - 1] + ((wave_start_[at] + 3) & ~3);
+    }
+    const int padded = wave_start_[static_cast<std::size_t>(waves + 1)];
+    std::fill(order_a_, order_a_ + padded, filler);
+    std::fill(order_b_, order_b_ + padded, filler);
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
+      const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
+      order_a_[at] = pair_a_[static_cast<std::size_t>(p)];
+      order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
+    }
+
+    // Geometry, four pairs at a time, in resolve order.
     for (int p = 0; p < padded; p += 4) {
-      Float4 ax, ay, ra, bx, by, rb;
-      for (int l = 0; l < 4; ++l) {
-        const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p + l)]);
-        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p + l)]);
-        ax[l] = x_[a];
-        ay[l] = y_[a];
-        ra[l] = radius_[a];
-        bx[l] = x_[b];
-        by[l] = y_[b];
-        rb[l] = radius_[b];
-      }
+      const std::size_t at = static_cast<std::size_t>(p);
+      Float4 ax = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at])]);
+      Float4 ay = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 1])]);
+      Float4 ra = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 2])]);
+      Float4 pad_a = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 3])]);
+      Transpose4(ax, ay, ra, pad_a);
+      Float4 bx = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at])]);
+      Float4 by = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 1])]);
+      Float4 rb = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 2])]);
+      Float4 pad_b = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 3])]);
+      Transpose4(bx, by, rb, pad_b);
       const PairGeometryOf<Float4> g =
           ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
-      const std::size_t at = static_cast<std::size_t>(p);
       Store4(&nx_[at], g.nx);
       Store4(&ny_[at], g.ny);
       Store4(&ma_[at], g.ma);
@@ -232,41 +312,38 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       Store4(&fby_[at], g.fby);
     }
 
-    // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
-    // it. Pairs of one wave share no particle, so they can be resolved in any order (and
-    // overlap in the processor) while each particle still meets its contacts in their order.
-    int waves = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      const int w = std::max(wave_[a], wave_[b]) + 1;
-      wave_[a] = wave_[b] = w;
-      pair_wave_[static_cast<std::size_t>(p)] = w;
-      waves = std::max(waves, w);
-    }
-    std::fill(wave_start_, wave_start_ + waves + 2, 0);
-    for (int p = 0; p < pairs; ++p) {
-      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
-    }
-    for (int w = 1; w <= waves + 1; ++w) {
-      wave_start_[static_cast<std::size_t>(w)] += wave_start_[static_cast<std::size_t>(w - 1)];
-    }
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
-      resolve_order_[static_cast<std::size_t>(wave_start_[w]++)] = p;
-    }
-
-    for (int k = 0; k < pairs; ++k) {
-      const std::size_t p = static_cast<std::size_t>(resolve_order_[static_cast<std::size_t>(k)]);
-      const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[p]);
-      ExchangeNormalSpeeds(nx_[p], ny_[p], ma_[p], mb_[p], M_[p], vx_[a], vy_[a], vx_[b], vy_[b]);
-      fx_[a] -= fax_[p];
-      fy_[a] -= fay_[p];
-      fx_[b] += fbx_[p];
-      fy_[b] += fby_[p];
-      ++touches_[a];
-      ++touches_[b];
+    // Four pairs of one wave at a time: four distinct particles on each side (the filler
+    // pairs all write the filler slot, which nothing reads).
+    for (int p = 0; p < padded; p += 4) {
+      const std::size_t at = static_cast<std::size_t>(p);
+      float* const a0 = &motion_[4 * static_cast<std::size_t>(order_a_[at])];
+      float* const a1 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 1])];
+      float* const a2 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 2])];
+      float* const a3 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 3])];
+      float* const b0 = &motion_[4 * static_cast<std::size_t>(order_b_[at])];
+      float* const b1 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 1])];
+      float* const b2 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 2])];
+      float* const b3 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 3])];
+      Float4 vax = Load4(a0), vay = Load4(a1), fxa = Load4(a2), fya = Load4(a3);
+      Float4 vbx = Load4(b0), vby = Load4(b1), fxb = Load4(b2), fyb = Load4(b3);
+      Transpose4(vax, vay, fxa, fya);
+      Transpose4(vbx, vby, fxb, fyb);
+      ExchangeNormalSpeeds(Load4(&nx_[at]), Load4(&ny_[at]), Load4(&ma_[at]), Load4(&mb_[at]),
+                           Load4(&M_[at]), vax, vay, vbx, vby);
+      fxa -= Load4(&fax_[at]);
+      fya -= Load4(&fay_[at]);
+      fxb += Load4(&fbx_[at]);
+      fyb += Load4(&fby_[at]);
+      Transpose4(vax, vay, fxa, fya);
+      Transpose4(vbx, vby, fxb, fyb);
+      Store4(a0, vax);
+      Store4(a1, vay);
+      Store4(a2, fxa);
+      Store4(a3, fya);
+      Store4(b0, vbx);
+      Store4(b1, vby);
+      Store4(b2, fxb);
+      Store4(b3, fyb);
     }
 
     // Changes of kind read and write only kinds (and draw from the game's random generator
@@ -310,6 +387,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
     const std::int32_t code = code_[k];
     const Mask4 code4 = Mask4{code, code, code, code};
+    const Mask4 i4 = Mask4{i, i, i, i};
     const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
     const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
     // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
@@ -327,18 +405,22 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // The two channels of a two-pipe piece pass each other without touching, and water
         // in a bowl lies above the water in its inlet.
         const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
-        const Mask4 apart = ((differ & 1) != 0) | (((differ >> 2) == 0) & ((differ & 2) != 0));
+        // (Layers differ, or the cell is the same and only the slot differs.)
+        const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
         // Each pair once, from its lower slot.
         const Mask4 slots = LoadMask4(&entry_slot_[ek]);
         const Mask4 in_run = lanes < (last - e);
         // Appended without branches: which lanes touch changes from step to step, and a
         // mispredicted branch costs more than four stores.
         const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        for (int l = 0; l < 4; ++l) {
-          pair_a_[static_cast<std::size_t>(pairs)] = i;
-          pair_b_[static_cast<std::size_t>(pairs)] = slots[l];
-          pairs += (take >> l) & 1;
-        }
+        const TakenLanes& to = kTakenLanes[static_cast<std::size_t>(take)];
+        const std::size_t at = static_cast<std::size_t>(pairs);
+        StoreMask4(&pair_a_[at], i4);
+        pair_b_[at + to.place[0]] = entry_slot_[ek];
+        pair_b_[at + to.place[1]] = entry_slot_[ek + 1];
+        pair_b_[at + to.place[2]] = entry_slot_[ek + 2];
+        pair_b_[at + to.place[3]] = entry_slot_[ek + 3];
+        pairs += to.count;
       }
     }
     if (pairs >= kPairBatch) {
@@ -352,8 +434,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const std::size_t k = static_cast<std::size_t>(i);
     Ball& b = _balls[k];
     if (!b._enabled) continue;
-    b._velocity = {s.vx[k], s.vy[k]};
-    b._force = {s.fx[k], s.fy[k]};
+    b._velocity = {s.motion[4 * k], s.motion[4 * k + 1]};
+    b._force = {s.motion[4 * k + 2], s.motion[4 * k + 3]};
     if (s.touches[k] > 0) {
       b._outside_force += s.touches[k];
       b._last_particle_collision_frame = _frame;

@@ -1,6 +1,11 @@
 // Flow network search: where water can be, how it moves along, emission and shrinking.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/random.h"
 #include "engine/trig.h"
@@ -11,6 +16,75 @@ namespace aquaturn {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// The first of the listed particles not pushed yet that is nearest to `c` (squared distances
+// compared with <), or -1 when every one has been pushed.
+int NearestUnpushedInOrder(engine::Vec2 c, const float* xs, const float* ys,
+                           const std::uint8_t* flowing, int count) {
+  int chosen = -1;
+  float best = 0;  // squared world units
+  for (int i = 0; i < count; ++i) {
+    if (flowing[i]) continue;
+    const float dx = c.x - xs[i], dy = c.y - ys[i];
+    const float d = dx * dx + dy * dy;
+    if (chosen < 0 || d < best) {
+      chosen = i;
+      best = d;
+    }
+  }
+  return chosen;
+}
+
+// The same choice four particles at a time without branches: which particles are pushed
+// changes from push to push, and a mispredicted branch costs more than the selects. Each lane
+// keeps the first nearest of its own particles; the nearest lane wins, the earlier particle on
+// a tie, which is the first nearest of all. A distance that is not a number is never below
+// any other, so the choice then depends on the order of the whole list: that list takes the
+// scan in order. The lists have room for four past any count (their length is a multiple of
+// four).
+int NearestUnpushed(engine::Vec2 c, const float* xs, const float* ys, const std::uint8_t* flowing,
+                    int count) {
+#if defined(__SSE2__)
+  static_assert(RotatingPipes::MAX_BALLS_PER_GRID % 4 == 0);
+  const Float4 cx = Splat<Float4>(c.x), cy = Splat<Float4>(c.y);
+  Mask4 chosen = {-1, -1, -1, -1};
+  Float4 best = Splat<Float4>(0.0f);
+  Mask4 index = {0, 1, 2, 3};
+  Mask4 odd = {0, 0, 0, 0};
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < count; i += 4, index += 4) {
+    Float4 x, y;
+    std::memcpy(&x, xs + i, sizeof x);
+    std::memcpy(&y, ys + i, sizeof y);
+    std::int32_t bytes;
+    std::memcpy(&bytes, flowing + i, sizeof bytes);
+    const __m128i wide =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    const Mask4 free = (reinterpret_cast<Mask4>(wide) == 0) & (index < count);
+    const Float4 dx = cx - x, dy = cy - y;
+    const Float4 d = dx * dx + dy * dy;
+    odd |= free & (d != d);
+    const Mask4 take = free & ((chosen < 0) | (d < best));
+    chosen = (take & index) | (~take & chosen);
+    best = Select(take, d, best);
+  }
+  if ((odd[0] | odd[1] | odd[2] | odd[3]) != 0) {
+    return NearestUnpushedInOrder(c, xs, ys, flowing, count);
+  }
+  int first = -1;
+  float nearest = 0;
+  for (int l = 0; l < 4; ++l) {
+    if (chosen[l] < 0) continue;
+    if (first < 0 || best[l] < nearest || (best[l] == nearest && chosen[l] < first)) {
+      first = chosen[l];
+      nearest = best[l];
+    }
+  }
+  return first;
+#else
+  return NearestUnpushedInOrder(c, xs, ys, flowing, count);
+#endif
+}
 
 }  // namespace
 
@@ -302,17 +376,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   const float* const xs = _grid_balls_x[x][y][z].data();
   const float* const ys = _grid_balls_y[x][y][z].data();
   std::uint8_t* const flowing = _grid_balls_flowing[x][y][z].data();
-  int chosen = -1;
-  float best = 0;  // squared world units
-  for (int i = 0; i < count; ++i) {
-    if (flowing[i]) continue;
-    const float dx = c.x - xs[i], dy = c.y - ys[i];
-    const float d = dx * dx + dy * dy;
-    if (chosen < 0 || d < best) {
-      chosen = i;
-      best = d;
-    }
-  }
+  const int chosen = NearestUnpushed(c, xs, ys, flowing, count);
   if (chosen < 0) return;
 
   flowing[chosen] = 1;

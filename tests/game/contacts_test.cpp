@@ -1,6 +1,10 @@
 // Particle-to-particle contacts: who touches, the inelastic contact, the push, changes of kind.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "engine/random.h"
 #include "game/board_fixture.h"
 
 namespace aquaturn::testing {
@@ -148,6 +152,78 @@ TEST_F(ContactTest, PushGrowsWithTheOverlapFavoursTheLighterAndRampsUpOverTheFir
     Contacts();
     EXPECT_VEC_NEAR(a._force, c.force_a, 0, 2e-4f);
     EXPECT_VEC_NEAR(b._force, c.force_b, 0, 2e-4f);
+  }
+}
+
+// The pass against the plain loop it stands for: particles by ascending slot, their 3 x 3
+// squares by column and row, each square's entries as stored, every touching pair resolved at
+// once. A crowd in which particles meet many partners, some far down the list, over two
+// cells, with kinds that change, in slots with gaps; velocities, forces and kinds must agree to
+// the bit.
+TEST_F(ContactTest, CrowdIsResolvedAsOnePairAfterAnotherInSearchOrder) {
+  struct Case {
+    const char* name;
+    int particles;
+    int slot_step;
+    float spread;  // half-width of the crowd, world units
+  };
+  const Case cases[] = {
+      {"dense heap", 70, 1, 0.5f},
+      {"loose crowd in scattered slots", 120, 3, 1.2f},
+      {"a few pairs", 9, 5, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(kStraights);
+    engine::Random::InitState(11);
+    for (int k = 0; k < c.particles; ++k) {
+      const Vec2 p{engine::Random::Range(-c.spread, c.spread), engine::Random::Range(-0.3f, 0.3f)};
+      const Grid g{p.x < 0 ? 0 : 1, 0, 0};
+      Put(k * c.slot_step, p,
+          {engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)}, g,
+          engine::Random::Range(0.05f, 0.2f), 1 + k % 3);
+    }
+    RotatingPipes& r = board();
+    Hash();
+    const std::vector<Ball> before = r._balls;
+    const bool vibration = r._ball_hit_vibration;
+
+    std::vector<std::array<int, 2>> resolved;
+    for (const int i : r._slots_in_play) {
+      const Ball& a = r._balls[static_cast<std::size_t>(i)];
+      const int ci = r.Square_i(a._position.x), cj = r.Square_j(a._position.y);
+      for (int col = std::max(ci - 1, 0); col <= std::min(ci + 1, r._squares_width - 1); ++col) {
+        for (int row = std::max(cj - 1, 0); row <= std::min(cj + 1, r._squares_height - 1); ++row) {
+          const Square& q = r.SquareAt(col, row);
+          for (int m = 0; m < q._number_of_balls; ++m) {
+            const int j = q._balls[static_cast<std::size_t>(m)];
+            if (j <= i) continue;
+            const Ball& b = r._balls[static_cast<std::size_t>(j)];
+            const float dx = b._position.x - a._position.x, dy = b._position.y - a._position.y;
+            if (dx * dx + dy * dy < 4.0f * a._radius * b._radius) {
+              r.HandleBallsCollision(i, j, kDt);
+              resolved.push_back({i, j});
+            }
+          }
+        }
+      }
+    }
+    ASSERT_FALSE(resolved.empty());
+    const std::vector<Ball> expected = r._balls;
+
+    r._balls = before;
+    r._ball_hit_vibration = vibration;
+    board().BallToBallCollision(kDt);
+    for (const int i : r._slots_in_play) {
+      SCOPED_TRACE(i);
+      const Ball& got = r._balls[static_cast<std::size_t>(i)];
+      const Ball& want = expected[static_cast<std::size_t>(i)];
+      EXPECT_EQ(got._velocity.x, want._velocity.x);
+      EXPECT_EQ(got._velocity.y, want._velocity.y);
+      EXPECT_EQ(got._force.x, want._force.x);
+      EXPECT_EQ(got._force.y, want._force.y);
+      EXPECT_EQ(got._ball_type, want._ball_type);
+    }
   }
 }
 

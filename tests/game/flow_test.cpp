@@ -1,5 +1,6 @@
 // Tests of the flow queue and the flow pass: water levels, pushes, mixing, emission, growth, drain.
 #include <cmath>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -136,6 +137,89 @@ TEST_F(FlowTest, PushesIntoATwoPipePieceCountForThePipeThatOwnsTheSide) {
   board().UpdateBallGrids();
   board().BFSPipes(0.02f);
   EXPECT_EQ(Added(1, 1, 1), 3) << "counted afresh in every pass";
+}
+
+TEST_F(FlowTest, EachPushTakesTheFirstListedOfTheNearestParticlesNotPushedYet) {
+  // The source at (0, -2.5) pushes up towards the crossing's centre (0, 0). Offsets from the
+  // source centre; the list keeps the order they are put in.
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    std::vector<engine::Vec2> offsets;
+  };
+  const Case cases[] = {
+      {"equal distances far apart in the list",
+       {{0.5f, 0},
+        {0.3f, 0.2f},
+        {0.1f, -0.4f},
+        {0, 0},
+        {-0.2f, 0.5f},
+        {0.4f, 0.1f},
+        {-0.3f, 0.2f},
+        {0.2f, -0.2f},
+        {0.3f, 0.2f}}},
+      {"more than one group, not a whole number of groups",
+       {{0.1f, 0.1f},
+        {-0.2f, 0.3f},
+        {0.3f, -0.1f},
+        {0, 0.4f},
+        {-0.4f, 0},
+        {0.2f, 0.2f},
+        {0.35f, 0.05f},
+        {-0.1f, -0.3f},
+        {0.05f, 0.45f},
+        {0.25f, -0.35f},
+        {-0.3f, 0.1f}}},
+      // Once the nearest (the first) is pushed, the one that is not a number is the first
+      // left and goes next, before nearer ones listed after it.
+      {"a place that is not a number",
+       {{0, 0.4f}, {nan, 0}, {0.1f, 0}, {0, -0.3f}, {0.2f, 0.1f}, {0.3f, 0.2f}}},
+      {"a place that is not a number first", {{nan, nan}, {0.1f, 0.3f}, {0, 0.2f}}},
+      {"squared distances too large for a float",
+       {{3e19f, 0}, {0.1f, 0.1f}, {-3e19f, 0}, {0, 4e19f}, {0, 0.3f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame({CrossingAboveSource()});
+    Quiet();
+    for (engine::Vec2 o : c.offsets) Put(o.x, -2.5f + o.y, {1, 0, 0});
+    RotatingPipes& r = board();
+    r.UpdateBallGrids();
+    const int n = static_cast<int>(c.offsets.size());
+    ASSERT_EQ(r._grid_balls_count[1][0][0], n);
+    r._flow_unpushed[1][0][0] = n;
+
+    // The rule in its plainest form: the first particle not pushed yet, replaced by every
+    // later one strictly nearer.
+    std::vector<bool> pushed(c.offsets.size(), false);
+    for (int push = 0; push < n; ++push) {
+      SCOPED_TRACE(push);
+      int expected = -1;
+      float best = 0;
+      for (int i = 0; i < n; ++i) {
+        if (pushed[static_cast<std::size_t>(i)]) continue;
+        const float dx = 0 - r._grid_balls_x[1][0][0][static_cast<std::size_t>(i)];
+        const float dy = 0 - r._grid_balls_y[1][0][0][static_cast<std::size_t>(i)];
+        const float d = dx * dx + dy * dy;
+        if (expected < 0 || d < best) {
+          expected = i;
+          best = d;
+        }
+      }
+      r.FlowParticleToDirection(0.02f, {1, 0, 0}, 0, kUp, false);
+      int got = -1;
+      for (int i = 0; i < n; ++i) {
+        if (r._grid_balls_flowing[1][0][0][static_cast<std::size_t>(i)] &&
+            !pushed[static_cast<std::size_t>(i)])
+          got = i;
+      }
+      ASSERT_EQ(got, expected);
+      pushed[static_cast<std::size_t>(got)] = true;
+    }
+    const int before = r._flow_added_balls[1][1][1];
+    r.FlowParticleToDirection(0.02f, {1, 0, 0}, 0, kUp, false);
+    EXPECT_EQ(r._flow_added_balls[1][1][1], before) << "nothing is left to push";
+  }
 }
 
 TEST_F(FlowTest, ASurplusIsPushedEvenlyIntoChildrenWithRoomOneParticleAtATime) {
