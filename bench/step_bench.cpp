@@ -114,7 +114,9 @@ class FullBoard {
 };
 
 template <class Pass>
-void RunPass(benchmark::State& state, Pass pass, int spread = 1) {
+// `restore_every`: passes between two restores of the snapshot (0: never, for a pass that leaves
+// the water as it found it; a restore costs a whole step, which would swamp a cheap pass).
+void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_every = 50) {
   FullBoard full(static_cast<int>(state.range(0)), spread);
   if (!full.error().empty()) {
     state.SkipWithError(full.error().c_str());
@@ -126,7 +128,7 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1) {
   for (auto _ : state) {
     pass(b, full.dt());
     benchmark::ClobberMemory();
-    if (++since_restore == 50) {
+    if (restore_every > 0 && ++since_restore == restore_every) {
       state.PauseTiming();
       full.Restore();
       b.PhysicsUpdate(full.dt());
@@ -173,7 +175,8 @@ void BM_Walls(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BallToPipeCollision(dt); });
 }
 void BM_WinCheck(benchmark::State& state) {
-  RunPass(state, [](RotatingPipes& b, float) { b.CheckLevelWin(); });
+  RunPass(
+      state, [](RotatingPipes& b, float) { b.CheckLevelWin(); }, 1, 0);
 }
 // The floor: a square hash of its own, rebuilt from the particles, and the distance test of
 // every candidate pair. Touching pairs are counted so the work cannot be optimised away.
