@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=${AQUATURN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target aquaturn masks >/dev/null
+cmake --build --preset release -j "$jobs" --target aquaturn masks font >/dev/null
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
