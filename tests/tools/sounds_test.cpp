@@ -16,7 +16,7 @@
 
 #include "engine/audio.h"
 #include "game/board_fixture.h"
-#include "sounds/synth.h"
+#include "framework/sound_synth.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -1,7 +1,8 @@
 # The browser build: the core, the renderer and the web front end linked to WebAssembly, and
 # the site around it (page, manifest, service worker, icons, the preloaded data package).
-# The masks, sounds and icons come from the native `aquaturn` at build time.
-set(AQUATURN_NATIVE_TOOL "" CACHE FILEPATH "The native aquaturn that generates masks, sounds and icons")
+# The masks, font atlas and icons come from the native `aquaturn` at build time; the sounds are
+# synthesised in the browser.
+set(AQUATURN_NATIVE_TOOL "" CACHE FILEPATH "The native aquaturn that generates masks, the font atlas and icons")
 if(NOT EXISTS "${AQUATURN_NATIVE_TOOL}")
   message(FATAL_ERROR "AQUATURN_NATIVE_TOOL (${AQUATURN_NATIVE_TOOL}) does not exist: build the "
                       "native tool first (cmake --build --preset release --target aquaturn)")
@@ -33,7 +34,7 @@ target_link_libraries(aquaturn_render PUBLIC aquaturn_core)
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
 
-# The data package: the game's data, the generated masks and sounds.
+# The data package: the game's data, the generated masks and font atlas.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS data/*.json)
 add_custom_command(
   OUTPUT ${WEB_PACKAGE}/.stamp
@@ -70,14 +71,16 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 
 # The recorded plays under node: the same headless game, run command and table of digests as the
 # native tests, in this build's WebAssembly; `node aquaturn_web_digest.js` exits 1 on the first
-# play whose water differs. It reads the source tree's data and the package's masks directly.
+# play whose water differs, or whose sound differs from the native tool's .wav files. It reads
+# the source tree's data, the package's masks and the native sounds directly.
 file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
 add_executable(aquaturn_web_digest src/platform/web/digest/web_digest_main.cpp
                src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
 target_link_libraries(aquaturn_web_digest PRIVATE aquaturn_core)
 target_include_directories(aquaturn_web_digest PRIVATE tools tests)
 target_compile_definitions(aquaturn_web_digest PRIVATE AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks")
+                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks"
+                           AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
 add_dependencies(aquaturn_web_digest web_package)
 target_link_options(aquaturn_web_digest PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)

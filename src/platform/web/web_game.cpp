@@ -108,7 +108,10 @@ WebGame* WebGame::current() { return g_game.get(); }
 
 WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
   Stop();
-  if (!g_audio) g_audio = new WebAudio(std::string(kDataRoot) + "/sounds");
+  if (!g_audio) {
+    g_audio = new WebAudio();
+    engine::Log::Info("Sounds synthesised in " + std::to_string(g_audio->synthesis_ms()) + " ms");
+  }
   std::unique_ptr<WebGame> game(new WebGame());
   game->settings_ = std::move(settings);
   game->engine_ = std::make_unique<engine::Engine>();

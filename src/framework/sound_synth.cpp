@@ -1,11 +1,11 @@
 // Recipes of the sound effects: enveloped sines, pitch sweeps and a little filtered noise.
-#include "sounds/synth.h"
+#include "framework/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -258,4 +258,4 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
   return out;
 }
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 
 constexpr int kSoundRate = 22050;  // samples a second: plenty for short effects, half the bytes
 
@@ -24,4 +24,4 @@ std::vector<std::int16_t> SynthesizeClip(const std::string& name);
 // A 16-bit mono PCM WAV file of the samples.
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, int rate);
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn
