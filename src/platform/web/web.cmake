@@ -23,6 +23,12 @@ add_link_options(-fexceptions)
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
 add_library(aquaturn_core STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
+# Size before speed outside the water's step: the board (src/game) and the engine under it stay
+# at the build's -O3 (at -Os the step runs about four times slower); the services, the
+# renderer and the page run a few times a frame at most and are smaller at -Os.
+file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp src/render/*.cpp
+     src/platform/web/*.cpp src/platform/common/*.cpp)
+set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 target_include_directories(aquaturn_core PUBLIC src ${WEB_INCLUDE})
 # <coroutine> is missing from the browser's C++ library.
 target_include_directories(aquaturn_core BEFORE PUBLIC src/platform/web/compat)
