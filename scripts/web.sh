@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser game into build/web/site: first the native `aquaturn` (it makes the masks,
-# sounds and icons at build time), then the WebAssembly build of the `web` preset.
+# the font atlas and the icons at build time), then the WebAssembly build of the `web` preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -73,7 +73,7 @@ class Mix {
   std::size_t Index(double seconds) const {
     return static_cast<std::size_t>(std::max(0.0, seconds) * kSoundRate);
   }
-  // A fixed linear congruential sequence: the same files on every build.
+  // A fixed linear congruential sequence: the same samples on every build, native or browser.
   double NextNoise() {
     noise_ = noise_ * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<double>(noise_ >> 11) / static_cast<double>(1ULL << 53) * 2 - 1;

@@ -1,4 +1,6 @@
-// The game's sound effects, synthesised from a few tones and noise (no recorded assets).
+// The game's sound effects, synthesised from a few tones and noise (no recorded assets). The
+// native `aquaturn sounds` writes them as .wav files for the desktop; the browser game runs the
+// same recipes at start-up, and gets the same samples bit for bit.
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "game/board_fixture.h"
 #include "framework/sound_synth.h"
+#include "game/board_fixture.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/common/data_folder.h"
-
 #include "render/renderer.h"
 #include "render/ui_renderer.h"
 

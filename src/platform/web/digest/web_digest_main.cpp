@@ -4,9 +4,9 @@
 // and compares the water's digests with the same constant table; exits 1 on the first play
 // that differs, naming it and the step. Then synthesises every sound effect as the browser game
 // does at start-up and compares its samples with the native `aquaturn sounds` .wav files; exits
-// 1 naming the first clip and sample that differ. Also prints each play's milliseconds per fixed step
-// (frames only, without loading; the median over --repeat plays), to set beside the native build's
-// (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
+// 1 naming the first clip and sample that differ. Also prints each play's milliseconds per fixed
+// step (frames only, without loading; the median over --repeat plays), to set beside the native
+// build's (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
 //
 // usage: node aquaturn_web_digest.js [--repeat N] [--sounds DIR] [DATA_DIR MASKS_DIR PLAYS_DIR]
 // The folders default to the source tree's and the build's (the real file system, via node).
@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "framework/sound_synth.h"
@@ -52,8 +52,9 @@ int CompareSounds(const std::string& dir) {
       std::size_t at = 0;
       while (at < n && native[at] == here[at]) ++at;
       if (at < 44) {
-        std::fprintf(stderr, "web digest: %s: the header differs at byte %zu (%zu bytes here, %zu native)\n",
-                     path.c_str(), at, here.size(), native.size());
+        std::fprintf(
+            stderr, "web digest: %s: the header differs at byte %zu (%zu bytes here, %zu native)\n",
+            path.c_str(), at, here.size(), native.size());
       } else {
         std::fprintf(stderr, "web digest: %s: sample %zu differs from the synthesised one\n",
                      path.c_str(), (at - 44) / 2);
