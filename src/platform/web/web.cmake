@@ -28,6 +28,8 @@ add_library(aquaturn_core STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
 # renderer and the page run a few times a frame at most and are smaller at -Os.
 file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp src/render/*.cpp
      src/platform/web/*.cpp src/platform/common/*.cpp)
+# The sound recipes run once, after the first frame: quicker at -O3.
+list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 target_include_directories(aquaturn_core PUBLIC src ${WEB_INCLUDE})
 # <coroutine> is missing from the browser's C++ library.

@@ -12,7 +12,8 @@ namespace aquaturn::web {
 namespace {
 
 // Creates the audio state and unlocks it on the first touch, click or key: the context is
-// resumed inside that gesture and every clip handed over by AudioAddClip becomes a buffer.
+// resumed inside that gesture and every clip handed over by AudioAddClip becomes a buffer (a clip
+// handed over later becomes one at once).
 // clang-format off
 EM_JS(void, AudioSetUp, (), {
   const audio = {context : null, clips : {}, buffers : {}, playing : {}};
@@ -52,7 +53,18 @@ EM_JS(void, AudioAddClip, (const char* clip_ptr, const short* samples, int count
   const pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
   const floats = new Float32Array(count);
   for (let i = 0; i < count; ++i) floats[i] = pcm[i] / 32768;
-  Module.aquaturnAudio.clips[UTF8ToString(clip_ptr)] = {samples : floats, rate : rate};
+  const audio = Module.aquaturnAudio;
+  const clip = UTF8ToString(clip_ptr);
+  audio.clips[clip] = {samples : floats, rate : rate};
+  if (audio.context) {  // the first touch came first
+    try {
+      const buffer = audio.context.createBuffer(1, count, rate);
+      buffer.getChannelData(0).set(floats);
+      audio.buffers[clip] = buffer;
+    } catch (e) {
+      console.warn("Audio: " + clip + " cannot be played: " + e);
+    }
+  }
 });
 // clang-format on
 
@@ -97,8 +109,11 @@ EM_JS(void, Vibrate, (int milliseconds), {
 
 }  // namespace
 
-WebAudio::WebAudio() {
-  AudioSetUp();
+WebAudio::WebAudio() { AudioSetUp(); }
+
+void WebAudio::Synthesize() {
+  if (synthesized_) return;
+  synthesized_ = true;
   const double start = emscripten_get_now();
   for (const SoundClip& clip : SoundClips()) {
     const std::vector<std::int16_t> samples = SynthesizeClip(clip.name);
