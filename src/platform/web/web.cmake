@@ -19,6 +19,9 @@ endif()
 # The loaders report refused data by exceptions; the page shows their message.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
