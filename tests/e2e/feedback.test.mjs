@@ -82,5 +82,26 @@ test('sound starts with the first touch', async () => {
     assert.equal(await page.evaluate(() => Module.aquaturnAudio.context), null);
     await tapCell(page, [0, 2]);
     await page.waitForFunction(() => Module.aquaturnAudio.context && Module.aquaturnAudio.context.state === 'running');
+    // The clips are synthesised in the page, not downloaded: each is a buffer at the synthesis
+    // rate whose samples are whole 16-bit steps (the same numbers as the native .wav files).
+    const clips = await page.evaluate(() => Object.entries(Module.aquaturnAudio.buffers).map(([name, b]) => {
+      const data = b.getChannelData(0);
+      let whole = true, peak = 0;
+      for (const v of data) {
+        if (!Number.isInteger(v * 32768)) whole = false;
+        peak = Math.max(peak, Math.abs(v));
+      }
+      return {name, rate: b.sampleRate, length: b.length, whole, peak};
+    }));
+    const names = clips.map((c) => c.name);
+    for (const needed of ['button_click', 'balls_hit', 'fill_bowl', 'level_win', 'rotate_pipe', 'water_drop']) {
+      assert.ok(names.includes(needed), `${needed} has no buffer (have ${names})`);
+    }
+    for (const c of clips) {
+      assert.equal(c.rate, 22050, c.name);
+      assert.ok(c.length > 0.03 * 22050 && c.length < 22050, `${c.name}: ${c.length} samples`);
+      assert.ok(c.whole, `${c.name}: samples are not 16-bit steps`);
+      assert.ok(c.peak > 0.25 && c.peak < 0.71, `${c.name}: peak ${c.peak}`);
+    }
   });
 });

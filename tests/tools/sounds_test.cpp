@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "framework/sound_synth.h"
 #include "game/board_fixture.h"
-#include "sounds/synth.h"
 
 namespace aquaturn::tools {
 namespace {

@@ -27,8 +27,10 @@ const char* const kUsage =
     "  --preview    also write DIR/font_atlas.png to look at\n";
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float kBakeSize = 32;  // pixel height the glyphs are baked at
-constexpr int kSpread = 5;       // pixels of distance either side of the outline
+// Baked at 24 px: drawn three times larger on a 3x phone it is as crisp as a 32-px bake (the
+// distance field is resampled, not the glyph), in 60 per cent of the bytes of the download.
+constexpr float kBakeSize = 24;  // pixel height the glyphs are baked at
+constexpr int kSpread = 4;       // pixels of distance either side of the outline
 constexpr int kAtlasWidth = 1024;
 
 // Printable ASCII and Latin-1 (the Spanish and Portuguese letters, ¿ ¡, and the rest of the

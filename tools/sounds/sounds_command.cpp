@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "sounds/synth.h"
+#include "framework/sound_synth.h"
 
 namespace aquaturn::tools {
 namespace {

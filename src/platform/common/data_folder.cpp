@@ -1,8 +1,9 @@
 // Whole-file reads from a data folder, with a clear error for anything that is not a file.
 #include "platform/common/data_folder.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace aquaturn::platform {
@@ -33,19 +34,22 @@ bool DataFolder::Read(const std::string& name, std::string* bytes, std::string* 
     *error = path + ": is not a regular file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  // C's stdio rather than a stream: a read error becomes a message, never an exception, and the
+  // browser build carries no stream library.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                           &std::fclose);
   if (!in) {
     *error = path + ": cannot open the file";
     return false;
   }
-  // Reading through the buffer by hand: a read error becomes a message, never an exception.
   std::string data;
   char chunk[8192];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    data.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (!in) break;
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
+    data.append(chunk, got);
+    if (got < sizeof chunk) break;
   }
-  if (in.bad()) {
+  if (std::ferror(in.get())) {
     *error = path + ": cannot be read";
     return false;
   }

@@ -14,13 +14,9 @@ file(COPY ${SOURCE}/data/tuning.json ${SOURCE}/data/build.json ${SOURCE}/data/le
 run(${TOOL} masks --out ${PACKAGE}/data/masks)
 run(${TOOL} font --out ${PACKAGE}/data/font)
 
-# Sounds, where the tool can make them: the page stays silent for any clip it lacks.
-execute_process(COMMAND ${TOOL} sounds --out ${PACKAGE}/data/sounds
-                RESULT_VARIABLE sounds_status OUTPUT_QUIET ERROR_QUIET)
-if(NOT sounds_status EQUAL 0)
-  file(REMOVE_RECURSE ${PACKAGE}/data/sounds)
-  message(STATUS "No sounds in the data package (the tool cannot make them yet)")
-endif()
+# The sounds are not in the package: the browser synthesises them. The native tool's .wav files
+# go beside it, for aquaturn_web_digest to check that both make the same samples.
+run(${TOOL} sounds --out ${PACKAGE}/native_sounds)
 
 # Icons: the first level with its water running, drawn by the game's renderer.
 set(shots ${PACKAGE}/icon_shots)

@@ -1,7 +1,8 @@
 # The browser build: the core, the renderer and the web front end linked to WebAssembly, and
 # the site around it (page, manifest, service worker, icons, the preloaded data package).
-# The masks, sounds and icons come from the native `aquaturn` at build time.
-set(AQUATURN_NATIVE_TOOL "" CACHE FILEPATH "The native aquaturn that generates masks, sounds and icons")
+# The masks, font atlas and icons come from the native `aquaturn` at build time; the sounds are
+# synthesised in the browser.
+set(AQUATURN_NATIVE_TOOL "" CACHE FILEPATH "The native aquaturn that generates masks, the font atlas and icons")
 if(NOT EXISTS "${AQUATURN_NATIVE_TOOL}")
   message(FATAL_ERROR "AQUATURN_NATIVE_TOOL (${AQUATURN_NATIVE_TOOL}) does not exist: build the "
                       "native tool first (cmake --build --preset release --target aquaturn)")
@@ -18,10 +19,21 @@ endif()
 # The loaders report refused data by exceptions; the page shows their message.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
 add_library(aquaturn_core STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
+# Size before speed outside the water's step: the board (src/game) and the engine under it stay
+# at the build's -O3 (at -Os the step runs about four times slower); the services, the
+# renderer and the page run a few times a frame at most and are smaller at -Os.
+file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp src/render/*.cpp
+     src/platform/web/*.cpp src/platform/common/*.cpp)
+# The sound recipes run once, after the first frame: quicker at -O3.
+list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
+set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 target_include_directories(aquaturn_core PUBLIC src ${WEB_INCLUDE})
 # <coroutine> is missing from the browser's C++ library.
 target_include_directories(aquaturn_core BEFORE PUBLIC src/platform/web/compat)
@@ -33,7 +45,7 @@ target_link_libraries(aquaturn_render PUBLIC aquaturn_core)
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
 
-# The data package: the game's data, the generated masks and sounds.
+# The data package: the game's data, the generated masks and font atlas.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS data/*.json)
 add_custom_command(
   OUTPUT ${WEB_PACKAGE}/.stamp
@@ -70,14 +82,16 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 
 # The recorded plays under node: the same headless game, run command and table of digests as the
 # native tests, in this build's WebAssembly; `node aquaturn_web_digest.js` exits 1 on the first
-# play whose water differs. It reads the source tree's data and the package's masks directly.
+# play whose water differs, or whose sound differs from the native tool's .wav files. It reads
+# the source tree's data, the package's masks and the native sounds directly.
 file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
 add_executable(aquaturn_web_digest src/platform/web/digest/web_digest_main.cpp
                src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
 target_link_libraries(aquaturn_web_digest PRIVATE aquaturn_core)
 target_include_directories(aquaturn_web_digest PRIVATE tools tests)
 target_compile_definitions(aquaturn_web_digest PRIVATE AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks")
+                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks"
+                           AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
 add_dependencies(aquaturn_web_digest web_package)
 target_link_options(aquaturn_web_digest PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)

@@ -3,15 +3,20 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "framework/sound_synth.h"
+
 namespace aquaturn::web {
 namespace {
 
 // Creates the audio state and unlocks it on the first touch, click or key: the context is
-// resumed inside that gesture and every clip of the folder is decoded.
+// resumed inside that gesture and every clip handed over by AudioAddClip becomes a buffer (a clip
+// handed over later becomes one at once).
 // clang-format off
-EM_JS(void, AudioSetUp, (const char* folder_ptr), {
-  const folder = UTF8ToString(folder_ptr);
-  const audio = {context : null, buffers : {}, playing : {}};
+EM_JS(void, AudioSetUp, (), {
+  const audio = {context : null, clips : {}, buffers : {}, playing : {}};
   Module.aquaturnAudio = audio;
   const unlock = () => {
     if (audio.context) return;
@@ -24,23 +29,41 @@ EM_JS(void, AudioSetUp, (const char* folder_ptr), {
       return;
     }
     audio.context.resume();
-    let names = [];
-    try {
-      names = FS.readdir(folder).filter((n) => n.endsWith(".wav"));
-    } catch (e) {
-      return;  // no sounds in this package
-    }
-    for (const name of names) {
-      const bytes = FS.readFile(folder + "/" + name);
-      const clip = name.slice(0, -4);
-      audio.context
-          .decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
-          .then((buffer) => { audio.buffers[clip] = buffer; })
-          .catch((e) => console.warn("Audio: " + folder + "/" + name + " is not a sound: " + e));
+    for (const clip in audio.clips) {
+      const samples = audio.clips[clip].samples;
+      try {
+        const buffer = audio.context.createBuffer(1, samples.length, audio.clips[clip].rate);
+        buffer.getChannelData(0).set(samples);
+        audio.buffers[clip] = buffer;
+      } catch (e) {
+        console.warn("Audio: " + clip + " cannot be played: " + e);
+      }
     }
   };
   for (const type of["touchend", "mouseup", "keydown"]) {
     window.addEventListener(type, unlock, {capture : true, passive : true});
+  }
+});
+// clang-format on
+
+// Keeps one clip's 16-bit samples as the floats Web Audio plays, scaled the way browsers decode
+// 16-bit PCM (s / 32768). (`short`: the macro's parameter list cannot name std::int16_t.)
+// clang-format off
+EM_JS(void, AudioAddClip, (const char* clip_ptr, const short* samples, int count, int rate), {
+  const pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+  const floats = new Float32Array(count);
+  for (let i = 0; i < count; ++i) floats[i] = pcm[i] / 32768;
+  const audio = Module.aquaturnAudio;
+  const clip = UTF8ToString(clip_ptr);
+  audio.clips[clip] = {samples : floats, rate : rate};
+  if (audio.context) {  // the first touch came first
+    try {
+      const buffer = audio.context.createBuffer(1, count, rate);
+      buffer.getChannelData(0).set(floats);
+      audio.buffers[clip] = buffer;
+    } catch (e) {
+      console.warn("Audio: " + clip + " cannot be played: " + e);
+    }
   }
 });
 // clang-format on
@@ -86,7 +109,18 @@ EM_JS(void, Vibrate, (int milliseconds), {
 
 }  // namespace
 
-WebAudio::WebAudio(const std::string& folder) { AudioSetUp(folder.c_str()); }
+WebAudio::WebAudio() { AudioSetUp(); }
+
+void WebAudio::Synthesize() {
+  if (synthesized_) return;
+  synthesized_ = true;
+  const double start = emscripten_get_now();
+  for (const SoundClip& clip : SoundClips()) {
+    const std::vector<std::int16_t> samples = SynthesizeClip(clip.name);
+    AudioAddClip(clip.name, samples.data(), static_cast<int>(samples.size()), kSoundRate);
+  }
+  synthesis_ms_ = emscripten_get_now() - start;
+}
 
 void WebAudio::Play(const std::string& clip, float volume) {
   if (volume <= 0) return;

@@ -4,11 +4,10 @@
 #include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/common/data_folder.h"
 #include "render/renderer.h"
 #include "render/ui_renderer.h"
 
@@ -45,16 +44,15 @@ bool InitDrawing(std::string* error) {
     g_renderer.reset();
     return false;
   }
-  std::ifstream in(kFontAtlas, std::ios::binary);
-  std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::string bytes, missing;
   g_interface = std::make_unique<render::UiRenderer>();
-  if (!in.good() && atlas.empty()) {
-    *error = std::string("The game's data is incomplete: ") + kFontAtlas + " is missing.";
+  if (!platform::DataFolder("").Read(kFontAtlas, &bytes, &missing)) {
+    *error = "The game's data is incomplete: " + missing;
     g_renderer.reset();
     g_interface.reset();
     return false;
   }
+  const std::vector<std::uint8_t> atlas(bytes.begin(), bytes.end());
   if (!g_interface->Init(atlas, &reason)) {
     *error = std::string("The game cannot draw its interface: ") + kFontAtlas + ": " + reason;
     g_renderer.reset();

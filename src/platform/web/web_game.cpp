@@ -86,6 +86,11 @@ EM_BOOL Frame(double now_ms, void*) {
                    static_cast<int>(g_game->engine().fixed_steps() - steps), g_canvas.pixel_ratio,
                    g_canvas.css_height);
   }
+  // The sound effects once the first frame is on the screen: the start-up shows the game first.
+  if (!g_audio->synthesized()) {
+    g_audio->Synthesize();
+    engine::Log::Info("Sounds synthesised in " + std::to_string(g_audio->synthesis_ms()) + " ms");
+  }
   return EM_TRUE;
 }
 
@@ -109,7 +114,7 @@ WebGame* WebGame::current() { return g_game.get(); }
 
 WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
   Stop();
-  if (!g_audio) g_audio = new WebAudio(std::string(kDataRoot) + "/sounds");
+  if (!g_audio) g_audio = new WebAudio();
   std::unique_ptr<WebGame> game(new WebGame());
   game->settings_ = std::move(settings);
   game->engine_ = std::make_unique<engine::Engine>();

@@ -2,18 +2,24 @@
 //
 // Plays every golden play through the same headless game and run command as the native tests
 // and compares the water's digests with the same constant table; exits 1 on the first play
-// that differs, naming it and the step. Also prints each play's milliseconds per fixed step
-// (frames only, without loading; the median over --repeat plays), to set beside the native build's
-// (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
+// that differs, naming it and the step. Then synthesises every sound effect as the browser game
+// does at start-up and compares its samples with the native `aquaturn sounds` .wav files; exits
+// 1 naming the first clip and sample that differ. Also prints each play's milliseconds per fixed
+// step (frames only, without loading; the median over --repeat plays), to set beside the native
+// build's (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
 //
-// usage: node aquaturn_web_digest.js [--repeat N] [DATA_DIR MASKS_DIR PLAYS_DIR]
+// usage: node aquaturn_web_digest.js [--repeat N] [--sounds DIR] [DATA_DIR MASKS_DIR PLAYS_DIR]
 // The folders default to the source tree's and the build's (the real file system, via node).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/sound_synth.h"
 #include "game/golden_plays.h"
 
 namespace {
@@ -23,8 +29,41 @@ using aquaturn::golden::PlayFolders;
 using aquaturn::golden::PlayResult;
 
 int Usage() {
-  std::fprintf(stderr, "usage: aquaturn_web_digest [--repeat N] [DATA_DIR MASKS_DIR PLAYS_DIR]\n");
+  std::fprintf(stderr,
+               "usage: aquaturn_web_digest [--repeat N] [--sounds DIR] [DATA_DIR MASKS_DIR "
+               "PLAYS_DIR]\n");
   return 2;
+}
+
+// Every clip synthesised here against `dir`/<clip>.wav, header and samples; 0 when all match.
+int CompareSounds(const std::string& dir) {
+  for (const aquaturn::SoundClip& clip : aquaturn::SoundClips()) {
+    const std::string path = dir + "/" + clip.name + ".wav";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "web digest: %s: cannot read the native sound\n", path.c_str());
+      return 1;
+    }
+    const std::vector<std::uint8_t> native(std::istreambuf_iterator<char>(in), {});
+    const std::vector<std::int16_t> samples = aquaturn::SynthesizeClip(clip.name);
+    const std::vector<std::uint8_t> here = aquaturn::EncodeWav(samples, aquaturn::kSoundRate);
+    if (native != here) {
+      const std::size_t n = std::min(native.size(), here.size());
+      std::size_t at = 0;
+      while (at < n && native[at] == here[at]) ++at;
+      if (at < 44) {
+        std::fprintf(
+            stderr, "web digest: %s: the header differs at byte %zu (%zu bytes here, %zu native)\n",
+            path.c_str(), at, here.size(), native.size());
+      } else {
+        std::fprintf(stderr, "web digest: %s: sample %zu differs from the synthesised one\n",
+                     path.c_str(), (at - 44) / 2);
+      }
+      return 1;
+    }
+    std::printf("same sound: %s (%zu samples)\n", clip.name, samples.size());
+  }
+  return 0;
 }
 
 }  // namespace
@@ -33,6 +72,7 @@ int main(int argc, char** argv) {
   PlayFolders folders{AQUATURN_SOURCE_DIR "/data", AQUATURN_MASKS_DIR,
                       AQUATURN_SOURCE_DIR "/tests/data/plays"};
   int repeat = 1;
+  std::string sounds = AQUATURN_NATIVE_SOUNDS_DIR;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -41,6 +81,8 @@ int main(int argc, char** argv) {
       long n = std::strtol(argv[++i], &end, 10);
       if (*end || n < 1 || n > 1000) return Usage();
       repeat = static_cast<int>(n);
+    } else if (arg == "--sounds" && i + 1 < argc) {
+      sounds = argv[++i];
     } else if (arg.rfind("--", 0) == 0) {
       return Usage();
     } else {
@@ -77,5 +119,5 @@ int main(int argc, char** argv) {
     std::printf("same water: %s (%zu digests, %lld steps, %.4f ms per step)\n", play.what,
                 result.digests.size(), result.fixed_steps, median);
   }
-  return 0;
+  return CompareSounds(sounds);
 }

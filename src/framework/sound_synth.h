@@ -1,11 +1,13 @@
-// The game's sound effects, synthesised from a few tones and noise (no recorded assets).
+// The game's sound effects, synthesised from a few tones and noise (no recorded assets). The
+// native `aquaturn sounds` writes them as .wav files for the desktop; the browser game runs the
+// same recipes at start-up, and gets the same samples bit for bit.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 
 constexpr int kSoundRate = 22050;  // samples a second: plenty for short effects, half the bytes
 
@@ -24,4 +26,4 @@ std::vector<std::int16_t> SynthesizeClip(const std::string& name);
 // A 16-bit mono PCM WAV file of the samples.
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, int rate);
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn

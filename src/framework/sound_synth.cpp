@@ -1,11 +1,11 @@
 // Recipes of the sound effects: enveloped sines, pitch sweeps and a little filtered noise.
-#include "sounds/synth.h"
+#include "framework/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -73,7 +73,7 @@ class Mix {
   std::size_t Index(double seconds) const {
     return static_cast<std::size_t>(std::max(0.0, seconds) * kSoundRate);
   }
-  // A fixed linear congruential sequence: the same files on every build.
+  // A fixed linear congruential sequence: the same samples on every build, native or browser.
   double NextNoise() {
     noise_ = noise_ * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<double>(noise_ >> 11) / static_cast<double>(1ULL << 53) * 2 - 1;
@@ -258,4 +258,4 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
   return out;
 }
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn
