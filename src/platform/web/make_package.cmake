@@ -18,10 +18,11 @@ run(${TOOL} font --out ${PACKAGE}/data/font)
 # go beside it, for aquaturn_web_digest to check that both make the same samples.
 run(${TOOL} sounds --out ${PACKAGE}/native_sounds)
 
-# Icons: the first level with its water running, drawn by the game's renderer.
+# Icons: layout 9's board, nearly square, with its two kinds of water running towards the bowls
+# (before the win's confetti), drawn by the game's renderer and cut to the board.
 set(shots ${PACKAGE}/icon_shots)
 file(REMOVE_RECURSE ${shots})
-run(${TOOL} shot --level 1 --solve --at 3 --width 512 --height 512 --out ${shots})
+run(${TOOL} shot --level 9 --solve --at 3 --width 512 --height 512 --out ${shots})
 file(MAKE_DIRECTORY ${SITE}/icons)
 find_program(CONVERT convert REQUIRED)
 foreach(size 512 192 180)
