@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
 
 #include "engine/device.h"
 #include "engine/time.h"
@@ -143,7 +143,7 @@ bool ReadHeader(const json& j, LineReader& r, PlayRecord* record) {
 }  // namespace
 
 std::string PlayRecordText(const PlayRecord& record) {
-  std::ostringstream out;
+  std::string out;
   ordered_json header;
   header["aquaturn_record"] = 1;
   header["level"] = record.level;
@@ -154,29 +154,32 @@ std::string PlayRecordText(const PlayRecord& record) {
   header["step_seconds"] = record.step_seconds;
   json settings = json::parse(record.settings, nullptr, false);
   header["settings"] = settings.is_object() ? settings : json::object();
-  out << header.dump() << "\n";
+  out += header.dump() + "\n";
   for (const engine::StepInput& step : record.steps) {
     ordered_json line;
     line["step"] = step.step;
     line["input"] = ordered_json::array();
     for (const engine::InputEvent& e : step.events) line["input"].push_back(EventJson(e));
-    out << line.dump() << "\n";
+    out += line.dump() + "\n";
   }
   ordered_json end;
   end["end_step"] = record.end_step;
   end["frames"] = record.frames;
-  out << end.dump() << "\n";
-  return out.str();
+  out += end.dump() + "\n";
+  return out;
 }
 
 bool ParsePlayRecord(const std::string& text, const std::string& where, PlayRecord* out,
                      std::string* error) {
   PlayRecord record;
-  std::istringstream lines(text);
-  std::string line;
   int number = 0;
   bool ended = false;
-  while (std::getline(lines, line)) {
+  // Line by line, as a stream's getline would read them (a last line needs no line break).
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t next = text.find('\n', at);
+    if (next == std::string::npos) next = text.size();
+    const std::string line = text.substr(at, next - at);
+    at = next + 1;
     ++number;
     LineReader r(where, number, error);
     if (line.empty()) continue;
