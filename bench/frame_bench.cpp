@@ -14,6 +14,7 @@
 #include "engine/device.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "game/full_board_layout.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/headless/egl_context.h"
@@ -23,29 +24,6 @@
 
 namespace aquaturn {
 namespace {
-
-std::string FullBoardLayout() {
-  std::string pieces;
-  auto add = [&pieces](int type, int column, int row, int degrees, int kind = -1) {
-    float x = -6.25f + 2.5f * static_cast<float>(column),
-          y = -7.5f + 2.5f * static_cast<float>(row);
-    if (!pieces.empty()) pieces += ", ";
-    pieces += "{\"type\": " + std::to_string(type) + ", \"x\": " + std::to_string(x) +
-              ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(degrees);
-    if (kind >= 0) pieces += ", \"kind\": " + std::to_string(kind);
-    pieces += "}";
-  };
-  for (int row = 0; row < 7; ++row) {
-    if (row != 1 && row != 5) {
-      add(0, 0, row, 180, 1 + row % 2);
-    } else {
-      add(1, 0, row, 180);
-    }
-    for (int column = 1; column <= 4; ++column) add(7, column, row, row % 2 == 0 ? 270 : 90);
-    add(1, 5, row, 0);
-  }
-  return "{\"pieces\": [" + pieces + "]}";
-}
 
 // The full board with `particles` in play after a short warm-up, one frame run so that every
 // piece, cover, gauge and particle is in the render list.

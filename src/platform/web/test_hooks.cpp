@@ -23,6 +23,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
+#include "game/full_board_layout.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
@@ -56,31 +57,6 @@ EM_JS(void, PublishTestState, (const char* json, double cost_ms, int steps), {
   if (t.frameCosts.length > 100000) t.frameCosts.splice(0, 50000);
 });
 // clang-format on
-
-// A 6 x 7 board of junctions fed by five sources, every cell wet: the heaviest water the
-// game can hold. The same board the native step benchmark times.
-std::string FullBoardLayout() {
-  std::string pieces;
-  auto add = [&pieces](int type, int column, int row, int degrees, int kind = -1) {
-    float x = -6.25f + 2.5f * static_cast<float>(column),
-          y = -7.5f + 2.5f * static_cast<float>(row);
-    if (!pieces.empty()) pieces += ", ";
-    pieces += "{\"type\": " + std::to_string(type) + ", \"x\": " + std::to_string(x) +
-              ", \"y\": " + std::to_string(y) + ", \"rotation\": " + std::to_string(degrees);
-    if (kind >= 0) pieces += ", \"kind\": " + std::to_string(kind);
-    pieces += "}";
-  };
-  for (int row = 0; row < 7; ++row) {
-    if (row != 1 && row != 5) {
-      add(0, 0, row, 180, 1 + row % 2);
-    } else {
-      add(1, 0, row, 180);
-    }
-    for (int column = 1; column <= 4; ++column) add(7, column, row, row % 2 == 0 ? 270 : 90);
-    add(1, 5, row, 0);
-  }
-  return "{\"pieces\": [" + pieces + "]}";
-}
 
 // Restarts on the full board with `particles` in its channels, the store in memory.
 bool StartFullBoard(int particles) {
