@@ -218,21 +218,27 @@ start_game_on() {  # the game's own levels; EXTRA_OPTIONS...
     fail_now "no window appeared"
   wait_for 20 test -s "$work/state.json" || fail_now "the game drew no first frame"
 }
-start_game_on
-clicks=$(python3 -c "
+# click_solution [PIECES]: clicks level 1's recorded solution where the window draws its pieces
+# (the first PIECES pieces of it; all without a number), and sets $clicks to the clicks made.
+click_solution() {
+  clicks=$(python3 -c "
 import json, sys
 state = json.load(open(sys.argv[1]))
 layout = json.load(open(sys.argv[2]))
 where = {tuple(p['cell']): p['window'] for p in state['pieces']}
-for column, row, taps in layout['solution']['taps']:
-    for _ in range(taps):
+taps = layout['solution']['taps']
+for column, row, n in taps[:int(sys.argv[3])] if len(sys.argv) > 3 else taps:
+    for _ in range(n):
         print(*where[(column, row)])
-" "$work/state.json" "$root/data/levels/level001.json")
-sleep 0.6
-while read -r x y; do
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.5
-done <<<"$clicks"
+" "$work/state.json" "$root/data/levels/level001.json" "$@")
+  sleep 0.6
+  while read -r x y; do
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.5
+  done <<<"$clicks"
+}
+start_game_on
+click_solution
 level_shown() { xdotool getwindowname "$window" | grep -q "level 2 "; }
 check "level 1 solved with the mouse: level 2 comes ($(echo "$clicks" | wc -l) clicks)" wait_for 40 level_shown
 import -window "$window" "$artifacts/desktop_level2.png"
@@ -242,20 +248,7 @@ check "the new level is stored" grep -Eq '"Level": ?2' "$work/settings.json"
 # --- A recorded play replays in the headless game: the same turns at the same fixed step ----
 rm -f "$work/settings.json"
 start_game_on --record "$work/play.rec"
-clicks=$(python3 -c "
-import json, sys
-state = json.load(open(sys.argv[1]))
-layout = json.load(open(sys.argv[2]))
-where = {tuple(p['cell']): p['window'] for p in state['pieces']}
-column, row, taps = layout['solution']['taps'][0]
-for _ in range(taps):
-    print(*where[(column, row)])
-" "$work/state.json" "$root/data/levels/level001.json")
-sleep 0.6
-while read -r x y; do
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 0.5
-done <<<"$clicks"
+click_solution 1
 sleep 0.5
 stop_game
 check "the record is written at quit" test -s "$work/play.rec"
