@@ -10,9 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::platform {
 namespace fs = std::filesystem;
@@ -40,27 +38,7 @@ bool SettingsFile::Load(std::optional<std::string>* text, std::string* error) {
 }
 
 bool SettingsFile::Save(const std::string& text, std::string* error) {
-  const std::string temp = path_ + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    *error = temp + " cannot be opened for writing: " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-#if defined(__unix__) || defined(__APPLE__)
-  // On the disk before the rename, or a power cut could leave an empty file in its place.
-  ok = (fsync(fileno(f)) == 0) && ok;
-#endif
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, path_, ec);
-  if (!ok || ec) {
-    *error = ec ? ec.message() : "writing " + temp + " failed";
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFile(path_, text, error);
 }
 
 bool SettingsFile::KeepAside(bool move, std::string* where, std::string* error) {

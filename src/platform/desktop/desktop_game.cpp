@@ -18,6 +18,7 @@
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/common/file_settings_store.h"
+#include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn::desktop {
@@ -157,23 +158,8 @@ void DesktopGame::Resize(int width, int height) {
 bool DesktopGame::SaveRecord(std::string* error) {
   if (record_file_.empty()) return true;
   recorder_.Finish(*engine_);
-  // Written beside the file and renamed over it, so a crash or a full disk leaves the old one.
-  const std::string temporary = record_file_ + ".writing";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << recorder_.Text();
-    out.flush();
-    if (!out) {
-      *error = "cannot write the record " + temporary;
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code failed;
-  std::filesystem::rename(temporary, record_file_, failed);
-  if (failed) {
-    *error = "cannot write the record " + record_file_ + ": " + failed.message();
-    std::filesystem::remove(temporary, failed);
+  if (std::string why; !platform::ReplaceFile(record_file_, recorder_.Text(), &why)) {
+    *error = "cannot write the record " + record_file_ + ": " + why;
     return false;
   }
   engine::Log::Info("Record: " + record_file_ + ", " + std::to_string(engine_->fixed_steps()) +

@@ -15,6 +15,7 @@
 #include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::desktop {
 namespace {
@@ -85,13 +86,9 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
     AddControls(*canvas, "", window, &controls);
   state["controls"] = controls;
 
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  const std::string text = state.dump(1) + "\n";
-  const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f && std::fclose(f) != 0) return false;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    engine::Log::Error("State file " + path + " cannot be written");
+  // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.
+  if (std::string why; !platform::ReplaceFile(path, state.dump(1) + "\n", &why, false)) {
+    engine::Log::Error("State file " + path + " cannot be written: " + why);
     return false;
   }
   return true;
