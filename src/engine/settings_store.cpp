@@ -39,8 +39,10 @@ std::optional<SettingsStore::Value> StoreValue(const nlohmann::json& v) {
 
 void SettingsStore::ReportWrongType(const std::string& key, const Value& held,
                                     const char* wanted) const {
-  wrong_type_seen_ = true;
+  // Once per key: the first copy kept aside holds the stored value, and a key read again and
+  // again must not add a copy at every write.
   if (!wrong_type_reported_.insert(key).second) return;
+  wrong_type_seen_ = true;
   Log::Error("Settings value \"" + key + "\" is " + TypeName(held) + ", not " + wanted +
              "; the game uses its default and the stored value is kept");
 }

@@ -221,6 +221,21 @@ TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsRep
     ASSERT_TRUE(store.Flush());
     EXPECT_FALSE(fs::exists(path_ + ".corrupt.1")) << "kept aside once, not at every write";
   }
+  // A key of another type that the game only reads, read again between writes: its value stays
+  // in the file as it was, kept aside once, not once per write.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  WriteFile(R"({"Level": 4, "UserAdNetwork": 7})");
+  FileSettingsStore store(path_);
+  for (int level = 5; level <= 7; ++level) {
+    EXPECT_EQ(store.GetString("UserAdNetwork", "none"), "none");
+    store.SetInt("Level", level);
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_TRUE(fs::exists(path_ + ".corrupt"));
+  EXPECT_FALSE(fs::exists(path_ + ".corrupt.1")) << "one copy, however often the key is read";
+  EXPECT_EQ(FileSettingsStore(path_).GetInt("UserAdNetwork"), 7)
+      << "the value the game cannot read stays stored";
 }
 
 // A back end whose writes fail while `failing` is set; it counts the attempts.

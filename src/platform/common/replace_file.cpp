@@ -12,8 +12,7 @@
 
 namespace aquaturn::platform {
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
-                 bool sync) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, bool sync) {
   const std::string temp = path + ".tmp";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
