@@ -2,13 +2,9 @@
 # may see (AQUATURN_SEES_<layer>), and the checks that this holds.
 
 set(AQUATURN_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
-if(EMSCRIPTEN)
-  set(check_headers_default OFF)  # the browser build is not where the layers are checked
-else()
-  set(check_headers_default ON)
-endif()
+# (The browser build never comes here: it has a CMake file of its own.)
 option(AQUATURN_CHECK_HEADERS "Compile every layer's headers alone against the layer's include root"
-       ${check_headers_default})
+       ON)
 
 # build/include/<layer>/<seen> is a link to src/<seen> for every seen layer, and nothing else.
 # Made again at every configure, so a change to the lists takes effect.

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "engine/draw_names.h"
@@ -51,27 +50,17 @@ struct WaterDraw {
   std::uint8_t kind = 0;
 };
 
-// A line of text for the interface renderer; the text stays owned by the scene.
-struct TextDraw {
-  std::string_view text;
-  Vec2 position;
-  float size = 1;
-  Color color;
-};
-
 // Cleared and refilled every frame; the vectors keep their storage, so a frame allocates
 // nothing once the largest frame has been seen.
 struct RenderList {
   std::vector<MeshDraw> meshes;
   std::vector<SpriteDraw> sprites;
   std::vector<WaterDraw> water;
-  std::vector<TextDraw> texts;
 
   void Clear() {
     meshes.clear();
     sprites.clear();
     water.clear();
-    texts.clear();
   }
 };
 

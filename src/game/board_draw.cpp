@@ -21,7 +21,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDegrees = kPi / 180.0f;
 constexpr float kBowlFillPulse = 0.3f;     // seconds of the bowl's swell when water enters
 constexpr float kBowlFillSwell = 0.06f;    // extra scale at the top of the swell
-constexpr float kWinFraction = 0.7f;       // of a bowl's capacity, to win
 constexpr float kBowlGaugeRadius = 0.82f;  // world units at scale 1, inside the 0.96 bowl
 constexpr float kSourceMarkRadius = 0.5f;  // world units at scale 1, inside the 0.7 bowl
 constexpr float kHandPressPeriod = 1.1f;   // seconds of one press of the tutorial hand
@@ -188,7 +187,7 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
       s.value = capacity > 0
                     ? std::min(static_cast<float>(_grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
                     : 0;
-      s.target = kWinFraction;
+      s.target = RotatingPipes::DESTINATION_WIN_FRACTION;
       s.color = _bfs_visited[g.x][g.y][0] ? engine::Color{1, 1, 1, 1}
                                           : engine::Color{0.7f, 0.7f, 0.7f, 1};
       list.sprites.push_back(s);

@@ -25,7 +25,7 @@ void RotatingPipes::CheckLevelWin() {
     Grid g = _destination_pipe_grid[d];
     const RotatingPipe* p = PipeAt(g.x, g.y);
     int type = p ? p->_type : 1;
-    bool full = 0.7f * static_cast<float>(PipeTypeBallCount(type)) <=
+    bool full = DESTINATION_WIN_FRACTION * static_cast<float>(PipeTypeBallCount(type)) <=
                     static_cast<float>(_grid_balls_count[g.x][g.y][0]) &&
                 _bfs_visited[g.x][g.y][0];
     if (!full) {

@@ -50,11 +50,12 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int GRID_MAX_SIZE_Y = 7;
   static constexpr int MAX_ROTATING_OBJECTS = GRID_MAX_SIZE_X * GRID_MAX_SIZE_Y;
   static constexpr int MAX_BALLS_PER_GRID = 120;
-  static constexpr float BALL_RADIUS = 0.2f;        // world units
-  static constexpr float BALL_SCALE = 0.35f;        // sprite scale of a full-size particle
-  static constexpr float SQUARE_SIZE = 0.4f;        // spatial hash square, world units
-  static constexpr float SQUARE_SIZE_R = 2.5f;      // 1 / SQUARE_SIZE
-  static constexpr float SQUARES_LENGTH_X = 20.0f;  // hashed extent, world units
+  static constexpr float BALL_RADIUS = 0.2f;               // world units
+  static constexpr float BALL_SCALE = 0.35f;               // sprite scale of a full-size particle
+  static constexpr float DESTINATION_WIN_FRACTION = 0.7f;  // of a bowl's capacity, to win
+  static constexpr float SQUARE_SIZE = 0.4f;               // spatial hash square, world units
+  static constexpr float SQUARE_SIZE_R = 2.5f;             // 1 / SQUARE_SIZE
+  static constexpr float SQUARES_LENGTH_X = 20.0f;         // hashed extent, world units
   static constexpr float SQUARES_LENGTH_Y = 25.0f;
   static constexpr int COLLIDER_SIZE = 150;        // mask side, pixels
   static constexpr float COLLIDER_PIXELS = 60.0f;  // mask pixels per world unit

@@ -82,7 +82,7 @@ bool ParseSeed(const char* text, std::uint64_t* out) {
   return true;
 }
 
-void Apply(const ScriptEvent& e, HeadlessGame& game) {
+void Apply(const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Kind::kDown: {
       engine::Vec2 screen{0, 0};
@@ -100,7 +100,6 @@ void Apply(const ScriptEvent& e, HeadlessGame& game) {
       engine::InputRecords::Call(e.call, e.argument);
       break;
   }
-  (void)game;
 }
 
 // Taps for the recorded solution of a level's layout from game time `start`, 0.45 s apart so
@@ -300,9 +299,9 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
       solution = SolutionScript(*data.data, solved_level, now + 0.5);
       next_tap = 0;
     }
-    while (next < script.size() && script[next].time <= now + 1e-9) Apply(script[next++], *game);
+    while (next < script.size() && script[next].time <= now + 1e-9) Apply(script[next++]);
     while (next_tap < solution.size() && solution[next_tap].time <= now + 1e-9) {
-      Apply(solution[next_tap++], *game);
+      Apply(solution[next_tap++]);
     }
     game->Frame();
     if (after_frame && !after_frame(*game)) break;

@@ -76,15 +76,15 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
     folder = pref;
     SDL_free(pref);
   }
-  game->settings_path_ =
+  const std::string settings_path =
       options.settings_file.empty() ? folder + "settings.json" : options.settings_file;
-  if (game->settings_path_.empty()) {
+  if (settings_path.empty()) {
     *error = std::string("no folder for the settings (") + SDL_GetError() +
              "); give one with --settings FILE";
     return nullptr;
   }
-  engine::Log::Info("Settings: " + game->settings_path_);
-  game->settings_ = std::make_unique<platform::FileSettingsStore>(game->settings_path_);
+  engine::Log::Info("Settings: " + settings_path);
+  game->settings_ = std::make_unique<platform::FileSettingsStore>(settings_path);
   if (options.level) game->settings_->SetInt("Level", *options.level);
 
   game->engine_ = std::make_unique<engine::Engine>();

@@ -46,7 +46,6 @@ class DesktopGame {
 
   engine::Engine& engine() { return *engine_; }
   LogHaptics& haptics() { return haptics_; }
-  const std::string& settings_path() const { return settings_path_; }
   void Start();
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
   void Resize(int width, int height);
@@ -58,7 +57,6 @@ class DesktopGame {
   DesktopGame() = default;
 
   std::unique_ptr<engine::SettingsStore> settings_;
-  std::string settings_path_;
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
