@@ -23,6 +23,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
+#include "game/control_calls.h"
 #include "game/full_board_layout.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
@@ -194,9 +195,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   using namespace aquaturn;
   if (!web::TestMode() || !web::WebGame::current()) return 0;
   const std::string call = name ? name : "", arg = argument ? argument : "";
-  Gameplay* g = Gameplay::_gameplay;
-  RotatingPipes* board = RotatingPipes::_rotating_pipes;
-  bool on = arg == "true";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
   if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
   if (NotificationController* n = NotificationController::Controller) {
@@ -215,20 +213,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
       return 1;
     }
   }
-  if (!g) return 0;
-  if (call == "OpenSettings")
-    g->OpenSettings(on);
-  else if (call == "SetSoundFX")
-    g->SetSoundFX(on);
-  else if (call == "SetVibration")
-    g->SetVibration(on);
-  else if (call == "OpenPrivacyPolicy")
-    g->OpenPrivacyPolicy();
-  else if (call == "OpenTOS")
-    g->OpenTOS();
-  else if (call == "ClickedRetry" && board)
-    board->ClickedRetry();
-  else
-    return 0;
-  return 1;
+  // The interface's controls, as their buttons call them.
+  return CallControl(call, arg) ? 1 : 0;
 }
