@@ -226,12 +226,12 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_SquareHash)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MembershipLists)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Flow)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contacts)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Motion)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Walls)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SquareHash)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MembershipLists)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flow)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Walls)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WinCheck)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
