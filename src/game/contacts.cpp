@@ -19,6 +19,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#endif
 
 #include "game/rotating_pipes.h"
 
@@ -71,6 +74,43 @@ constexpr std::array<TakenLanes, 16> MakeTakenLanes() {
   return table;
 }
 constexpr std::array<TakenLanes, 16> kTakenLanes = MakeTakenLanes();
+
+// Byte shuffles that move the set lanes of a 4-bit mask to the front, in lane order.
+constexpr std::array<std::array<std::int8_t, 16>, 16> MakeLaneShuffles() {
+  std::array<std::array<std::int8_t, 16>, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    int to = 0;
+    for (int l = 0; l < 4; ++l) {
+      if (((m >> l) & 1) == 0) continue;
+      for (int b = 0; b < 4; ++b)
+        table[static_cast<std::size_t>(m)][static_cast<std::size_t>(4 * to + b)] =
+            static_cast<std::int8_t>(4 * l + b);
+      ++to;
+    }
+    for (int b = 4 * to; b < 16; ++b)
+      table[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)] = -1;
+  }
+  return table;
+}
+alignas(16) constexpr std::array<std::array<std::int8_t, 16>, 16> kLaneShuffles =
+    MakeLaneShuffles();
+
+// Appends the lanes of `values` set in `take` at `out`, in lane order. Four values are written
+// whatever the count; the ones past it are overwritten by the next append.
+void AppendTaken(std::int32_t* out, Mask4 values, int take) {
+#if defined(__SSSE3__)
+  __m128i shuffle;
+  std::memcpy(&shuffle, kLaneShuffles[static_cast<std::size_t>(take)].data(), sizeof shuffle);
+  const __m128i packed = _mm_shuffle_epi8(reinterpret_cast<__m128i>(values), shuffle);
+  std::memcpy(out, &packed, sizeof packed);
+#else
+  const TakenLanes& to = kTakenLanes[static_cast<std::size_t>(take)];
+  out[to.place[0]] = values[0];
+  out[to.place[1]] = values[1];
+  out[to.place[2]] = values[2];
+  out[to.place[3]] = values[3];
+#endif
+}
 
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
@@ -413,14 +453,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // Appended without branches: which lanes touch changes from step to step, and a
         // mispredicted branch costs more than four stores.
         const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        const TakenLanes& to = kTakenLanes[static_cast<std::size_t>(take)];
         const std::size_t at = static_cast<std::size_t>(pairs);
         StoreMask4(&pair_a_[at], i4);
-        pair_b_[at + to.place[0]] = entry_slot_[ek];
-        pair_b_[at + to.place[1]] = entry_slot_[ek + 1];
-        pair_b_[at + to.place[2]] = entry_slot_[ek + 2];
-        pair_b_[at + to.place[3]] = entry_slot_[ek + 3];
-        pairs += to.count;
+        AppendTaken(&pair_b_[at], slots, take);
+        pairs += kTakenLanes[static_cast<std::size_t>(take)].count;
       }
     }
     if (pairs >= kPairBatch) {
