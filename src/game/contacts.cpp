@@ -182,7 +182,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   ContactScratch& s = _contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   const int height = _squares_height;
-  const int squares = _squares_width * _squares_height;
+  const int last_column = _squares_width - 1;
+  const int last_row = _squares_height - 1;
   const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
 
   // Compact copies of what the pass reads and writes, and the squares the particles are in.
@@ -193,6 +194,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   }
   ++s.stamp;
   int used = 0;
+  int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const Ball& b = _balls[k];
@@ -217,6 +219,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const int c = Square_i(b._position.x), r = Square_j(b._position.y);
     s.column[k] = c;
     s.row[k] = r;
+    column_low = std::min(column_low, c);
+    column_high = std::max(column_high, c);
+    row_low = std::min(row_low, r);
+    row_high = std::max(row_high, r);
     const std::size_t q = static_cast<std::size_t>(c * height + r);
     if (s.square_stamp[q] != s.stamp) {
       s.square_stamp[q] = s.stamp;
@@ -234,12 +240,19 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     s.square_count[q] = kept;
     total += kept;
   }
+  // Starts are needed only inside the box of used squares grown by a square each way (and one
+  // row more on top: a run ends at the start of the square above it); every square outside the
+  // box is empty and never read.
   total = 0;
-  for (int q = 0; q < squares; ++q) {
-    s.square_start[static_cast<std::size_t>(q)] = total;
-    total += s.square_count[static_cast<std::size_t>(q)];
+  const int c_first = std::max(column_low - 1, 0), c_last = std::min(column_high + 1, last_column);
+  const int r_first = std::max(row_low - 1, 0), r_last = std::min(row_high + 2, height);
+  for (int c = c_first; c <= c_last; ++c) {
+    for (int r = r_first; r <= r_last; ++r) {
+      const std::size_t q = static_cast<std::size_t>(c * height + r);
+      s.square_start[q] = total;
+      total += r < height ? s.square_count[q] : 0;
+    }
   }
-  s.square_start[static_cast<std::size_t>(squares)] = total;
   for (int u = 0; u < used; ++u) {
     const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
     const Square& square = _squares[q];
@@ -263,8 +276,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
 
   // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
   // variable: the test loop's counter must live in a register.)
