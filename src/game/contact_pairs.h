@@ -145,6 +145,7 @@ struct ContactScratch {
   // and their geometry (one array per field, four pairs at a time).
   std::vector<std::int32_t> pair_a, pair_b;
   std::vector<std::int32_t> pair_wave, wave_start;
+  std::vector<std::int32_t> run_slot, run_end;  // runs of pairs that share their first particle
   std::vector<std::int32_t> order_a, order_b;
   std::vector<float> nx, ny, ma, mb, M, fax, fay, fbx, fby;
 

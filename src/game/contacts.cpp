@@ -172,7 +172,9 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
   for (auto* v : {&pair_a, &pair_b, &pair_wave}) v->assign(pairs, 0);
-  wave_start.assign(pairs + 2, 0);
+  wave_start.assign(pairs + 3, 0);
+  // A batch's runs: at most one per particle.
+  for (auto* v : {&run_slot, &run_end}) v->assign(n, 0);
   // In resolve order every wave may gain up to three filler pairs.
   for (auto* v : {&order_a, &order_b}) v->assign(4 * pairs, 0);
   for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
@@ -279,7 +281,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
   // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
   // variable: the test loop's counter must live in a register.)
-  auto resolve = [&](const int pairs) {
+  auto resolve = [&](const int pairs, const int runs) {
     if (pairs == 0) return;
     // Raw pointers: the compiler need not reload the arrays after every store.
     float* const nx_ = s.nx.data();
@@ -302,27 +304,35 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::int32_t* const pair_wave_ = s.pair_wave.data();
     std::int32_t* const wave_start_ = s.wave_start.data();
     std::int32_t* const kind_ = s.kind.data();
+    const std::int32_t* const run_slot_ = s.run_slot.data();
+    const std::int32_t* const run_end_ = s.run_end.data();
     const std::int32_t filler = s.filler;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
     // it. Pairs of one wave share no particle, so they can be resolved four at a time while
     // each particle still meets its contacts in their order.
+    // The pairs come in runs that share their first particle (one run per particle, in slot
+    // order), whose wave and count stay in registers through the run; its partners are all
+    // different. `wave_start_` counts each wave's pairs on the way, one place up.
     int waves = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      const int w = std::max(wave_[a], wave_[b]) + 1;
-      wave_[a] = wave_[b] = w;
-      pair_wave_[static_cast<std::size_t>(p)] = w;
+    int next = 0;
+    for (int run = 0; run < runs; ++run) {
+      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
+      const int end = run_end_[static_cast<std::size_t>(run)];
+      int w = wave_[a];
+      touches_[a] += end - next;
+      for (; next < end; ++next) {
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(next)]);
+        w = std::max(w, wave_[b]) + 1;
+        wave_[b] = w;
+        pair_wave_[static_cast<std::size_t>(next)] = w;
+        ++touches_[b];
+        ++wave_start_[static_cast<std::size_t>(w + 1)];
+      }
+      wave_[a] = w;
       waves = std::max(waves, w);
-      ++touches_[a];
-      ++touches_[b];
     }
     // Each wave's pairs in their order, the wave rounded up to four with filler pairs.
-    std::fill(wave_start_, wave_start_ + waves + 2, 0);
-    for (int p = 0; p < pairs; ++p) {
-      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
-    }
     for (int w = 1; w <= waves + 1; ++w) {
       const std::size_t at = static_cast<std::size_t>(w);
       wave_start_[at] = wave_start_[at - 1] + ((wave_start_[at] + 3) & ~3);
@@ -397,6 +407,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       Store4(b3, fyb);
     }
 
+    // The counts start from zero for the next batch (the placing above moved each wave's
+    // start onto the next wave's, and the filler pairs sit between the last pair and there).
+    std::fill(wave_start_, wave_start_ + waves + 2, 0);
+
     // Changes of kind read and write only kinds (and draw from the game's random generator
     // for plain water), so they follow in the contacts' own order.
     for (int p = 0; p < pairs; ++p) {
@@ -428,11 +442,15 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const std::int32_t* const row_ = s.row.data();
   const std::int32_t* const square_start_ = s.square_start.data();
   const Mask4 lanes = {0, 1, 2, 3};
+  std::int32_t* const run_slot_ = s.run_slot.data();
+  std::int32_t* const run_end_ = s.run_end.data();
   int pairs = 0;
+  int runs = 0;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const float ra = radius_[k];
     if (ra < 0) continue;
+    const int run_begin = pairs;
     const float xi = x_[k], yi = y_[k];
     const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
     const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
@@ -470,12 +488,17 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         pairs += kTakenLanes[static_cast<std::size_t>(take)].count;
       }
     }
+    // Every particle's run is written; only one that has pairs is kept.
+    run_slot_[static_cast<std::size_t>(runs)] = i;
+    run_end_[static_cast<std::size_t>(runs)] = pairs;
+    runs += pairs > run_begin ? 1 : 0;
     if (pairs >= kPairBatch) {
-      resolve(pairs);
+      resolve(pairs, runs);
       pairs = 0;
+      runs = 0;
     }
   }
-  resolve(pairs);
+  resolve(pairs, runs);
 
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
