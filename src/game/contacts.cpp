@@ -48,7 +48,6 @@ Mask4 LoadMask4(const std::int32_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-void StoreMask4(std::int32_t* p, Mask4 v) { std::memcpy(p, &v, sizeof v); }
 
 // Where each of four lanes goes when the set lanes of a 4-bit mask are appended in lane order:
 // a set lane to its rank among the set lanes, a clear lane to the first place after them
@@ -171,7 +170,7 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
-  for (auto* v : {&pair_a, &pair_b, &pair_wave}) v->assign(pairs, 0);
+  for (auto* v : {&pair_b, &pair_wave}) v->assign(pairs, 0);
   wave_start.assign(pairs + 3, 0);
   // A batch's runs: at most one per particle.
   for (auto* v : {&run_slot, &run_end}) v->assign(n, 0);
@@ -296,7 +295,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     float* const motion_ = s.motion.data();
     const float* const place_ = s.place.data();
     std::int32_t* const touches_ = s.touches.data();
-    std::int32_t* const pair_a_ = s.pair_a.data();
     std::int32_t* const pair_b_ = s.pair_b.data();
     std::int32_t* const order_a_ = s.order_a.data();
     std::int32_t* const order_b_ = s.order_b.data();
@@ -340,11 +338,14 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const int padded = wave_start_[static_cast<std::size_t>(waves + 1)];
     std::fill(order_a_, order_a_ + padded, filler);
     std::fill(order_b_, order_b_ + padded, filler);
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
-      const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
-      order_a_[at] = pair_a_[static_cast<std::size_t>(p)];
-      order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
+    for (int run = 0, p = 0; run < runs; ++run) {
+      const std::int32_t a = run_slot_[static_cast<std::size_t>(run)];
+      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
+        const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
+        const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
+        order_a_[at] = a;
+        order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
+      }
     }
 
     // Geometry, four pairs at a time, in resolve order.
@@ -413,16 +414,19 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
     // Changes of kind read and write only kinds (and draw from the game's random generator
     // for plain water), so they follow in the contacts' own order.
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      wave_[a] = wave_[b] = 0;
-      if (kind_[a] == kind_[b]) continue;
-      Ball& ba = _balls[a];
-      Ball& bb = _balls[b];
-      ChangeKindsOnContact(ba, bb);
-      kind_[a] = ba._ball_type;
-      kind_[b] = bb._ball_type;
+    for (int run = 0, p = 0; run < runs; ++run) {
+      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
+      wave_[a] = 0;
+      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+        wave_[b] = 0;
+        if (kind_[a] == kind_[b]) continue;
+        Ball& ba = _balls[a];
+        Ball& bb = _balls[b];
+        ChangeKindsOnContact(ba, bb);
+        kind_[a] = ba._ball_type;
+        kind_[b] = bb._ball_type;
+      }
     }
   };
 
@@ -435,7 +439,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float* const radius_ = s.radius.data();
   const std::int32_t* const entry_slot_ = s.entry_slot.data();
   const std::int32_t* const entry_code_ = s.entry_code.data();
-  std::int32_t* const pair_a_ = s.pair_a.data();
   std::int32_t* const pair_b_ = s.pair_b.data();
   const std::int32_t* const code_ = s.code.data();
   const std::int32_t* const column_ = s.column.data();
@@ -456,7 +459,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
     const std::int32_t code = code_[k];
     const Mask4 code4 = Mask4{code, code, code, code};
-    const Mask4 i4 = Mask4{i, i, i, i};
     const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
     const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
     // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
@@ -483,9 +485,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // mispredicted branch costs more than four stores.
         const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
         const std::size_t at = static_cast<std::size_t>(pairs);
-        StoreMask4(&pair_a_[at], i4);
         AppendTaken(&pair_b_[at], slots, take);
-        pairs += kTakenLanes[static_cast<std::size_t>(take)].count;
+        pairs += __builtin_popcount(static_cast<unsigned>(take));
       }
     }
     // Every particle's run is written; only one that has pairs is kept.
