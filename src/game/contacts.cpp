@@ -49,32 +49,10 @@ Mask4 LoadMask4(const std::int32_t* p) {
   return v;
 }
 
-// Where each of four lanes goes when the set lanes of a 4-bit mask are appended in lane order:
-// a set lane to its rank among the set lanes, a clear lane to the first place after them
-// (written, but not counted, and overwritten by the next append).
-struct TakenLanes {
-  std::array<std::size_t, 4> place;
-  int count;
-};
-constexpr std::array<TakenLanes, 16> MakeTakenLanes() {
-  std::array<TakenLanes, 16> table{};
-  for (int m = 0; m < 16; ++m) {
-    int count = 0;
-    for (int l = 0; l < 4; ++l) count += (m >> l) & 1;
-    int rank = 0;
-    for (int l = 0; l < 4; ++l) {
-      const bool set = ((m >> l) & 1) != 0;
-      table[static_cast<std::size_t>(m)].place[static_cast<std::size_t>(l)] =
-          static_cast<std::size_t>(set ? rank : count);
-      rank += set ? 1 : 0;
-    }
-    table[static_cast<std::size_t>(m)].count = count;
-  }
-  return table;
-}
-constexpr std::array<TakenLanes, 16> kTakenLanes = MakeTakenLanes();
-
-// Byte shuffles that move the set lanes of a 4-bit mask to the front, in lane order.
+// Appending the set lanes of a 4-bit mask in lane order. Four values are written whatever the
+// count; the ones past it are overwritten by the next append.
+#if defined(__SSSE3__)
+// Byte shuffles that move the set lanes to the front, in lane order.
 constexpr std::array<std::array<std::int8_t, 16>, 16> MakeLaneShuffles() {
   std::array<std::array<std::int8_t, 16>, 16> table{};
   for (int m = 0; m < 16; ++m) {
@@ -94,22 +72,40 @@ constexpr std::array<std::array<std::int8_t, 16>, 16> MakeLaneShuffles() {
 alignas(16) constexpr std::array<std::array<std::int8_t, 16>, 16> kLaneShuffles =
     MakeLaneShuffles();
 
-// Appends the lanes of `values` set in `take` at `out`, in lane order. Four values are written
-// whatever the count; the ones past it are overwritten by the next append.
 void AppendTaken(std::int32_t* out, Mask4 values, int take) {
-#if defined(__SSSE3__)
   __m128i shuffle;
   std::memcpy(&shuffle, kLaneShuffles[static_cast<std::size_t>(take)].data(), sizeof shuffle);
   const __m128i packed = _mm_shuffle_epi8(reinterpret_cast<__m128i>(values), shuffle);
   std::memcpy(out, &packed, sizeof packed);
-#else
-  const TakenLanes& to = kTakenLanes[static_cast<std::size_t>(take)];
-  out[to.place[0]] = values[0];
-  out[to.place[1]] = values[1];
-  out[to.place[2]] = values[2];
-  out[to.place[3]] = values[3];
-#endif
 }
+#else
+// Where each lane goes: a set lane to its rank among the set lanes, a clear lane to the first
+// place after them.
+constexpr std::array<std::array<std::size_t, 4>, 16> MakeLanePlaces() {
+  std::array<std::array<std::size_t, 4>, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    int count = 0;
+    for (int l = 0; l < 4; ++l) count += (m >> l) & 1;
+    int rank = 0;
+    for (int l = 0; l < 4; ++l) {
+      const bool set = ((m >> l) & 1) != 0;
+      table[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] =
+          static_cast<std::size_t>(set ? rank : count);
+      rank += set ? 1 : 0;
+    }
+  }
+  return table;
+}
+constexpr std::array<std::array<std::size_t, 4>, 16> kLanePlaces = MakeLanePlaces();
+
+void AppendTaken(std::int32_t* out, Mask4 values, int take) {
+  const std::array<std::size_t, 4>& to = kLanePlaces[static_cast<std::size_t>(take)];
+  out[to[0]] = values[0];
+  out[to[1]] = values[1];
+  out[to[2]] = values[2];
+  out[to[3]] = values[3];
+}
+#endif
 
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
