@@ -162,7 +162,7 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   square_start.assign(q + 1, 0);
   square_count.assign(q, 0);
   square_stamp.assign(q, 0);
-  used_squares.assign(q, 0);
+  used_squares.assign(q + 1, 0);  // room for the listing that the next square overwrites
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
@@ -189,52 +189,70 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
     s.stamp = 0;
   }
-  ++s.stamp;
+  const std::int32_t stamp = ++s.stamp;
+  // Raw pointers and a local stamp: through the vectors the compiler would reload every array
+  // and the stamp after each store.
+  std::int32_t* const slot_stamp = s.slot_stamp.data();
+  std::int32_t* const square_stamp = s.square_stamp.data();
+  std::int32_t* const used_squares = s.used_squares.data();
+  std::int32_t* const square_count = s.square_count.data();
+  std::int32_t* const square_start = s.square_start.data();
+  float* const px = s.x.data();
+  float* const py = s.y.data();
+  float* const pradius = s.radius.data();
+  float* const pplace = s.place.data();
+  float* const pmotion = s.motion.data();
+  std::int32_t* const pcode = s.code.data();
+  std::int32_t* const pkind = s.kind.data();
+  std::int32_t* const ptouches = s.touches.data();
+  std::int32_t* const pcolumn = s.column.data();
+  std::int32_t* const prow = s.row.data();
   int used = 0;
   int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const Ball& b = _balls[k];
-    s.slot_stamp[k] = s.stamp;
-    s.x[k] = b._position.x;
-    s.y[k] = b._position.y;
+    slot_stamp[k] = stamp;
+    px[k] = b._position.x;
+    py[k] = b._position.y;
     if (!b._enabled) {
-      s.radius[k] = -1.0f;
+      pradius[k] = -1.0f;
       continue;
     }
-    s.radius[k] = b._radius;
-    s.place[4 * k] = b._position.x;
-    s.place[4 * k + 1] = b._position.y;
-    s.place[4 * k + 2] = b._radius;
-    s.code[k] = ContactCode(b._grid, b._position_z >= h);
-    s.motion[4 * k] = b._velocity.x;
-    s.motion[4 * k + 1] = b._velocity.y;
-    s.motion[4 * k + 2] = b._force.x;
-    s.motion[4 * k + 3] = b._force.y;
-    s.kind[k] = b._ball_type;
-    s.touches[k] = 0;
+    pradius[k] = b._radius;
+    pplace[4 * k] = b._position.x;
+    pplace[4 * k + 1] = b._position.y;
+    pplace[4 * k + 2] = b._radius;
+    pcode[k] = ContactCode(b._grid, b._position_z >= h);
+    pmotion[4 * k] = b._velocity.x;
+    pmotion[4 * k + 1] = b._velocity.y;
+    pmotion[4 * k + 2] = b._force.x;
+    pmotion[4 * k + 3] = b._force.y;
+    pkind[k] = b._ball_type;
+    ptouches[k] = 0;
     const int c = Square_i(b._position.x), r = Square_j(b._position.y);
-    s.column[k] = c;
-    s.row[k] = r;
+    pcolumn[k] = c;
+    prow[k] = r;
     column_low = std::min(column_low, c);
     column_high = std::max(column_high, c);
     row_low = std::min(row_low, r);
     row_high = std::max(row_high, r);
     const std::size_t q = static_cast<std::size_t>(c * height + r);
-    if (s.square_stamp[q] != s.stamp) {
-      s.square_stamp[q] = s.stamp;
-      s.used_squares[static_cast<std::size_t>(used++)] = static_cast<std::int32_t>(q);
-    }
+    // Listed the first time a particle is seen in it (branch-free: a second listing is
+    // overwritten by the next square).
+    used_squares[static_cast<std::size_t>(used)] = static_cast<std::int32_t>(q);
+    used += square_stamp[q] != stamp ? 1 : 0;
+    square_stamp[q] = stamp;
   }
 
   // Only squares around particles in play can hold partners; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
   int total = 0;
   for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
     const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
     const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
-    s.square_count[q] = kept;
+    square_count[q] = kept;
     total += kept;
   }
   // Starts are needed only inside the box of used squares grown by a square each way (and one
@@ -242,33 +260,40 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   // box is empty and never read.
   total = 0;
   const int c_first = std::max(column_low - 1, 0), c_last = std::min(column_high + 1, last_column);
-  const int r_first = std::max(row_low - 1, 0), r_last = std::min(row_high + 2, height);
+  const int r_first = std::max(row_low - 1, 0), r_last = std::min(row_high + 1, last_row);
   for (int c = c_first; c <= c_last; ++c) {
     for (int r = r_first; r <= r_last; ++r) {
       const std::size_t q = static_cast<std::size_t>(c * height + r);
-      s.square_start[q] = total;
-      total += r < height ? s.square_count[q] : 0;
+      square_start[q] = total;
+      total += square_count[q];
     }
+    // The end of the column's last run.
+    square_start[static_cast<std::size_t>(c * height + r_last + 1)] = total;
   }
+  std::int32_t* const entry_slot = s.entry_slot.data();
+  float* const entry_x = s.entry_x.data();
+  float* const entry_y = s.entry_y.data();
+  float* const entry_radius = s.entry_radius.data();
+  std::int32_t* const entry_code = s.entry_code.data();
   for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
     const Square& square = _squares[q];
-    std::size_t e = static_cast<std::size_t>(s.square_start[q]);
-    for (int m = 0; m < s.square_count[q]; ++m, ++e) {
+    std::size_t e = static_cast<std::size_t>(square_start[q]);
+    for (int m = 0; m < square_count[q]; ++m, ++e) {
       const int j = square._balls[static_cast<std::size_t>(m)];
-      s.entry_slot[e] = j;
+      entry_slot[e] = j;
       // Only slots copied above are in play; any other entry is a free slot.
-      if (j >= 0 && j < MAX_BALLS && s.slot_stamp[static_cast<std::size_t>(j)] == s.stamp) {
+      if (j >= 0 && j < MAX_BALLS && slot_stamp[static_cast<std::size_t>(j)] == stamp) {
         const std::size_t jk = static_cast<std::size_t>(j);
-        s.entry_x[e] = s.x[jk];
-        s.entry_y[e] = s.y[jk];
-        s.entry_radius[e] = s.radius[jk];
-        s.entry_code[e] = s.code[jk];
+        entry_x[e] = px[jk];
+        entry_y[e] = py[jk];
+        entry_radius[e] = pradius[jk];
+        entry_code[e] = pcode[jk];
       } else {
-        s.entry_radius[e] = -1.0f;  // a free slot: never touches
+        entry_radius[e] = -1.0f;  // a free slot: never touches
       }
     }
-    s.square_count[q] = 0;  // every square counts as empty again for the next step
+    square_count[q] = 0;  // every square counts as empty again for the next step
   }
 
   const float push = PushRamp(_frame, delta_time);
