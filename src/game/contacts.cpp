@@ -357,8 +357,13 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       wave_start_[at] = wave_start_[at - 1] + ((wave_start_[at] + 3) & ~3);
     }
     const int padded = wave_start_[static_cast<std::size_t>(waves + 1)];
-    std::fill(order_a_, order_a_ + padded, filler);
-    std::fill(order_b_, order_b_ + padded, filler);
+    // Every wave has pairs, so its filler pairs can only be in its last four places.
+    const Mask4 fillers = {filler, filler, filler, filler};
+    for (int w = 1; w <= waves; ++w) {
+      const std::size_t last_four = static_cast<std::size_t>(wave_start_[w + 1] - 4);
+      std::memcpy(&order_a_[last_four], &fillers, sizeof fillers);
+      std::memcpy(&order_b_[last_four], &fillers, sizeof fillers);
+    }
     for (int run = 0, p = 0; run < runs; ++run) {
       const std::int32_t a = run_slot_[static_cast<std::size_t>(run)];
       for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
