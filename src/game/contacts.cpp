@@ -299,8 +299,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
 
-  // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
-  // variable: the test loop's counter must live in a register.)
+  // Resolves the first `pairs` listed pairs, which make up the first `runs` runs. (The counts
+  // are parameters, not captured variables: the test loop's counters must live in registers.)
   auto resolve = [&](const int pairs, const int runs) {
     if (pairs == 0) return;
     // Raw pointers: the compiler need not reload the arrays after every store.
