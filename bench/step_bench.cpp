@@ -234,7 +234,7 @@ BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquareHash)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MembershipLists)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flow)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contacts)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Walls)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WinCheck)->Arg(1500)->Unit(benchmark::kMicrosecond);

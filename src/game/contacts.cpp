@@ -527,16 +527,16 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   }
   resolve(pairs, runs);
 
+  // Back into the particles (without a branch on whether each one touched: about half do).
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     Ball& b = _balls[k];
     if (!b._enabled) continue;
-    b._velocity = {s.motion[4 * k], s.motion[4 * k + 1]};
-    b._force = {s.motion[4 * k + 2], s.motion[4 * k + 3]};
-    if (s.touches[k] > 0) {
-      b._outside_force += s.touches[k];
-      b._last_particle_collision_frame = _frame;
-    }
+    b._velocity = {pmotion[4 * k], pmotion[4 * k + 1]};
+    b._force = {pmotion[4 * k + 2], pmotion[4 * k + 3]};
+    const std::int32_t touches = ptouches[k];
+    b._outside_force += touches;
+    b._last_particle_collision_frame = touches > 0 ? _frame : b._last_particle_collision_frame;
   }
 }
 
