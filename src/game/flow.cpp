@@ -360,13 +360,15 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
                                             int is_grid_second_pipe, int direction,
                                             bool pipe_overflow) {
   if (direction == -1) return;
+  // Once every particle of the pipe has been pushed in this pass there is nothing to look
+  // for: an over-full network asks its pipes for far more pushes than they hold particles.
+  // (A side out of range is still looked up first, for its log line.)
+  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
+  const bool side = direction >= 0 && direction < 4;
+  if (side && unpushed <= 0) return;
   const Grid n = GridNeighbor(grid_index, direction);
   const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
   const engine::Vec2 c = GridCenterPosition(n);
-
-  // Once every particle of the pipe has been pushed in this pass there is nothing to look
-  // for: an over-full network asks its pipes for far more pushes than they hold particles.
-  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
   // The free particle nearest to the neighbour's centre; the earlier listed wins a tie. The
