@@ -52,16 +52,33 @@ void RotatingPipes::RebuildSquares() {
   // Only the squares filled in the previous step hold entries; `_prev_position` is where each
   // particle was entered then, so emptying those squares empties the whole hash. The same scan
   // lists the slots in play for every pass of this step: the only one that reads the whole pool.
-  _slots_in_play.clear();
-  for (int s = 0; s < _number_of_balls; ++s) {
-    const Ball& ball = _balls[static_cast<std::size_t>(s)];
-    SquareAt(Square_i(ball._prev_position.x), Square_j(ball._prev_position.y))._number_of_balls = 0;
-    if (ball._enabled) _slots_in_play.push_back(s);
+  // (The board's sizes and arrays are read once into locals: the stores into the squares
+  // would otherwise make the compiler read them again for every particle.)
+  const int width = _squares_width, height = _squares_height;
+  const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
+  Square* const squares = _squares.data();
+  const Ball* const balls = _balls.data();
+  const int pool = _number_of_balls;
+  // The list has room for the whole pool (reserved when the board was made), so neither
+  // resize allocates.
+  _slots_in_play.resize(static_cast<std::size_t>(std::max(pool, 0)));
+  std::int32_t* const list = _slots_in_play.data();
+  int listed = 0;
+  for (int s = 0; s < pool; ++s) {
+    const Ball& ball = balls[s];
+    const int column = SquareIndex(ball._prev_position.x, half_x, width);
+    const int row = SquareIndex(ball._prev_position.y, half_y, height);
+    squares[column * height + row]._number_of_balls = 0;
+    list[listed] = s;
+    listed += ball._enabled ? 1 : 0;
   }
-  _number_of_enabled_balls = static_cast<int>(_slots_in_play.size());
-  for (const int s : _slots_in_play) {
-    const Ball& ball = _balls[static_cast<std::size_t>(s)];
-    Square& square = SquareAt(Square_i(ball._position.x), Square_j(ball._position.y));
+  _slots_in_play.resize(static_cast<std::size_t>(listed));
+  _number_of_enabled_balls = listed;
+  for (int k = 0; k < listed; ++k) {
+    const int s = list[k];
+    const Ball& ball = balls[s];
+    Square& square = squares[SquareIndex(ball._position.x, half_x, width) * height +
+                             SquareIndex(ball._position.y, half_y, height)];
     if (square._number_of_balls < Square::MAX_BALLS) {
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
       ++square._number_of_balls;
