@@ -115,14 +115,28 @@ void RotatingPipes::UpdateBallGrids() {
     if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
   }
   const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
+  // GridI and GridJ with the board's sizes read once: the stores into the lists below would
+  // otherwise make the compiler read them again for every particle. Same sums, same division.
+  const float cell = _grid_square_size;
+  const int size_x = _grid_size_x, size_y = _grid_size_y;
+  const float half_x = cell * static_cast<float>(size_x) * 0.5f;
+  const float half_y = cell * static_cast<float>(size_y) * 0.5f;
+  const float last_x = static_cast<float>(size_x - 1), last_y = static_cast<float>(size_y - 1);
+  auto cell_index = [cell](float v, float half, float last, int size) {
+    const float u = (half + v) / cell;
+    if (!(u >= 0.0f)) return 0;
+    return u >= last ? size - 1 : static_cast<int>(u);
+  };
+  Ball* const balls = _balls.data();
   for (const int s : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    Ball& ball = balls[s];
     if (!ball._enabled) continue;
     ball._flowing = false;
 
     Grid g = ball._grid;
-    Grid c = GridFromPosition(ball._position);
-    if (c.x != g.x || c.y != g.y) {
+    const int cx = cell_index(ball._position.x, half_x, last_x, size_x);
+    const int cy = cell_index(ball._position.y, half_y, last_y, size_y);
+    if (cx != g.x || cy != g.y) {
       // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined to
       // its own pipe on that side, if that centre is nearer than its own cell's centre.
       Grid best = g;
