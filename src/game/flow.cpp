@@ -229,7 +229,12 @@ void RotatingPipes::FlowSearch(float delta_time) {
       }
     }
 
-    for (int i = 0; i < -a; ++i) FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    // A push from a pipe whose particles have all been pushed does nothing, so the pushes
+    // stop there (every side here is 0 to 3 or -1, which pushes nothing either).
+    const std::int32_t& unpushed = _flow_unpushed[x][y][s];
+    for (int i = 0; i < -a && unpushed > 0; ++i) {
+      FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    }
 
     if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
   }
@@ -261,8 +266,10 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
     }
     return;
   }
+  // Pushes from a pipe with nothing left to push do nothing: the rounds stop there.
+  const std::int32_t& unpushed = _flow_unpushed[cell.x][cell.y][s];
   if (excess >= 0 && full == 0) {
-    for (int rep = 0; rep < q; ++rep) {
+    for (int rep = 0; rep < q && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
                                 overflow);
@@ -279,7 +286,7 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   if (room >= 1) {
     const int rr = (m + excess) / room;
-    for (int rep = 0; rep < rr; ++rep) {
+    for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
         FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],

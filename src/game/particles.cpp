@@ -122,10 +122,13 @@ void RotatingPipes::UpdateBallGrids() {
   const float half_x = cell * static_cast<float>(size_x) * 0.5f;
   const float half_y = cell * static_cast<float>(size_y) * 0.5f;
   const float last_x = static_cast<float>(size_x - 1), last_y = static_cast<float>(size_y - 1);
-  auto cell_index = [cell](float v, float half, float last, int size) {
+  // Clamped on the float and then truncated, as GridI does (below 0 or NaN gives 0, at or past
+  // the last cell the last), with selects instead of branches: particles near the board's
+  // last row or column fall either way from step to step.
+  auto cell_index = [cell](float v, float half, float last) {
     const float u = (half + v) / cell;
-    if (!(u >= 0.0f)) return 0;
-    return u >= last ? size - 1 : static_cast<int>(u);
+    const float below_last = u >= last ? last : u;
+    return static_cast<int>(u >= 0.0f ? below_last : 0.0f);
   };
   Ball* const balls = _balls.data();
   for (const int s : _slots_in_play) {
@@ -134,8 +137,8 @@ void RotatingPipes::UpdateBallGrids() {
     ball._flowing = false;
 
     Grid g = ball._grid;
-    const int cx = cell_index(ball._position.x, half_x, last_x, size_x);
-    const int cy = cell_index(ball._position.y, half_y, last_y, size_y);
+    const int cx = cell_index(ball._position.x, half_x, last_x);
+    const int cy = cell_index(ball._position.y, half_y, last_y);
     if (cx != g.x || cy != g.y) {
       // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined to
       // its own pipe on that side, if that centre is nearer than its own cell's centre.
