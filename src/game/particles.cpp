@@ -49,44 +49,48 @@ void RotatingPipes::ListSlotInPlay(int slot) {
 }
 
 void RotatingPipes::RebuildSquares() {
-  // Only the squares filled in the previous step hold entries; `_prev_position` is where each
-  // particle was entered then, so emptying those squares empties the whole hash. The same scan
-  // lists the slots in play for every pass of this step: the only one that reads the whole pool.
-  // (The board's sizes and arrays are read once into locals: the stores into the squares
-  // would otherwise make the compiler read them again for every particle.)
+  // The board's sizes and arrays are read once into locals: the stores into the squares would
+  // otherwise make the compiler read them again for every particle.
   const int width = _squares_width, height = _squares_height;
   const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
   Square* const squares = _squares.data();
   const Ball* const balls = _balls.data();
-  const int pool = _number_of_balls;
-  // The list has room for the whole pool (reserved when the board was made), so neither
-  // resize allocates.
-  _slots_in_play.resize(static_cast<std::size_t>(std::max(pool, 0)));
-  std::int32_t* const list = _slots_in_play.data();
-  int listed = 0;
-  for (int s = 0; s < pool; ++s) {
+  // Only the squares filled by the last rebuild hold entries, each entered slot's at its
+  // `_prev_position`: emptying those empties the whole hash.
+  for (const int s : _hashed_slots) {
     const Ball& ball = balls[s];
     const int column = SquareIndex(ball._prev_position.x, half_x, width);
     const int row = SquareIndex(ball._prev_position.y, half_y, height);
     squares[column * height + row]._number_of_balls = 0;
-    list[listed] = s;
-    listed += ball._enabled ? 1 : 0;
   }
-  _slots_in_play.resize(static_cast<std::size_t>(listed));
-  _number_of_enabled_balls = listed;
-  for (int k = 0; k < listed; ++k) {
+  // The slots in play of this step: those of the last step still switched on, and every slot
+  // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
+  // Both lists have room for the whole pool (reserved when the board was made), so neither
+  // resize allocates.
+  const int last_step = static_cast<int>(_slots_in_play.size());
+  _hashed_slots.resize(static_cast<std::size_t>(last_step));
+  std::int32_t* const list = _slots_in_play.data();
+  std::int32_t* const hashed = _hashed_slots.data();
+  int listed = 0, entered = 0;
+  for (int k = 0; k < last_step; ++k) {
     const int s = list[k];
     const Ball& ball = balls[s];
+    if (!ball._enabled) continue;
+    list[listed++] = s;
     Square& square = squares[SquareIndex(ball._position.x, half_x, width) * height +
                              SquareIndex(ball._position.y, half_y, height)];
     if (square._number_of_balls < Square::MAX_BALLS) {
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
       ++square._number_of_balls;
+      hashed[entered++] = s;
     } else {
       // The contact search will not see this particle in this step.
       engine::Log::Info("ZZZ Too much balls per square");
     }
   }
+  _slots_in_play.resize(static_cast<std::size_t>(listed));
+  _hashed_slots.resize(static_cast<std::size_t>(entered));
+  _number_of_enabled_balls = listed;
 }
 
 void RotatingPipes::ResetBallsForStep(float delta_time) {
