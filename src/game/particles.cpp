@@ -54,15 +54,23 @@ void RotatingPipes::RebuildSquares() {
   // otherwise make the compiler read them again for every particle.
   const int width = _squares_width, height = _squares_height;
   const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
+  // SquareIndex with the last column and row as floats made once: the same product, clamped
+  // on the float (below 0 or NaN gives 0, at or past the last the last) and truncated.
+  const float last_column = static_cast<float>(width - 1);
+  const float last_row = static_cast<float>(height - 1);
+  auto square_of = [&](engine::Vec2 p) {
+    const float u = SQUARE_SIZE_R * (half_x + p.x);
+    const float v = SQUARE_SIZE_R * (half_y + p.y);
+    const int column = static_cast<int>(u >= 0.0f ? (u >= last_column ? last_column : u) : 0.0f);
+    const int row = static_cast<int>(v >= 0.0f ? (v >= last_row ? last_row : v) : 0.0f);
+    return column * height + row;
+  };
   Square* const squares = _squares.data();
   const Ball* const balls = _balls.data();
   // Only the squares filled by the last rebuild hold entries, each entered slot's at its
   // `_prev_position`: emptying those empties the whole hash.
   for (const int s : _hashed_slots) {
-    const Ball& ball = balls[s];
-    const int column = SquareIndex(ball._prev_position.x, half_x, width);
-    const int row = SquareIndex(ball._prev_position.y, half_y, height);
-    squares[column * height + row]._number_of_balls = 0;
+    squares[square_of(balls[s]._prev_position)]._number_of_balls = 0;
   }
   // The slots in play of this step: those of the last step still switched on, and every slot
   // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
@@ -78,8 +86,7 @@ void RotatingPipes::RebuildSquares() {
     const Ball& ball = balls[s];
     if (!ball._enabled) continue;
     list[listed++] = s;
-    Square& square = squares[SquareIndex(ball._position.x, half_x, width) * height +
-                             SquareIndex(ball._position.y, half_y, height)];
+    Square& square = squares[square_of(ball._position)];
     if (square._number_of_balls < Square::MAX_BALLS) {
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
       ++square._number_of_balls;
