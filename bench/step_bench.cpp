@@ -69,17 +69,22 @@ class FullBoard {
     for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
     snapshot_ = b._balls;
     squares_snapshot_ = b._squares;
+    slots_snapshot_ = b._slots_in_play;
+    hashed_snapshot_ = b._hashed_slots;
     game_->log().Clear();
   }
 
   const std::string& error() const { return error_; }
   RotatingPipes& board() { return *RotatingPipes::_rotating_pipes; }
   float dt() const { return 0.02f; }
-  // Puts the particles and the square hash back as they were after the warm-up: the next step
-  // empties the squares the snapshot's particles were entered in, so no stale entry is left.
+  // Puts the particles, their lists and the square hash back as they were after the warm-up:
+  // the next step empties the squares the snapshot's particles were entered in, so no stale
+  // entry is left.
   void Restore() {
     board()._balls = snapshot_;
     board()._squares = squares_snapshot_;
+    board()._slots_in_play = slots_snapshot_;
+    board()._hashed_slots = hashed_snapshot_;
     game_->log().Clear();
   }
 
@@ -87,6 +92,7 @@ class FullBoard {
   std::unique_ptr<HeadlessGame> game_;
   std::vector<Ball> snapshot_;
   std::vector<Square> squares_snapshot_;
+  std::vector<std::int32_t> slots_snapshot_, hashed_snapshot_;
   std::string error_;
 };
 

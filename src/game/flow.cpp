@@ -229,7 +229,12 @@ void RotatingPipes::FlowSearch(float delta_time) {
       }
     }
 
-    for (int i = 0; i < -a; ++i) FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    // A push from a pipe whose particles have all been pushed does nothing, so the pushes
+    // stop there (every side here is 0 to 3 or -1, which pushes nothing either).
+    const std::int32_t& unpushed = _flow_unpushed[x][y][s];
+    for (int i = 0; i < -a && unpushed > 0; ++i) {
+      FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    }
 
     if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
   }
@@ -261,8 +266,10 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
     }
     return;
   }
+  // Pushes from a pipe with nothing left to push do nothing: the rounds stop there.
+  const std::int32_t& unpushed = _flow_unpushed[cell.x][cell.y][s];
   if (excess >= 0 && full == 0) {
-    for (int rep = 0; rep < q; ++rep) {
+    for (int rep = 0; rep < q && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
                                 overflow);
@@ -279,7 +286,7 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   if (room >= 1) {
     const int rr = (m + excess) / room;
-    for (int rep = 0; rep < rr; ++rep) {
+    for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
         FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
@@ -360,13 +367,15 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
                                             int is_grid_second_pipe, int direction,
                                             bool pipe_overflow) {
   if (direction == -1) return;
+  // Once every particle of the pipe has been pushed in this pass there is nothing to look
+  // for: an over-full network asks its pipes for far more pushes than they hold particles.
+  // (A side out of range is still looked up first, for its log line.)
+  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
+  const bool side = direction >= 0 && direction < 4;
+  if (side && unpushed <= 0) return;
   const Grid n = GridNeighbor(grid_index, direction);
   const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
   const engine::Vec2 c = GridCenterPosition(n);
-
-  // Once every particle of the pipe has been pushed in this pass there is nothing to look
-  // for: an over-full network asks its pipes for far more pushes than they hold particles.
-  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
   // The free particle nearest to the neighbour's centre; the earlier listed wins a tie. The

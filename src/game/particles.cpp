@@ -1,6 +1,7 @@
 // Particle pool, square hash and pipe membership lists.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 #include "game/rotating_pipes.h"
@@ -49,27 +50,55 @@ void RotatingPipes::ListSlotInPlay(int slot) {
 }
 
 void RotatingPipes::RebuildSquares() {
-  // Only the squares filled in the previous step hold entries; `_prev_position` is where each
-  // particle was entered then, so emptying those squares empties the whole hash. The same scan
-  // lists the slots in play for every pass of this step: the only one that reads the whole pool.
-  _slots_in_play.clear();
-  for (int s = 0; s < _number_of_balls; ++s) {
-    const Ball& ball = _balls[static_cast<std::size_t>(s)];
-    SquareAt(Square_i(ball._prev_position.x), Square_j(ball._prev_position.y))._number_of_balls = 0;
-    if (ball._enabled) _slots_in_play.push_back(s);
+  // The board's sizes and arrays are read once into locals: the stores into the squares would
+  // otherwise make the compiler read them again for every particle.
+  const int width = _squares_width, height = _squares_height;
+  const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
+  // SquareIndex with the last column and row as floats made once: the same product, clamped
+  // on the float (below 0 or NaN gives 0, at or past the last the last) and truncated.
+  const float last_column = static_cast<float>(width - 1);
+  const float last_row = static_cast<float>(height - 1);
+  auto square_of = [&](engine::Vec2 p) {
+    const float u = SQUARE_SIZE_R * (half_x + p.x);
+    const float v = SQUARE_SIZE_R * (half_y + p.y);
+    const int column = static_cast<int>(u >= 0.0f ? (u >= last_column ? last_column : u) : 0.0f);
+    const int row = static_cast<int>(v >= 0.0f ? (v >= last_row ? last_row : v) : 0.0f);
+    return column * height + row;
+  };
+  Square* const squares = _squares.data();
+  const Ball* const balls = _balls.data();
+  // Only the squares filled by the last rebuild hold entries, each entered slot's at its
+  // `_prev_position`: emptying those empties the whole hash.
+  for (const int s : _hashed_slots) {
+    squares[square_of(balls[s]._prev_position)]._number_of_balls = 0;
   }
-  _number_of_enabled_balls = static_cast<int>(_slots_in_play.size());
-  for (const int s : _slots_in_play) {
-    const Ball& ball = _balls[static_cast<std::size_t>(s)];
-    Square& square = SquareAt(Square_i(ball._position.x), Square_j(ball._position.y));
+  // The slots in play of this step: those of the last step still switched on, and every slot
+  // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
+  // Both lists have room for the whole pool (reserved when the board was made), so neither
+  // resize allocates.
+  const int last_step = static_cast<int>(_slots_in_play.size());
+  _hashed_slots.resize(static_cast<std::size_t>(last_step));
+  std::int32_t* const list = _slots_in_play.data();
+  std::int32_t* const hashed = _hashed_slots.data();
+  int listed = 0, entered = 0;
+  for (int k = 0; k < last_step; ++k) {
+    const int s = list[k];
+    const Ball& ball = balls[s];
+    if (!ball._enabled) continue;
+    list[listed++] = s;
+    Square& square = squares[square_of(ball._position)];
     if (square._number_of_balls < Square::MAX_BALLS) {
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
       ++square._number_of_balls;
+      hashed[entered++] = s;
     } else {
       // The contact search will not see this particle in this step.
       engine::Log::Info("ZZZ Too much balls per square");
     }
   }
+  _slots_in_play.resize(static_cast<std::size_t>(listed));
+  _hashed_slots.resize(static_cast<std::size_t>(entered));
+  _number_of_enabled_balls = listed;
 }
 
 void RotatingPipes::ResetBallsForStep(float delta_time) {
@@ -93,19 +122,39 @@ void RotatingPipes::UpdateBallGrids() {
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
   }
+  // Every listed particle starts unpushed. The flow reads the flags of listed places only, so
+  // clearing them all at once (a few kilobytes) says the same as one store per particle, cheaper.
+  std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
     if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
   }
   const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
+  // GridI and GridJ with the board's sizes read once: the stores into the lists below would
+  // otherwise make the compiler read them again for every particle. Same sums, same division.
+  const float cell = _grid_square_size;
+  const int size_x = _grid_size_x, size_y = _grid_size_y;
+  const float half_x = cell * static_cast<float>(size_x) * 0.5f;
+  const float half_y = cell * static_cast<float>(size_y) * 0.5f;
+  const float last_x = static_cast<float>(size_x - 1), last_y = static_cast<float>(size_y - 1);
+  // Clamped on the float and then truncated, as GridI does (below 0 or NaN gives 0, at or past
+  // the last cell the last), with selects instead of branches: particles near the board's
+  // last row or column fall either way from step to step.
+  auto cell_index = [cell](float v, float half, float last) {
+    const float u = (half + v) / cell;
+    const float below_last = u >= last ? last : u;
+    return static_cast<int>(u >= 0.0f ? below_last : 0.0f);
+  };
+  Ball* const balls = _balls.data();
   for (const int s : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    Ball& ball = balls[s];
     if (!ball._enabled) continue;
     ball._flowing = false;
 
     Grid g = ball._grid;
-    Grid c = GridFromPosition(ball._position);
-    if (c.x != g.x || c.y != g.y) {
+    const int cx = cell_index(ball._position.x, half_x, last_x);
+    const int cy = cell_index(ball._position.y, half_y, last_y);
+    if (cx != g.x || cy != g.y) {
       // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined to
       // its own pipe on that side, if that centre is nearer than its own cell's centre.
       Grid best = g;
@@ -133,7 +182,6 @@ void RotatingPipes::UpdateBallGrids() {
       _grid_balls[g.x][g.y][g.z][at] = s;
       _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
       _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
-      _grid_balls_flowing[g.x][g.y][g.z][at] = 0;
       ++count;
     } else {
       // The flow cannot push this particle in this step.

@@ -23,7 +23,8 @@ class Queue {
       engine::Log::Error("Enqueue full");
       return;
     }
-    _rear = (_rear + 1) % _capacity;
+    // The next place, wrapping at the end; a compare, not a division, on every visit.
+    _rear = _rear + 1 == _capacity ? 0 : _rear + 1;
     _array[static_cast<std::size_t>(_rear)] = item;
     ++_count;
   }
@@ -33,7 +34,7 @@ class Queue {
       engine::Log::Error("Dequeue empty");
       return;
     }
-    _front = (_front + 1) % _capacity;
+    _front = _front + 1 == _capacity ? 0 : _front + 1;
     --_count;
   }
 

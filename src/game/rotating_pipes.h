@@ -161,9 +161,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   int _number_of_enabled_balls = 0;  // particles in play, recounted every step
   int _next_available_ball = 0;      // slot handed out last
   // Slots in play in ascending order: every enabled slot, plus any switched off since the step
-  // began. Listed afresh at the start of each step and kept by `AddBall`, so the passes visit
-  // the particles in slot order without scanning the free slots of the pool.
+  // began. Kept by `AddBall` (the only way a slot is switched on) and rid of the switched-off
+  // ones at the start of each step, so the passes visit the particles in slot order without
+  // scanning the free slots of the pool.
   std::vector<std::int32_t> _slots_in_play;
+  // The slots entered into the square hash by its last rebuild, which is all its next rebuild
+  // has to empty: each at its `_prev_position`, where it was entered. Kept across levels, so
+  // the first step of a level empties what the last step of the one before filled.
+  std::vector<std::int32_t> _hashed_slots;
   std::vector<Square> _squares;     // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;

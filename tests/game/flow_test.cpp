@@ -39,6 +39,36 @@ TEST(QueueTest, ARingOfFixedCapacityRefusesWhenFullOrEmptyAndKeepsItsStorage) {
   EXPECT_EQ(q.Peek(), 8) << "a cleared queue starts at the front of its storage again";
 }
 
+TEST(QueueTest, FirstInFirstOutOverManyLapsOfItsStorageAtAnyFill) {
+  // Each case keeps `fill` items queued while many more pass through, so the front and the
+  // back wrap past the end of the storage again and again, at different distances apart.
+  struct Case {
+    int capacity;
+    int fill;
+  };
+  const Case cases[] = {{1, 1}, {2, 1}, {2, 2}, {5, 3}, {72, 71}, {72, 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "capacity " << c.capacity << ", fill " << c.fill);
+    engine::LogRecorder log;
+    Queue<int> q(c.capacity);
+    int next_in = 0, next_out = 0;
+    for (; next_in < c.fill; ++next_in) q.Enqueue(next_in);
+    for (int lap = 0; lap < 5 * c.capacity + 3; ++lap) {
+      ASSERT_EQ(q.Size(), c.fill);
+      ASSERT_EQ(q.Peek(), next_out);
+      q.Dequeue();
+      ++next_out;
+      q.Enqueue(next_in++);
+    }
+    while (!q.IsEmpty()) {
+      ASSERT_EQ(q.Peek(), next_out++);
+      q.Dequeue();
+    }
+    EXPECT_EQ(next_out, next_in);
+    EXPECT_EQ(log.Count("Enqueue full") + log.Count("Dequeue empty") + log.Count("Peek empty"), 0);
+  }
+}
+
 class FlowTest : public BoardTest {
  protected:
   Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }

@@ -193,6 +193,26 @@ TEST_F(ParticleHashTest, TheHashListsEnabledParticlesBySlotAndEmptiesWhereTheyWe
   EXPECT_EQ(SquareEntries(5, 5), (std::vector<int>{})) << "a switched-off particle's square";
 }
 
+TEST_F(ParticleHashTest, ANewLevelsFirstRebuildEmptiesWhatTheLastLevelsParticlesFilled) {
+  // The level's start switches every particle off and forgets the slots in play, but the
+  // squares still hold the last step's entries: stale ones would be read as partners.
+  StartGame({OneBowl()});
+  const int near = board().AddBall({0.05f, 0.05f, 0}, {0, 0}, 1);
+  const int far = board().AddBall({5, 5, 0}, {0, 0}, 1);
+  board().RebuildSquares();
+  board().ResetBallsForStep(0.02f);
+  ASSERT_EQ(SquareEntries(0.05f, 0.05f), (std::vector<int>{near}));
+  ASSERT_EQ(SquareEntries(5, 5), (std::vector<int>{far}));
+
+  board().StartLevel();
+  const int fresh = board().AddBall({2, 2, 0}, {0, 0}, 1);
+  board().RebuildSquares();
+  EXPECT_EQ(board()._number_of_enabled_balls, 1);
+  EXPECT_EQ(SquareEntries(0.05f, 0.05f), (std::vector<int>{}));
+  EXPECT_EQ(SquareEntries(5, 5), (std::vector<int>{}));
+  EXPECT_EQ(SquareEntries(2, 2), (std::vector<int>{fresh}));
+}
+
 TEST_F(ParticleHashTest, TheTwentySixthParticleOfASquareIsLeftOutWithOneLineEachStep) {
   StartGame({OneBowl()});
   for (int i = 0; i < 26; ++i)

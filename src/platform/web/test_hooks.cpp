@@ -37,6 +37,9 @@ namespace {
 std::optional<GameData> g_data;
 int g_last_notification = 0;              // the id the last test send was given
 std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
+// ... and its square hash and particle lists then, put back with the particles
+std::vector<Square> g_full_board_squares;
+std::vector<std::int32_t> g_full_board_slots, g_full_board_hashed;
 
 // clang-format off
 EM_JS(void, SetUpTestObject, (), {
@@ -84,6 +87,9 @@ bool StartFullBoard(int particles) {
   }
   for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
   g_full_board_snapshot = b->_balls;
+  g_full_board_squares = b->_squares;
+  g_full_board_slots = b->_slots_in_play;
+  g_full_board_hashed = b->_hashed_slots;
   return true;
 }
 
@@ -95,6 +101,9 @@ int TimeFullBoardSteps(int blocks) {
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
     b->_balls = g_full_board_snapshot;
+    b->_squares = g_full_board_squares;
+    b->_slots_in_play = g_full_board_slots;
+    b->_hashed_slots = g_full_board_hashed;
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
