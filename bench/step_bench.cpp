@@ -70,7 +70,7 @@ class FullBoard {
     snapshot_ = b._balls;
     squares_snapshot_ = b._squares;
     slots_snapshot_ = b._slots_in_play;
-    hashed_snapshot_ = b._hashed_slots;
+    filled_snapshot_ = b._filled_squares;
     game_->log().Clear();
   }
 
@@ -84,7 +84,7 @@ class FullBoard {
     board()._balls = snapshot_;
     board()._squares = squares_snapshot_;
     board()._slots_in_play = slots_snapshot_;
-    board()._hashed_slots = hashed_snapshot_;
+    board()._filled_squares = filled_snapshot_;
     game_->log().Clear();
   }
 
@@ -92,7 +92,7 @@ class FullBoard {
   std::unique_ptr<HeadlessGame> game_;
   std::vector<Ball> snapshot_;
   std::vector<Square> squares_snapshot_;
-  std::vector<std::int32_t> slots_snapshot_, hashed_snapshot_;
+  std::vector<std::int32_t> slots_snapshot_, filled_snapshot_;
   std::string error_;
 };
 

@@ -13,7 +13,7 @@ namespace aquaturn {
 
 class Ball {
  public:
-  engine::Vec2 _prev_position;  // where it was entered into the square hash this step
+  engine::Vec2 _prev_position;  // where it was when this step began; frames draw in between
   engine::Vec2 _position;       // world units
   float _position_z = 0;        // depth; >= half a cell means inside a destination bowl
   engine::Vec2 _velocity;       // world units per second

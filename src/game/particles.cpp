@@ -67,37 +67,38 @@ void RotatingPipes::RebuildSquares() {
   };
   Square* const squares = _squares.data();
   const Ball* const balls = _balls.data();
-  // Only the squares filled by the last rebuild hold entries, each entered slot's at its
-  // `_prev_position`: emptying those empties the whole hash.
-  for (const int s : _hashed_slots) {
-    squares[square_of(balls[s]._prev_position)]._number_of_balls = 0;
-  }
+  // Only the squares filled by the last rebuild hold entries: emptying those empties the whole
+  // hash. (Listed by square, not found again from where each particle was entered: a slot
+  // drained and handed out again within a step has been moved since.)
+  for (const int q : _filled_squares) squares[q]._number_of_balls = 0;
   // The slots in play of this step: those of the last step still switched on, and every slot
   // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
   // Both lists have room for the whole pool (reserved when the board was made), so neither
   // resize allocates.
   const int last_step = static_cast<int>(_slots_in_play.size());
-  _hashed_slots.resize(static_cast<std::size_t>(last_step));
+  _filled_squares.resize(static_cast<std::size_t>(last_step));
   std::int32_t* const list = _slots_in_play.data();
-  std::int32_t* const hashed = _hashed_slots.data();
-  int listed = 0, entered = 0;
+  std::int32_t* const filled = _filled_squares.data();
+  int listed = 0, filled_count = 0;
   for (int k = 0; k < last_step; ++k) {
     const int s = list[k];
     const Ball& ball = balls[s];
     if (!ball._enabled) continue;
     list[listed++] = s;
-    Square& square = squares[square_of(ball._position)];
+    const int q = square_of(ball._position);
+    Square& square = squares[q];
     if (square._number_of_balls < Square::MAX_BALLS) {
+      filled[filled_count] = q;
+      filled_count += square._number_of_balls == 0 ? 1 : 0;
       square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
       ++square._number_of_balls;
-      hashed[entered++] = s;
     } else {
       // The contact search will not see this particle in this step.
       engine::Log::Info("ZZZ Too much balls per square");
     }
   }
   _slots_in_play.resize(static_cast<std::size_t>(listed));
-  _hashed_slots.resize(static_cast<std::size_t>(entered));
+  _filled_squares.resize(static_cast<std::size_t>(filled_count));
   _number_of_enabled_balls = listed;
 }
 

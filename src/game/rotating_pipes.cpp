@@ -76,8 +76,8 @@ void RotatingPipes::Init() {
   _number_of_balls = 0;
   _slots_in_play.reserve(static_cast<std::size_t>(MAX_BALLS));
   _slots_in_play.clear();
-  _hashed_slots.reserve(static_cast<std::size_t>(MAX_BALLS));
-  _hashed_slots.clear();
+  _filled_squares.reserve(static_cast<std::size_t>(MAX_BALLS));
+  _filled_squares.clear();
   _fill_vibration = _ball_hit_vibration = false;
   _clicking = _prev_clicking = false;
 }

@@ -165,10 +165,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // ones at the start of each step, so the passes visit the particles in slot order without
   // scanning the free slots of the pool.
   std::vector<std::int32_t> _slots_in_play;
-  // The slots entered into the square hash by its last rebuild, which is all its next rebuild
-  // has to empty: each at its `_prev_position`, where it was entered. Kept across levels, so
-  // the first step of a level empties what the last step of the one before filled.
-  std::vector<std::int32_t> _hashed_slots;
+  // The squares given entries by the last rebuild of the square hash (each once), which is all
+  // its next rebuild has to empty. Kept across levels, so the first step of a level empties
+  // what the last step of the one before filled.
+  std::vector<std::int32_t> _filled_squares;
   std::vector<Square> _squares;     // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
   int _squares_width = 0;

@@ -213,6 +213,27 @@ TEST_F(ParticleHashTest, ANewLevelsFirstRebuildEmptiesWhatTheLastLevelsParticles
   EXPECT_EQ(SquareEntries(2, 2), (std::vector<int>{fresh}));
 }
 
+TEST_F(ParticleHashTest, ASlotSwitchedOffAndHandedOutAgainInOneStepLeavesNoEntryBehind) {
+  // Once the pool has been used up, a slot drained in a step can be handed out again in the
+  // same step, somewhere else: the next rebuild must still empty the square it was entered in.
+  StartGame({OneBowl()});
+  FillPool();
+  for (int i = 0; i < board().MAX_BALLS; ++i)  // one particle per square
+    BallAt(i)._position = {-9.8f + 0.4f * static_cast<float>(i % 48),
+                           -12.3f + 0.4f * static_cast<float>(i / 48)};
+  const engine::Vec2 first = BallAt(0)._position;
+  board().RebuildSquares();
+  board().ResetBallsForStep(0.02f);
+  ASSERT_EQ(SquareEntries(first.x, first.y), (std::vector<int>{0}));
+
+  BallAt(0).DisableBall();
+  ASSERT_EQ(board().AddBall({9.9f, 12.4f, 0}, {0, 0}, 1), 0)
+      << "the first free slot after the last";
+  board().RebuildSquares();
+  EXPECT_EQ(SquareEntries(first.x, first.y), (std::vector<int>{})) << "where slot 0 was entered";
+  EXPECT_EQ(SquareEntries(9.9f, 12.4f), (std::vector<int>{0}));
+}
+
 TEST_F(ParticleHashTest, TheTwentySixthParticleOfASquareIsLeftOutWithOneLineEachStep) {
   StartGame({OneBowl()});
   for (int i = 0; i < 26; ++i)

@@ -39,7 +39,7 @@ int g_last_notification = 0;              // the id the last test send was given
 std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
 // ... and its square hash and particle lists then, put back with the particles
 std::vector<Square> g_full_board_squares;
-std::vector<std::int32_t> g_full_board_slots, g_full_board_hashed;
+std::vector<std::int32_t> g_full_board_slots, g_full_board_filled;
 
 // clang-format off
 EM_JS(void, SetUpTestObject, (), {
@@ -89,7 +89,7 @@ bool StartFullBoard(int particles) {
   g_full_board_snapshot = b->_balls;
   g_full_board_squares = b->_squares;
   g_full_board_slots = b->_slots_in_play;
-  g_full_board_hashed = b->_hashed_slots;
+  g_full_board_filled = b->_filled_squares;
   return true;
 }
 
@@ -103,7 +103,7 @@ int TimeFullBoardSteps(int blocks) {
     b->_balls = g_full_board_snapshot;
     b->_squares = g_full_board_squares;
     b->_slots_in_play = g_full_board_slots;
-    b->_hashed_slots = g_full_board_hashed;
+    b->_filled_squares = g_full_board_filled;
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
