@@ -51,9 +51,7 @@ ThreadPool::~ThreadPool() {
     std::lock_guard<std::mutex> call(call_mutex_);
     stop_.store(true);
   }
-  {
-    std::lock_guard<std::mutex> lock(sleep_mutex_);
-  }
+  { std::lock_guard<std::mutex> lock(sleep_mutex_); }
   wake_workers_.notify_all();
   for (std::thread& t : workers_) t.join();
 }
