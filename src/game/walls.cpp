@@ -313,7 +313,7 @@ constexpr std::uint8_t kNoteMaskError = 8;    // "Error pipe"
 
 // Particles per range: below two ranges' worth the pass runs on one thread, where the pool's
 // hand-over would cost more than the other threads win (aquaturn_bench BM_FixedStepThreads).
-constexpr int kWallGrain = 256;
+constexpr int kWallGrain = 128;
 
 // The most of two range results, kept with compare-and-swap.
 void KeepMost(std::atomic<int>& most, int value) {

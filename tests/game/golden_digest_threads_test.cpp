@@ -35,11 +35,10 @@ TEST_P(GoldenDigestThreadsTest, ReproducesTheRecordedWater) {
   const ThreadedPlay& c = GetParam();
   testing::SmallRanges threads(c.threads, c.grain);
   ASSERT_EQ(threads.threads(), c.threads);
-  PlayResult result =
-      PlayDigests(*c.play,
-                  {std::string(AQUATURN_SOURCE_DIR) + "/data", AQUATURN_MASKS_DIR,
-                   std::string(AQUATURN_TEST_DATA) + "/plays"},
-                  &threads);
+  PlayResult result = PlayDigests(*c.play,
+                                  {std::string(AQUATURN_SOURCE_DIR) + "/data", AQUATURN_MASKS_DIR,
+                                   std::string(AQUATURN_TEST_DATA) + "/plays"},
+                                  &threads);
   ASSERT_EQ(result.status, 0) << result.error;
   EXPECT_EQ(FirstDifference(*c.play, result.digests), "");
   EXPECT_GT(threads.split_loops(), 0) << "no loop of the step was long enough to split";

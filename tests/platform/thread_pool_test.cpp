@@ -29,8 +29,7 @@ struct Visits {
   std::string Check(int grain) {
     for (std::size_t k = 0; k < times.size(); ++k) {
       if (times[k].load() != 1) {
-        return "index " + std::to_string(k) + " ran " + std::to_string(times[k].load()) +
-               " times";
+        return "index " + std::to_string(k) + " ran " + std::to_string(times[k].load()) + " times";
       }
     }
     std::sort(ranges.begin(), ranges.end());
@@ -58,15 +57,15 @@ TEST(ThreadPool, EveryIndexRunsOnceInRangesOfAtLeastTheGrain) {
     int grain;
     int most_ranges;  // a loop is cut into no more ranges than this
   } cases[] = {
-      {3, 1500, 64, 16},  // a full board in ranges for four threads
-      {3, 1500, 1, 16},   // at most four ranges per thread, however small the grain
+      {3, 1500, 64, 16},   // a full board in ranges for four threads
+      {3, 1500, 1, 16},    // at most four ranges per thread, however small the grain
       {4, 1001, 100, 10},  // ranges of 100 or 101
-      {3, 7, 1, 7},       // fewer indices than the pool can take
-      {3, 10, 3, 3},      // three ranges, the grain rounds each down to 3 or up to 4
-      {3, 100, 60, 1},    // below twice the grain: one range
-      {3, 50, 1000, 1},   // the grain larger than the loop
-      {3, 40, 0, 16},     // no grain at all counts as 1
-      {0, 500, 1, 1},     // no workers: the caller alone, in one range
+      {3, 7, 1, 7},        // fewer indices than the pool can take
+      {3, 10, 3, 3},       // three ranges, the grain rounds each down to 3 or up to 4
+      {3, 100, 60, 1},     // below twice the grain: one range
+      {3, 50, 1000, 1},    // the grain larger than the loop
+      {3, 40, 0, 16},      // no grain at all counts as 1
+      {0, 500, 1, 1},      // no workers: the caller alone, in one range
       {4, 1, 1, 1},
   };
   for (const Case& c : cases) {
@@ -175,7 +174,8 @@ TEST(ThreadPool, TwoThreadsCallingAtOnceEachGetTheirWholeLoop) {
       engine::ForRanges(&pool, 400, 8, [&](int b, int e) {
         for (int k = b; k < e; ++k) ++seen[static_cast<std::size_t>(k)];
       });
-      (*out)[static_cast<std::size_t>(call)] = static_cast<int>(std::count(seen.begin(), seen.end(), 1));
+      (*out)[static_cast<std::size_t>(call)] =
+          static_cast<int>(std::count(seen.begin(), seen.end(), 1));
     }
   };
   std::vector<int> a(200), b(200);
@@ -202,7 +202,7 @@ TEST(ThreadPool, ABodyThatThrowsReachesTheCallerAfterEveryRangeAndThePoolGoesOn)
 }
 
 TEST(ThreadPool, DefaultThreadsLeaveACoreAndStopAtFour) {
-  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2},
+  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1},  {3, 2},
                                             {4, 3}, {5, 4}, {16, 4}, {256, 4}};
   for (const auto& [hardware, threads] : cases) {
     EXPECT_EQ(ThreadPool::DefaultThreads(hardware), threads) << hardware << " cores";

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,24 @@ TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
   RunResult b = RunAquaturn(args);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
+}
+
+// The program's own pool (--threads) with the board's own ranges: the same lines, particles and
+// all, as on the game's thread alone.
+TEST(RunCommandTest, TheWaterIsTheSameOnAnyNumberOfThreads) {
+  const std::string args = "--levels " AQUATURN_SOURCE_DIR
+                           "/data/levels --level 99 --solve --time 14 --interval 100 --particles";
+  RunResult alone = RunAquaturn(args + " --threads 0");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  for (const char* threads : {"2", "4"}) {
+    RunResult many = RunAquaturn(args + " --threads " + threads);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out, alone.out) << threads << " threads";
+  }
+  int most = 0;  // enough water for the board to cut its loops into ranges
+  for (const json& line : alone.lines)
+    most = std::max(most, line["number_of_enabled_balls"].get<int>());
+  EXPECT_GT(most, 256);
 }
 
 TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
