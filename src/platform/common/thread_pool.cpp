@@ -11,7 +11,7 @@ using Clock = std::chrono::steady_clock;
 
 // How long a thread with nothing to do keeps looking before it sleeps: longer than the gaps
 // between the loops of one fixed step, far shorter than the time between two steps in play.
-constexpr auto kSpin = std::chrono::microseconds(0);
+constexpr auto kSpin = std::chrono::microseconds(100);
 // Ranges per thread at most: a few more ranges than threads keep every thread busy when one is
 // held up, and each range costs a shared counter's update.
 constexpr int kRangesPerThread = 2;

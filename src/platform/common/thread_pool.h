@@ -47,26 +47,27 @@ class ThreadPool final : public engine::ParallelFor {
   std::vector<std::thread> workers_;
   std::mutex call_mutex_;  // one loop at a time
 
-  // The current loop. Written only while no worker is inside `TakeRanges` (see Run).
-  Body body_{};
+  // The current loop. Written only while no worker is inside `TakeRanges` (see Run). The
+  // counters that threads write while a loop runs sit on cache lines of their own, apart from
+  // what they only read, so that one thread's update does not stall the others' reads.
+  alignas(64) Body body_{};
   int count_ = 0;
   int ranges_ = 0;
-  std::atomic<int> next_range_{0};
-  std::atomic<int> ranges_done_{0};
   std::exception_ptr error_;
-  std::mutex error_mutex_;
-
+  alignas(64) std::atomic<int> next_range_{0};
+  alignas(64) std::atomic<int> ranges_done_{0};
   // Even: a loop is published (or none yet); odd: the caller is writing the next one.
-  std::atomic<std::uint64_t> epoch_{0};
-  std::atomic<int> busy_{0};  // workers between seeing an epoch and leaving its loop
+  alignas(64) std::atomic<std::uint64_t> epoch_{0};
   std::atomic<bool> stop_{false};
+  alignas(64) std::atomic<int> busy_{0};  // workers between seeing an epoch and leaving its loop
 
   // Sleeping workers wait for a new epoch; a sleeping caller waits for the last range.
+  alignas(64) std::atomic<int> sleeping_workers_{0};
+  std::atomic<bool> caller_sleeping_{false};
   std::mutex sleep_mutex_;
   std::condition_variable wake_workers_;
   std::condition_variable wake_caller_;
-  std::atomic<int> sleeping_workers_{0};
-  std::atomic<bool> caller_sleeping_{false};
+  std::mutex error_mutex_;
 };
 
 }  // namespace aquaturn::platform
