@@ -123,6 +123,11 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_eve
     }
   }
   state.counters["particles"] = in_play;
+  // Touching pairs in the last step, for reading the contact pass per pair.
+  int touching = 0;
+  for (const int i : b._slots_in_play)
+    touching += b._contact_scratch.touches[static_cast<std::size_t>(i)];
+  state.counters["touching_pairs"] = touching / 2;
   state.counters["ns_per_particle"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * in_play,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -259,7 +264,7 @@ BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquareHash)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MembershipLists)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flow)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contacts)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Walls)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WinCheck)->Arg(1500)->Unit(benchmark::kMicrosecond);

@@ -143,8 +143,9 @@ struct ContactScratch {
   // Touching pairs of one batch in the order the contacts happen and their waves; then the
   // same pairs in the order they are resolved, each wave rounded up to four with filler pairs,
   // and their geometry (one array per field, four pairs at a time).
-  std::vector<std::int32_t> pair_a, pair_b;
+  std::vector<std::int32_t> pair_b;  // the second particle; the first is its run's
   std::vector<std::int32_t> pair_wave, wave_start;
+  std::vector<std::int32_t> run_slot, run_end;  // runs of pairs that share their first particle
   std::vector<std::int32_t> order_a, order_b;
   std::vector<float> nx, ny, ma, mb, M, fax, fay, fbx, fby;
 

@@ -19,6 +19,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#endif
 
 #include "game/rotating_pipes.h"
 
@@ -45,32 +48,64 @@ Mask4 LoadMask4(const std::int32_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-void StoreMask4(std::int32_t* p, Mask4 v) { std::memcpy(p, &v, sizeof v); }
 
-// Where each of four lanes goes when the set lanes of a 4-bit mask are appended in lane order:
-// a set lane to its rank among the set lanes, a clear lane to the first place after them
-// (written, but not counted, and overwritten by the next append).
-struct TakenLanes {
-  std::array<std::size_t, 4> place;
-  int count;
-};
-constexpr std::array<TakenLanes, 16> MakeTakenLanes() {
-  std::array<TakenLanes, 16> table{};
+// Appending the set lanes of a 4-bit mask in lane order. Four values are written whatever the
+// count; the ones past it are overwritten by the next append.
+#if defined(__SSSE3__)
+// Byte shuffles that move the set lanes to the front, in lane order.
+constexpr std::array<std::array<std::int8_t, 16>, 16> MakeLaneShuffles() {
+  std::array<std::array<std::int8_t, 16>, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    int to = 0;
+    for (int l = 0; l < 4; ++l) {
+      if (((m >> l) & 1) == 0) continue;
+      for (int b = 0; b < 4; ++b)
+        table[static_cast<std::size_t>(m)][static_cast<std::size_t>(4 * to + b)] =
+            static_cast<std::int8_t>(4 * l + b);
+      ++to;
+    }
+    for (int b = 4 * to; b < 16; ++b)
+      table[static_cast<std::size_t>(m)][static_cast<std::size_t>(b)] = -1;
+  }
+  return table;
+}
+alignas(16) constexpr std::array<std::array<std::int8_t, 16>, 16> kLaneShuffles =
+    MakeLaneShuffles();
+
+void AppendTaken(std::int32_t* out, Mask4 values, int take) {
+  __m128i shuffle;
+  std::memcpy(&shuffle, kLaneShuffles[static_cast<std::size_t>(take)].data(), sizeof shuffle);
+  const __m128i packed = _mm_shuffle_epi8(reinterpret_cast<__m128i>(values), shuffle);
+  std::memcpy(out, &packed, sizeof packed);
+}
+#else
+// Where each lane goes: a set lane to its rank among the set lanes, a clear lane to the first
+// place after them.
+constexpr std::array<std::array<std::size_t, 4>, 16> MakeLanePlaces() {
+  std::array<std::array<std::size_t, 4>, 16> table{};
   for (int m = 0; m < 16; ++m) {
     int count = 0;
     for (int l = 0; l < 4; ++l) count += (m >> l) & 1;
     int rank = 0;
     for (int l = 0; l < 4; ++l) {
       const bool set = ((m >> l) & 1) != 0;
-      table[static_cast<std::size_t>(m)].place[static_cast<std::size_t>(l)] =
+      table[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] =
           static_cast<std::size_t>(set ? rank : count);
       rank += set ? 1 : 0;
     }
-    table[static_cast<std::size_t>(m)].count = count;
   }
   return table;
 }
-constexpr std::array<TakenLanes, 16> kTakenLanes = MakeTakenLanes();
+constexpr std::array<std::array<std::size_t, 4>, 16> kLanePlaces = MakeLanePlaces();
+
+void AppendTaken(std::int32_t* out, Mask4 values, int take) {
+  const std::array<std::size_t, 4>& to = kLanePlaces[static_cast<std::size_t>(take)];
+  out[to[0]] = values[0];
+  out[to[1]] = values[1];
+  out[to[2]] = values[2];
+  out[to[3]] = values[3];
+}
+#endif
 
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
@@ -127,12 +162,14 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   square_start.assign(q + 1, 0);
   square_count.assign(q, 0);
   square_stamp.assign(q, 0);
-  used_squares.assign(q, 0);
+  used_squares.assign(q + 1, 0);  // room for the listing that the next square overwrites
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
-  for (auto* v : {&pair_a, &pair_b, &pair_wave}) v->assign(pairs, 0);
-  wave_start.assign(pairs + 2, 0);
+  for (auto* v : {&pair_b, &pair_wave}) v->assign(pairs, 0);
+  wave_start.assign(pairs + 3, 0);
+  // A batch's runs: at most one per particle.
+  for (auto* v : {&run_slot, &run_end}) v->assign(n, 0);
   // In resolve order every wave may gain up to three filler pairs.
   for (auto* v : {&order_a, &order_b}) v->assign(4 * pairs, 0);
   for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
@@ -142,7 +179,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   ContactScratch& s = _contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   const int height = _squares_height;
-  const int squares = _squares_width * _squares_height;
+  const int last_column = _squares_width - 1;
+  const int last_row = _squares_height - 1;
   const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
 
   // Compact copies of what the pass reads and writes, and the squares the particles are in.
@@ -151,84 +189,119 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
     s.stamp = 0;
   }
-  ++s.stamp;
+  const std::int32_t stamp = ++s.stamp;
+  // Raw pointers and a local stamp: through the vectors the compiler would reload every array
+  // and the stamp after each store.
+  std::int32_t* const slot_stamp = s.slot_stamp.data();
+  std::int32_t* const square_stamp = s.square_stamp.data();
+  std::int32_t* const used_squares = s.used_squares.data();
+  std::int32_t* const square_count = s.square_count.data();
+  std::int32_t* const square_start = s.square_start.data();
+  float* const px = s.x.data();
+  float* const py = s.y.data();
+  float* const pradius = s.radius.data();
+  float* const pplace = s.place.data();
+  float* const pmotion = s.motion.data();
+  std::int32_t* const pcode = s.code.data();
+  std::int32_t* const pkind = s.kind.data();
+  std::int32_t* const ptouches = s.touches.data();
+  std::int32_t* const pcolumn = s.column.data();
+  std::int32_t* const prow = s.row.data();
   int used = 0;
+  int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const Ball& b = _balls[k];
-    s.slot_stamp[k] = s.stamp;
-    s.x[k] = b._position.x;
-    s.y[k] = b._position.y;
+    slot_stamp[k] = stamp;
+    px[k] = b._position.x;
+    py[k] = b._position.y;
     if (!b._enabled) {
-      s.radius[k] = -1.0f;
+      pradius[k] = -1.0f;
       continue;
     }
-    s.radius[k] = b._radius;
-    s.place[4 * k] = b._position.x;
-    s.place[4 * k + 1] = b._position.y;
-    s.place[4 * k + 2] = b._radius;
-    s.code[k] = ContactCode(b._grid, b._position_z >= h);
-    s.motion[4 * k] = b._velocity.x;
-    s.motion[4 * k + 1] = b._velocity.y;
-    s.motion[4 * k + 2] = b._force.x;
-    s.motion[4 * k + 3] = b._force.y;
-    s.kind[k] = b._ball_type;
-    s.touches[k] = 0;
+    pradius[k] = b._radius;
+    pplace[4 * k] = b._position.x;
+    pplace[4 * k + 1] = b._position.y;
+    pplace[4 * k + 2] = b._radius;
+    pcode[k] = ContactCode(b._grid, b._position_z >= h);
+    pmotion[4 * k] = b._velocity.x;
+    pmotion[4 * k + 1] = b._velocity.y;
+    pmotion[4 * k + 2] = b._force.x;
+    pmotion[4 * k + 3] = b._force.y;
+    pkind[k] = b._ball_type;
+    ptouches[k] = 0;
     const int c = Square_i(b._position.x), r = Square_j(b._position.y);
-    s.column[k] = c;
-    s.row[k] = r;
+    pcolumn[k] = c;
+    prow[k] = r;
+    column_low = std::min(column_low, c);
+    column_high = std::max(column_high, c);
+    row_low = std::min(row_low, r);
+    row_high = std::max(row_high, r);
     const std::size_t q = static_cast<std::size_t>(c * height + r);
-    if (s.square_stamp[q] != s.stamp) {
-      s.square_stamp[q] = s.stamp;
-      s.used_squares[static_cast<std::size_t>(used++)] = static_cast<std::int32_t>(q);
-    }
+    // Listed the first time a particle is seen in it (branch-free: a second listing is
+    // overwritten by the next square).
+    used_squares[static_cast<std::size_t>(used)] = static_cast<std::int32_t>(q);
+    used += square_stamp[q] != stamp ? 1 : 0;
+    square_stamp[q] = stamp;
   }
 
   // Only squares around particles in play can hold partners; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
   int total = 0;
   for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
     const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
     const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
-    s.square_count[q] = kept;
+    square_count[q] = kept;
     total += kept;
   }
+  // Starts are needed only inside the box of used squares grown by a square each way (and one
+  // row more on top: a run ends at the start of the square above it); every square outside the
+  // box is empty and never read.
   total = 0;
-  for (int q = 0; q < squares; ++q) {
-    s.square_start[static_cast<std::size_t>(q)] = total;
-    total += s.square_count[static_cast<std::size_t>(q)];
+  const int c_first = std::max(column_low - 1, 0), c_last = std::min(column_high + 1, last_column);
+  const int r_first = std::max(row_low - 1, 0), r_last = std::min(row_high + 1, last_row);
+  for (int c = c_first; c <= c_last; ++c) {
+    for (int r = r_first; r <= r_last; ++r) {
+      const std::size_t q = static_cast<std::size_t>(c * height + r);
+      square_start[q] = total;
+      total += square_count[q];
+    }
+    // The end of the column's last run.
+    square_start[static_cast<std::size_t>(c * height + r_last + 1)] = total;
   }
-  s.square_start[static_cast<std::size_t>(squares)] = total;
+  std::int32_t* const entry_slot = s.entry_slot.data();
+  float* const entry_x = s.entry_x.data();
+  float* const entry_y = s.entry_y.data();
+  float* const entry_radius = s.entry_radius.data();
+  std::int32_t* const entry_code = s.entry_code.data();
   for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(s.used_squares[static_cast<std::size_t>(u)]);
+    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
     const Square& square = _squares[q];
-    std::size_t e = static_cast<std::size_t>(s.square_start[q]);
-    for (int m = 0; m < s.square_count[q]; ++m, ++e) {
+    std::size_t e = static_cast<std::size_t>(square_start[q]);
+    for (int m = 0; m < square_count[q]; ++m, ++e) {
       const int j = square._balls[static_cast<std::size_t>(m)];
-      s.entry_slot[e] = j;
+      entry_slot[e] = j;
       // Only slots copied above are in play; any other entry is a free slot.
-      if (j >= 0 && j < MAX_BALLS && s.slot_stamp[static_cast<std::size_t>(j)] == s.stamp) {
+      if (j >= 0 && j < MAX_BALLS && slot_stamp[static_cast<std::size_t>(j)] == stamp) {
         const std::size_t jk = static_cast<std::size_t>(j);
-        s.entry_x[e] = s.x[jk];
-        s.entry_y[e] = s.y[jk];
-        s.entry_radius[e] = s.radius[jk];
-        s.entry_code[e] = s.code[jk];
+        entry_x[e] = px[jk];
+        entry_y[e] = py[jk];
+        entry_radius[e] = pradius[jk];
+        entry_code[e] = pcode[jk];
       } else {
-        s.entry_radius[e] = -1.0f;  // a free slot: never touches
+        entry_radius[e] = -1.0f;  // a free slot: never touches
       }
     }
-    s.square_count[q] = 0;  // every square counts as empty again for the next step
+    square_count[q] = 0;  // every square counts as empty again for the next step
   }
 
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
 
-  // Resolves the first `pairs` listed pairs. (The count is a parameter, not a captured
-  // variable: the test loop's counter must live in a register.)
-  auto resolve = [&](const int pairs) {
+  // Resolves the first `pairs` listed pairs, which make up the first `runs` runs. (The counts
+  // are parameters, not captured variables: the test loop's counters must live in registers.)
+  auto resolve = [&](const int pairs, const int runs) {
     if (pairs == 0) return;
     // Raw pointers: the compiler need not reload the arrays after every store.
     float* const nx_ = s.nx.data();
@@ -243,7 +316,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     float* const motion_ = s.motion.data();
     const float* const place_ = s.place.data();
     std::int32_t* const touches_ = s.touches.data();
-    std::int32_t* const pair_a_ = s.pair_a.data();
     std::int32_t* const pair_b_ = s.pair_b.data();
     std::int32_t* const order_a_ = s.order_a.data();
     std::int32_t* const order_b_ = s.order_b.data();
@@ -251,39 +323,55 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::int32_t* const pair_wave_ = s.pair_wave.data();
     std::int32_t* const wave_start_ = s.wave_start.data();
     std::int32_t* const kind_ = s.kind.data();
+    const std::int32_t* const run_slot_ = s.run_slot.data();
+    const std::int32_t* const run_end_ = s.run_end.data();
     const std::int32_t filler = s.filler;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
     // it. Pairs of one wave share no particle, so they can be resolved four at a time while
     // each particle still meets its contacts in their order.
+    // The pairs come in runs that share their first particle (one run per particle, in slot
+    // order), whose wave and count stay in registers through the run; its partners are all
+    // different. `wave_start_` counts each wave's pairs on the way, one place up.
     int waves = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      const int w = std::max(wave_[a], wave_[b]) + 1;
-      wave_[a] = wave_[b] = w;
-      pair_wave_[static_cast<std::size_t>(p)] = w;
+    int next = 0;
+    for (int run = 0; run < runs; ++run) {
+      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
+      const int end = run_end_[static_cast<std::size_t>(run)];
+      int w = wave_[a];
+      touches_[a] += end - next;
+      for (; next < end; ++next) {
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(next)]);
+        w = std::max(w, wave_[b]) + 1;
+        wave_[b] = w;
+        pair_wave_[static_cast<std::size_t>(next)] = w;
+        ++touches_[b];
+        ++wave_start_[static_cast<std::size_t>(w + 1)];
+      }
+      wave_[a] = w;
       waves = std::max(waves, w);
-      ++touches_[a];
-      ++touches_[b];
     }
     // Each wave's pairs in their order, the wave rounded up to four with filler pairs.
-    std::fill(wave_start_, wave_start_ + waves + 2, 0);
-    for (int p = 0; p < pairs; ++p) {
-      ++wave_start_[static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)] + 1)];
-    }
     for (int w = 1; w <= waves + 1; ++w) {
       const std::size_t at = static_cast<std::size_t>(w);
       wave_start_[at] = wave_start_[at - 1] + ((wave_start_[at] + 3) & ~3);
     }
     const int padded = wave_start_[static_cast<std::size_t>(waves + 1)];
-    std::fill(order_a_, order_a_ + padded, filler);
-    std::fill(order_b_, order_b_ + padded, filler);
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
-      const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
-      order_a_[at] = pair_a_[static_cast<std::size_t>(p)];
-      order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
+    // Every wave has pairs, so its filler pairs can only be in its last four places.
+    const Mask4 fillers = {filler, filler, filler, filler};
+    for (int w = 1; w <= waves; ++w) {
+      const std::size_t last_four = static_cast<std::size_t>(wave_start_[w + 1] - 4);
+      std::memcpy(&order_a_[last_four], &fillers, sizeof fillers);
+      std::memcpy(&order_b_[last_four], &fillers, sizeof fillers);
+    }
+    for (int run = 0, p = 0; run < runs; ++run) {
+      const std::int32_t a = run_slot_[static_cast<std::size_t>(run)];
+      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
+        const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
+        const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
+        order_a_[at] = a;
+        order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
+      }
     }
 
     // Geometry, four pairs at a time, in resolve order.
@@ -346,18 +434,25 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       Store4(b3, fyb);
     }
 
+    // The counts start from zero for the next batch (the placing above moved each wave's
+    // start onto the next wave's, and the filler pairs sit between the last pair and there).
+    std::fill(wave_start_, wave_start_ + waves + 2, 0);
+
     // Changes of kind read and write only kinds (and draw from the game's random generator
     // for plain water), so they follow in the contacts' own order.
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      wave_[a] = wave_[b] = 0;
-      if (kind_[a] == kind_[b]) continue;
-      Ball& ba = _balls[a];
-      Ball& bb = _balls[b];
-      ChangeKindsOnContact(ba, bb);
-      kind_[a] = ba._ball_type;
-      kind_[b] = bb._ball_type;
+    for (int run = 0, p = 0; run < runs; ++run) {
+      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
+      wave_[a] = 0;
+      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
+        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
+        wave_[b] = 0;
+        if (kind_[a] == kind_[b]) continue;
+        Ball& ba = _balls[a];
+        Ball& bb = _balls[b];
+        ChangeKindsOnContact(ba, bb);
+        kind_[a] = ba._ball_type;
+        kind_[b] = bb._ball_type;
+      }
     }
   };
 
@@ -370,24 +465,26 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float* const radius_ = s.radius.data();
   const std::int32_t* const entry_slot_ = s.entry_slot.data();
   const std::int32_t* const entry_code_ = s.entry_code.data();
-  std::int32_t* const pair_a_ = s.pair_a.data();
   std::int32_t* const pair_b_ = s.pair_b.data();
   const std::int32_t* const code_ = s.code.data();
   const std::int32_t* const column_ = s.column.data();
   const std::int32_t* const row_ = s.row.data();
   const std::int32_t* const square_start_ = s.square_start.data();
   const Mask4 lanes = {0, 1, 2, 3};
+  std::int32_t* const run_slot_ = s.run_slot.data();
+  std::int32_t* const run_end_ = s.run_end.data();
   int pairs = 0;
+  int runs = 0;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     const float ra = radius_[k];
     if (ra < 0) continue;
+    const int run_begin = pairs;
     const float xi = x_[k], yi = y_[k];
     const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
     const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
     const std::int32_t code = code_[k];
     const Mask4 code4 = Mask4{code, code, code, code};
-    const Mask4 i4 = Mask4{i, i, i, i};
     const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
     const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
     // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
@@ -413,33 +510,33 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
         // Appended without branches: which lanes touch changes from step to step, and a
         // mispredicted branch costs more than four stores.
         const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        const TakenLanes& to = kTakenLanes[static_cast<std::size_t>(take)];
         const std::size_t at = static_cast<std::size_t>(pairs);
-        StoreMask4(&pair_a_[at], i4);
-        pair_b_[at + to.place[0]] = entry_slot_[ek];
-        pair_b_[at + to.place[1]] = entry_slot_[ek + 1];
-        pair_b_[at + to.place[2]] = entry_slot_[ek + 2];
-        pair_b_[at + to.place[3]] = entry_slot_[ek + 3];
-        pairs += to.count;
+        AppendTaken(&pair_b_[at], slots, take);
+        pairs += __builtin_popcount(static_cast<unsigned>(take));
       }
     }
+    // Every particle's run is written; only one that has pairs is kept.
+    run_slot_[static_cast<std::size_t>(runs)] = i;
+    run_end_[static_cast<std::size_t>(runs)] = pairs;
+    runs += pairs > run_begin ? 1 : 0;
     if (pairs >= kPairBatch) {
-      resolve(pairs);
+      resolve(pairs, runs);
       pairs = 0;
+      runs = 0;
     }
   }
-  resolve(pairs);
+  resolve(pairs, runs);
 
+  // Back into the particles (without a branch on whether each one touched: about half do).
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     Ball& b = _balls[k];
     if (!b._enabled) continue;
-    b._velocity = {s.motion[4 * k], s.motion[4 * k + 1]};
-    b._force = {s.motion[4 * k + 2], s.motion[4 * k + 3]};
-    if (s.touches[k] > 0) {
-      b._outside_force += s.touches[k];
-      b._last_particle_collision_frame = _frame;
-    }
+    b._velocity = {pmotion[4 * k], pmotion[4 * k + 1]};
+    b._force = {pmotion[4 * k + 2], pmotion[4 * k + 3]};
+    const std::int32_t touches = ptouches[k];
+    b._outside_force += touches;
+    b._last_particle_collision_frame = touches > 0 ? _frame : b._last_particle_collision_frame;
   }
 }
 

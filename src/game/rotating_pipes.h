@@ -13,6 +13,7 @@
 //   level_win.cpp   the win check, the win routine, the interstitial rule, retry
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -251,10 +252,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // floor(u) >= 0 and floor(u) >= last, and in between truncation is the floor.
   static int SquareIndex(float v, float half_extent, int count) {
     const float u = SQUARE_SIZE_R * (half_extent + v);
-    if (!(u >= 0.0f)) return 0;
+    // Clamped without branches: below 0 and NaN give square 0 (max keeps its first argument
+    // when the comparison fails), from the last square on the last one.
     const float last = static_cast<float>(count - 1);
-    if (u >= last) return count - 1;
-    return static_cast<int>(u);
+    return static_cast<int>(std::min(std::max(0.0f, u), last));
   }
   int Square_i(float x) const { return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width); }
   int Square_j(float y) const { return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height); }

@@ -1,6 +1,7 @@
 // Tests of the particle pool, the square hash, the per-step reset and the pipe membership lists.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log.h"
 #include "game/board_fixture.h"
@@ -142,9 +143,22 @@ TEST_F(ParticleHashTest, SquareIndexesFloorAndClampToTheHashedArea) {
     int column, row;
   };
   const Case cases[] = {
-      {-10, 0, 6},      {-9.99f, 0, 6}, {-9.5f, 1, 7},    {-10.5f, 0, 5},
-      {9.99f, 49, 56},  {100, 50, 62},  {-100, 0, 0},     {0, 25, 31},
-      {-0.01f, 24, 31}, {-12.5f, 0, 0}, {12.49f, 50, 62}, {12.0f, 50, 61},
+      {-10, 0, 6},
+      {-9.99f, 0, 6},
+      {-9.5f, 1, 7},
+      {-10.5f, 0, 5},
+      {9.99f, 49, 56},
+      {100, 50, 62},
+      {-100, 0, 0},
+      {0, 25, 31},
+      {-0.01f, 24, 31},
+      {-12.5f, 0, 0},
+      {12.49f, 50, 62},
+      {12.0f, 50, 61},
+      // Values no particle should have still land on a border square.
+      {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+      {std::numeric_limits<float>::infinity(), 50, 62},
+      {-std::numeric_limits<float>::infinity(), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);
