@@ -53,7 +53,7 @@ constexpr int kBatchRoom = kPairBatch + kMostCandidates + 8;
 // alone (aquaturn_bench BM_ContactsThreads).
 constexpr int kBlockParticles = 64;
 constexpr int kBlocksPerThread = 2;
-constexpr int kGeometryGrain = 256;
+constexpr int kGeometryGrain = 1 << 30;
 
 Float4 Load4(const float* p) {
   Float4 v;
@@ -591,8 +591,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     }
     // Blocks of the remaining particles tested at once, then resolved in their order. A block
     // that fills its batch stops early, and the blocks after it are tested again from there.
+    const int round_start = start;
     auto block_begin = [&](int b) {
-      return start + static_cast<int>(static_cast<long long>(remaining) * b / blocks);
+      return round_start + static_cast<int>(static_cast<long long>(remaining) * b / blocks);
     };
     engine::ForRanges(threads, blocks, 1, [&](const int first, const int last) {
       for (int b = first; b < last; ++b) {
