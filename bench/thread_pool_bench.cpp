@@ -23,10 +23,7 @@ void BM_PoolLoop(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sink.load());
 }
-BENCHMARK(BM_PoolLoop)
-    ->ArgsProduct({{1, 2, 4}, {8}})
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolLoop)->ArgsProduct({{1, 2, 4}, {8}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace aquaturn

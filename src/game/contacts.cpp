@@ -18,6 +18,7 @@
 // of kind stay on the step's thread.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -49,11 +50,12 @@ constexpr int kBatchRoom = kPairBatch + kMostCandidates + 8;
 
 // With threads: the least particles in a block of candidate tests, the most blocks per thread
 // (a few more blocks than threads keep every thread busy when one is held up), and the least
-// pairs in a range of the geometry. Below two blocks' worth the tests run on the step's thread
-// alone (aquaturn_bench BM_ContactsThreads).
+// pairs in a range of the geometry (a pair's geometry costs less than moving its results to
+// the resolving core, so only long batches split it). Below two blocks' worth the tests run on
+// the step's thread alone (aquaturn_bench BM_ContactsThreads, BM_FixedStepThreads).
 constexpr int kBlockParticles = 64;
 constexpr int kBlocksPerThread = 2;
-constexpr int kGeometryGrain = 1 << 30;
+constexpr int kGeometryGrain = 1024;
 
 Float4 Load4(const float* p) {
   Float4 v;
@@ -124,6 +126,10 @@ void AppendTaken(std::int32_t* out, Mask4 values, int take) {
   out[to[3]] = values[3];
 }
 #endif
+
+// True on the thread that runs the step while it hands blocks of candidate tests to the other
+// threads: only it resolves.
+thread_local bool t_step_thread = false;
 
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
@@ -577,6 +583,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const int most_blocks =
       threads ? std::min(s.regions, ContactScratch::RegionsFor(threads->threads())) : 1;
   std::array<Listed, ContactScratch::kMostRegions> listed;
+  // Whether each block has been tested (set by the thread that tested it).
+  std::array<std::atomic<bool>, ContactScratch::kMostRegions> block_ready;
   int start = 0;
   while (start < count) {
     const int remaining = count - start;
@@ -589,25 +597,39 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       start = l.stop;
       continue;
     }
-    // Blocks of the remaining particles tested at once, then resolved in their order. A block
-    // that fills its batch stops early, and the blocks after it are tested again from there.
+    // Blocks of the remaining particles tested at once and resolved in their order, on this
+    // thread alone: between its own blocks it resolves those that are ready, so the resolve
+    // runs while the other threads still test. A block that fills its batch stops early, and
+    // the blocks after it are tested again from there.
     const int round_start = start;
     auto block_begin = [&](int b) {
       return round_start + static_cast<int>(static_cast<long long>(remaining) * b / blocks);
     };
+    int resolved = 0;  // blocks resolved, in order
+    bool cut = false;  // a resolved block stopped early: the round ends there
+    auto resolve_ready = [&] {
+      while (!cut && resolved < blocks &&
+             block_ready[static_cast<std::size_t>(resolved)].load(std::memory_order_acquire)) {
+        const int b = resolved++;
+        const Listed& l = listed[static_cast<std::size_t>(b)];
+        resolve(pairs_of(b), runs_of(s.run_slot, b), runs_of(s.run_end, b), l.pairs, l.runs);
+        start = l.stop;
+        cut = l.stop < block_begin(b + 1);
+      }
+    };
+    for (int b = 0; b < blocks; ++b)
+      block_ready[static_cast<std::size_t>(b)].store(false, std::memory_order_relaxed);
+    t_step_thread = true;
     engine::ForRanges(threads, blocks, 1, [&](const int first, const int last) {
       for (int b = first; b < last; ++b) {
         listed[static_cast<std::size_t>(b)] = test(block_begin(b), block_begin(b + 1), pairs_of(b),
                                                    runs_of(s.run_slot, b), runs_of(s.run_end, b));
+        block_ready[static_cast<std::size_t>(b)].store(true, std::memory_order_release);
       }
+      if (t_step_thread) resolve_ready();
     });
-    for (int b = 0; b < blocks; ++b) {
-      const Listed& l = listed[static_cast<std::size_t>(b)];
-      resolve(pairs_of(b), runs_of(s.run_slot, b), runs_of(s.run_end, b), l.pairs, l.runs);
-      const int block_end = block_begin(b + 1);
-      start = l.stop;
-      if (l.stop < block_end) break;
-    }
+    t_step_thread = false;
+    resolve_ready();  // every block is ready now
   }
 
   // Back into the particles (without a branch on whether each one touched: about half do).

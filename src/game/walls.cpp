@@ -311,9 +311,11 @@ constexpr std::uint8_t kNoteKeepsNormal = 2;  // a contact whose normal is the l
 constexpr std::uint8_t kNoteNoPiece = 4;      // "Null object": no piece in the particle's cell
 constexpr std::uint8_t kNoteMaskError = 8;    // "Error pipe"
 
-// Particles per range: below two ranges' worth the pass runs on one thread, where the pool's
-// hand-over would cost more than the other threads win (aquaturn_bench BM_FixedStepThreads).
-constexpr int kWallGrain = 128;
+// Particles per range: below two ranges' worth the pass runs on one thread. A particle's walls
+// cost about 20 ns, less than moving its record to another core and back: measured with
+// BM_FixedStepThreads, the step at 1000 and 1500 particles was slower with the walls in ranges
+// of 128 than with them on one thread, so up to the pool's 1500 they stay there.
+constexpr int kWallGrain = 1024;
 
 // The most of two range results, kept with compare-and-swap.
 void KeepMost(std::atomic<int>& most, int value) {
