@@ -53,7 +53,7 @@ constexpr int kBatchRoom = kPairBatch + kMostCandidates + 8;
 // pairs in a range of the geometry (a pair's geometry costs less than moving its results to
 // the resolving core, so only long batches split it). Below two blocks' worth the tests run on
 // the step's thread alone (aquaturn_bench BM_ContactsThreads, BM_FixedStepThreads).
-constexpr int kBlockParticles = 128;
+constexpr int kBlockParticles = 256;
 constexpr int kBlocksPerThread = 2;
 constexpr int kGeometryGrain = 1024;
 
