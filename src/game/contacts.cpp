@@ -13,9 +13,10 @@
 //
 // With the front end's threads the candidate tests of blocks of particles run at once, each
 // block into lists of its own, and the lists are resolved one after another in the particles'
-// order, so the result is the same to the bit; the geometry of the pairs, which depends on
-// positions and radii alone, runs in ranges too. The waves, the resolve itself and the changes
-// of kind stay on the step's thread.
+// order, so the result is the same to the bit; the step's thread resolves the blocks already
+// tested while the others still test. The geometry of the pairs of a long batch, which depends
+// on positions and radii alone, runs in ranges too. The waves, the resolve itself and the
+// changes of kind stay on the step's thread.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -333,10 +334,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
 
-  // Resolves the first `pairs` listed pairs, which make up the first `runs` runs. (The counts
-  // are parameters, not captured variables: the test loop's counters must live in registers.)
   engine::ParallelFor* const threads = StepThreads();
 
+  // Resolves the first `pairs` pairs of a list, which make up its first `runs` runs. (The counts
+  // are parameters, not captured variables: the test loop's counters must live in registers.)
   auto resolve = [&](const std::int32_t* const pair_b_, const std::int32_t* const run_slot_,
                      const std::int32_t* const run_end_, const int pairs, const int runs) {
     if (pairs == 0) return;
