@@ -10,6 +10,10 @@
 // BM_FixedStepScattered is the same water in slots spread over the whole pool, as after minutes
 // of play, when particles have come and gone and the pool hands out free slots anywhere.
 //
+// BM_FixedStepThreads/N/T is the step with its loops on T threads (the benchmark's own and
+// T - 1 workers of the front ends' pool), timed on the wall clock; BM_WallsThreads and
+// BM_ContactsThreads are those passes alone. Pin them to T cores (taskset -c 8-11).
+//
 // BM_Floor is the least any contact search on this water can do: rebuild a square hash and
 // test the distance of every candidate pair in the 3 x 3 squares around each particle, once
 // per unordered pair, resolving nothing. Read the step and the contact pass as ratios to it.
@@ -32,7 +36,8 @@ namespace {
 class FullBoard {
  public:
   // `spread`: particles take every spread-th slot of the pool, the others stay free.
-  explicit FullBoard(int particles, int spread = 1) {
+  // `threads`: the step's loops on that many threads (1: on this one alone).
+  explicit FullBoard(int particles, int spread = 1, int threads = 1) {
     GameDataResult loaded =
         LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                       std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
@@ -51,7 +56,9 @@ class FullBoard {
     data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
     // The game's capacities, but bowls that never fill, so the level stays in play.
     data.tuning._pipe_type_ball_count[1] = 120;
-    game_ = HeadlessGame::Create(data, {});
+    HeadlessGame::Options options;
+    options.threads = threads;
+    game_ = HeadlessGame::Create(data, options);
     game_->Start();
     RotatingPipes& b = board();
     engine::Random::InitState(7);
@@ -99,8 +106,10 @@ class FullBoard {
 template <class Pass>
 // `restore_every`: passes between two restores of the snapshot (0: never, for a pass that leaves
 // the water as it found it; a restore costs a whole step, which would swamp a cheap pass).
-void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_every = 50) {
-  FullBoard full(static_cast<int>(state.range(0)), spread);
+// `threads`: the step's loops on that many threads.
+void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_every = 50,
+             int threads = 1) {
+  FullBoard full(static_cast<int>(state.range(0)), spread, threads);
   if (!full.error().empty()) {
     state.SkipWithError(full.error().c_str());
     return;
@@ -135,6 +144,17 @@ void BM_FixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
+// Args: particles, threads.
+void BM_FixedStepThreads(benchmark::State& state) {
+  RunPass(
+      state, [](RotatingPipes& b, float dt) { b.PhysicsUpdate(dt); }, 1, 50,
+      static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_FixedStepThreads)
+    ->ArgsProduct({{250, 500, 1000, 1500}, {2, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_FixedStepScattered(benchmark::State& state) {
   RunPass(
       state, [](RotatingPipes& b, float dt) { b.PhysicsUpdate(dt); }, 6);
@@ -161,6 +181,16 @@ void BM_Motion(benchmark::State& state) {
 }
 void BM_Walls(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BallToPipeCollision(dt); });
+}
+void BM_WallsThreads(benchmark::State& state) {
+  RunPass(
+      state, [](RotatingPipes& b, float dt) { b.BallToPipeCollision(dt); }, 1, 50,
+      static_cast<int>(state.range(1)));
+}
+void BM_ContactsThreads(benchmark::State& state) {
+  RunPass(
+      state, [](RotatingPipes& b, float dt) { b.BallToBallCollision(dt); }, 1, 50,
+      static_cast<int>(state.range(1)));
 }
 void BM_WinCheck(benchmark::State& state) {
   RunPass(
@@ -244,6 +274,14 @@ BENCHMARK(BM_Contacts)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark
 BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Walls)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WinCheck)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallsThreads)
+    ->ArgsProduct({{250, 500, 1500}, {1, 2, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactsThreads)
+    ->ArgsProduct({{250, 500, 1500}, {1, 2, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace aquaturn

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/game_object.h"
+#include "engine/parallel_for.h"
 #include "engine/render_list.h"
 
 namespace engine {
@@ -27,6 +28,12 @@ class Scene {
   RenderList& render_list() { return render_list_; }
   const RenderList& render_list() const { return render_list_; }
 
+  // The front end's threads for loops the game spreads over cores; nullptr (the default): every
+  // loop runs on the caller's thread. The front end owns the hook and keeps it alive while the
+  // scene runs.
+  ParallelFor* parallel_for() const { return parallel_for_; }
+  void SetParallelFor(ParallelFor* hook) { parallel_for_ = hook; }
+
   void FixedUpdate();
   void Update();
   void ApplicationPause(bool paused);
@@ -39,6 +46,7 @@ class Scene {
 
   std::unique_ptr<GameObject> root_;
   RenderList render_list_;
+  ParallelFor* parallel_for_ = nullptr;
   bool started_ = false;
 };
 

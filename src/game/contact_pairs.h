@@ -143,13 +143,22 @@ struct ContactScratch {
   // Touching pairs of one batch in the order the contacts happen and their waves; then the
   // same pairs in the order they are resolved, each wave rounded up to four with filler pairs,
   // and their geometry (one array per field, four pairs at a time).
+  // With threads each block of candidate tests lists its pairs and runs in a region of its own:
+  // region r starts at r x pair_stride in pair_b and at r x run_stride in run_slot and run_end.
   std::vector<std::int32_t> pair_b;  // the second particle; the first is its run's
   std::vector<std::int32_t> pair_wave, wave_start;
   std::vector<std::int32_t> run_slot, run_end;  // runs of pairs that share their first particle
   std::vector<std::int32_t> order_a, order_b;
   std::vector<float> nx, ny, ma, mb, M, fax, fay, fbx, fby;
 
-  void Allocate(int max_balls, int squares);
+  int regions = 1;
+  int pair_stride = 0;
+  int run_stride = 0;
+  static constexpr int kMostRegions = 16;
+  // Regions worth having for a pool of `threads` threads.
+  static int RegionsFor(int threads);
+
+  void Allocate(int max_balls, int squares, int regions_wanted = 1);
 };
 
 }  // namespace aquaturn

@@ -10,8 +10,16 @@
 // out every pair's normal, masses and pushes (which depend only on positions and radii); then
 // it resolves each wave four pairs at a time, the same operations on each lane, on compact
 // per-particle records of the velocities and forces.
+//
+// With the front end's threads the candidate tests of blocks of particles run at once, each
+// block into lists of its own, and the lists are resolved one after another in the particles'
+// order, so the result is the same to the bit; the step's thread resolves the blocks already
+// tested while the others still test. The geometry of the pairs of a long batch, which depends
+// on positions and radii alone, runs in ranges too. The waves, the resolve itself and the
+// changes of kind stay on the step's thread.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -23,6 +31,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "engine/parallel_for.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -36,6 +45,18 @@ constexpr float kPushFull = 0.9f;
 // of its 3 x 3 squares.
 constexpr int kPairBatch = 4096;
 constexpr int kMostCandidates = 9 * Square::MAX_BALLS;
+// Room for the pairs of one batch: its pairs, what its last particle adds, and the four values
+// an append writes past the count.
+constexpr int kBatchRoom = kPairBatch + kMostCandidates + 8;
+
+// With threads: the least particles in a block of candidate tests, the most blocks per thread
+// (a few more blocks than threads keep every thread busy when one is held up), and the least
+// pairs in a range of the geometry (a pair's geometry costs less than moving its results to
+// the resolving core, so only long batches split it). Below two blocks' worth the tests run on
+// the step's thread alone (aquaturn_bench BM_ContactsThreads, BM_FixedStepThreads).
+constexpr int kBlockParticles = 256;
+constexpr int kBlocksPerThread = 2;
+constexpr int kGeometryGrain = 1024;
 
 Float4 Load4(const float* p) {
   Float4 v;
@@ -107,6 +128,10 @@ void AppendTaken(std::int32_t* out, Mask4 values, int take) {
 }
 #endif
 
+// True on the thread that runs the step while it hands blocks of candidate tests to the other
+// threads: only it resolves.
+thread_local bool t_step_thread = false;
+
 // One bit per lane that is set, lane 0 lowest.
 int LaneBits(Mask4 m) {
 #if defined(__SSE2__)
@@ -144,7 +169,11 @@ std::int32_t ContactCode(Grid g, bool in_bowl) {
 
 }  // namespace
 
-void ContactScratch::Allocate(int max_balls, int squares) {
+int ContactScratch::RegionsFor(int threads) {
+  return std::clamp(threads * kBlocksPerThread, 1, kMostRegions);
+}
+
+void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   const std::size_t n = static_cast<std::size_t>(max_balls);
   // One slot more than the pool: the filler slot, where the filler pairs' particles sit (at
   // the origin, of radius 1, so that their geometry stays finite).
@@ -166,10 +195,16 @@ void ContactScratch::Allocate(int max_balls, int squares) {
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
-  for (auto* v : {&pair_b, &pair_wave}) v->assign(pairs, 0);
+  pair_wave.assign(pairs, 0);
   wave_start.assign(pairs + 3, 0);
-  // A batch's runs: at most one per particle.
-  for (auto* v : {&run_slot, &run_end}) v->assign(n, 0);
+  // The lists of the candidate tests, one region per block: the pairs of a batch, and a run for
+  // each particle at most.
+  regions = std::clamp(regions_wanted, 1, kMostRegions);
+  pair_stride = kBatchRoom;
+  run_stride = max_balls;
+  const std::size_t r = static_cast<std::size_t>(regions);
+  pair_b.assign(r * static_cast<std::size_t>(kBatchRoom), 0);
+  for (auto* v : {&run_slot, &run_end}) v->assign(r * n, 0);
   // In resolve order every wave may gain up to three filler pairs.
   for (auto* v : {&order_a, &order_b}) v->assign(4 * pairs, 0);
   for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
@@ -299,9 +334,12 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
 
-  // Resolves the first `pairs` listed pairs, which make up the first `runs` runs. (The counts
+  engine::ParallelFor* const threads = StepThreads();
+
+  // Resolves the first `pairs` pairs of a list, which make up its first `runs` runs. (The counts
   // are parameters, not captured variables: the test loop's counters must live in registers.)
-  auto resolve = [&](const int pairs, const int runs) {
+  auto resolve = [&](const std::int32_t* const pair_b_, const std::int32_t* const run_slot_,
+                     const std::int32_t* const run_end_, const int pairs, const int runs) {
     if (pairs == 0) return;
     // Raw pointers: the compiler need not reload the arrays after every store.
     float* const nx_ = s.nx.data();
@@ -316,15 +354,12 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     float* const motion_ = s.motion.data();
     const float* const place_ = s.place.data();
     std::int32_t* const touches_ = s.touches.data();
-    std::int32_t* const pair_b_ = s.pair_b.data();
     std::int32_t* const order_a_ = s.order_a.data();
     std::int32_t* const order_b_ = s.order_b.data();
     std::int32_t* const wave_ = s.wave.data();
     std::int32_t* const pair_wave_ = s.pair_wave.data();
     std::int32_t* const wave_start_ = s.wave_start.data();
     std::int32_t* const kind_ = s.kind.data();
-    const std::int32_t* const run_slot_ = s.run_slot.data();
-    const std::int32_t* const run_end_ = s.run_end.data();
     const std::int32_t filler = s.filler;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
@@ -374,31 +409,34 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       }
     }
 
-    // Geometry, four pairs at a time, in resolve order.
-    for (int p = 0; p < padded; p += 4) {
-      const std::size_t at = static_cast<std::size_t>(p);
-      Float4 ax = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at])]);
-      Float4 ay = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 1])]);
-      Float4 ra = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 2])]);
-      Float4 pad_a = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 3])]);
-      Transpose4(ax, ay, ra, pad_a);
-      Float4 bx = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at])]);
-      Float4 by = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 1])]);
-      Float4 rb = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 2])]);
-      Float4 pad_b = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 3])]);
-      Transpose4(bx, by, rb, pad_b);
-      const PairGeometryOf<Float4> g =
-          ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
-      Store4(&nx_[at], g.nx);
-      Store4(&ny_[at], g.ny);
-      Store4(&ma_[at], g.ma);
-      Store4(&mb_[at], g.mb);
-      Store4(&M_[at], g.M);
-      Store4(&fax_[at], g.fax);
-      Store4(&fay_[at], g.fay);
-      Store4(&fbx_[at], g.fbx);
-      Store4(&fby_[at], g.fby);
-    }
+    // Geometry, four pairs at a time, in resolve order; each group of four alone, so ranges
+    // of groups run at once.
+    engine::ForRanges(threads, padded / 4, kGeometryGrain / 4, [&](const int begin, const int end) {
+      for (int p = 4 * begin; p < 4 * end; p += 4) {
+        const std::size_t at = static_cast<std::size_t>(p);
+        Float4 ax = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at])]);
+        Float4 ay = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 1])]);
+        Float4 ra = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 2])]);
+        Float4 pad_a = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 3])]);
+        Transpose4(ax, ay, ra, pad_a);
+        Float4 bx = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at])]);
+        Float4 by = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 1])]);
+        Float4 rb = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 2])]);
+        Float4 pad_b = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 3])]);
+        Transpose4(bx, by, rb, pad_b);
+        const PairGeometryOf<Float4> g =
+            ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
+        Store4(&nx_[at], g.nx);
+        Store4(&ny_[at], g.ny);
+        Store4(&ma_[at], g.ma);
+        Store4(&mb_[at], g.mb);
+        Store4(&M_[at], g.M);
+        Store4(&fax_[at], g.fax);
+        Store4(&fay_[at], g.fay);
+        Store4(&fbx_[at], g.fbx);
+        Store4(&fby_[at], g.fby);
+      }
+    });
 
     // Four pairs of one wave at a time: four distinct particles on each side (the filler
     // pairs all write the filler slot, which nothing reads).
@@ -456,76 +494,144 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     }
   };
 
-  // Raw pointers: the compiler need not reload the arrays after every store.
-  const float* const entry_x_ = s.entry_x.data();
-  const float* const entry_y_ = s.entry_y.data();
-  const float* const entry_radius_ = s.entry_radius.data();
-  const float* const x_ = s.x.data();
-  const float* const y_ = s.y.data();
-  const float* const radius_ = s.radius.data();
-  const std::int32_t* const entry_slot_ = s.entry_slot.data();
-  const std::int32_t* const entry_code_ = s.entry_code.data();
-  std::int32_t* const pair_b_ = s.pair_b.data();
-  const std::int32_t* const code_ = s.code.data();
-  const std::int32_t* const column_ = s.column.data();
-  const std::int32_t* const row_ = s.row.data();
-  const std::int32_t* const square_start_ = s.square_start.data();
-  const Mask4 lanes = {0, 1, 2, 3};
-  std::int32_t* const run_slot_ = s.run_slot.data();
-  std::int32_t* const run_end_ = s.run_end.data();
-  int pairs = 0;
-  int runs = 0;
-  for (const int i : _slots_in_play) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    const float ra = radius_[k];
-    if (ra < 0) continue;
-    const int run_begin = pairs;
-    const float xi = x_[k], yi = y_[k];
-    const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
-    const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
-    const std::int32_t code = code_[k];
-    const Mask4 code4 = Mask4{code, code, code, code};
-    const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column);
-    const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row);
-    // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
-    // the three squares of one column are one run of entries.
-    for (int c = c0; c <= c1; ++c) {
-      const int first = square_start_[static_cast<std::size_t>(c * height + r0)];
-      const int last = square_start_[static_cast<std::size_t>(c * height + r1 + 1)];
-      // Four entries at a time; lanes past the run are masked off (the entry arrays have room
-      // for a group that starts at the last entry).
-      for (int e = first; e < last; e += 4) {
-        const std::size_t ek = static_cast<std::size_t>(e);
-        const Float4 dx = Load4(&entry_x_[ek]) - xi4;
-        const Float4 dy = Load4(&entry_y_[ek]) - yi4;
-        const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
-        // The two channels of a two-pipe piece pass each other without touching, and water
-        // in a bowl lies above the water in its inlet.
-        const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
-        // (Layers differ, or the cell is the same and only the slot differs.)
-        const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
-        // Each pair once, from its lower slot.
-        const Mask4 slots = LoadMask4(&entry_slot_[ek]);
-        const Mask4 in_run = lanes < (last - e);
-        // Appended without branches: which lanes touch changes from step to step, and a
-        // mispredicted branch costs more than four stores.
-        const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        const std::size_t at = static_cast<std::size_t>(pairs);
-        AppendTaken(&pair_b_[at], slots, take);
-        pairs += __builtin_popcount(static_cast<unsigned>(take));
+  // The candidate tests of the particles at places [begin, end) of the slots in play, into one
+  // region's lists of pairs and runs; they stop after the particle that fills a batch. Returns
+  // the pairs and runs listed and the place where the tests stopped.
+  struct Listed {
+    int pairs, runs, stop;
+  };
+  const std::int32_t* const slots_in_play = _slots_in_play.data();
+  auto test = [&](const int begin, const int end, std::int32_t* const pair_b_,
+                  std::int32_t* const run_slot_, std::int32_t* const run_end_) -> Listed {
+    // Raw pointers and copies: the compiler need not reload them after every store.
+    const float* const entry_x_ = s.entry_x.data();
+    const float* const entry_y_ = s.entry_y.data();
+    const float* const entry_radius_ = s.entry_radius.data();
+    const float* const x_ = s.x.data();
+    const float* const y_ = s.y.data();
+    const float* const radius_ = s.radius.data();
+    const std::int32_t* const entry_slot_ = s.entry_slot.data();
+    const std::int32_t* const entry_code_ = s.entry_code.data();
+    const std::int32_t* const code_ = s.code.data();
+    const std::int32_t* const column_ = s.column.data();
+    const std::int32_t* const row_ = s.row.data();
+    const std::int32_t* const square_start_ = s.square_start.data();
+    const std::int32_t* const slots_ = slots_in_play;
+    const int height_ = height, last_column_ = last_column, last_row_ = last_row;
+    const Mask4 lanes = {0, 1, 2, 3};
+    int pairs = 0;
+    int runs = 0;
+    int place = begin;
+    while (place < end) {
+      const int i = slots_[static_cast<std::size_t>(place++)];
+      const std::size_t k = static_cast<std::size_t>(i);
+      const float ra = radius_[k];
+      if (ra < 0) continue;
+      const int run_begin = pairs;
+      const float xi = x_[k], yi = y_[k];
+      const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
+      const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
+      const std::int32_t code = code_[k];
+      const Mask4 code4 = Mask4{code, code, code, code};
+      const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
+      const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
+      // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
+      // the three squares of one column are one run of entries.
+      for (int c = c0; c <= c1; ++c) {
+        const int first = square_start_[static_cast<std::size_t>(c * height_ + r0)];
+        const int last = square_start_[static_cast<std::size_t>(c * height_ + r1 + 1)];
+        // Four entries at a time; lanes past the run are masked off (the entry arrays have room
+        // for a group that starts at the last entry).
+        for (int e = first; e < last; e += 4) {
+          const std::size_t ek = static_cast<std::size_t>(e);
+          const Float4 dx = Load4(&entry_x_[ek]) - xi4;
+          const Float4 dy = Load4(&entry_y_[ek]) - yi4;
+          const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
+          // The two channels of a two-pipe piece pass each other without touching, and water
+          // in a bowl lies above the water in its inlet.
+          const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
+          // (Layers differ, or the cell is the same and only the slot differs.)
+          const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
+          // Each pair once, from its lower slot.
+          const Mask4 slots = LoadMask4(&entry_slot_[ek]);
+          const Mask4 in_run = lanes < (last - e);
+          // Appended without branches: which lanes touch changes from step to step, and a
+          // mispredicted branch costs more than four stores.
+          const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
+          const std::size_t at = static_cast<std::size_t>(pairs);
+          AppendTaken(&pair_b_[at], slots, take);
+          pairs += __builtin_popcount(static_cast<unsigned>(take));
+        }
       }
+      // Every particle's run is written; only one that has pairs is kept.
+      run_slot_[static_cast<std::size_t>(runs)] = i;
+      run_end_[static_cast<std::size_t>(runs)] = pairs;
+      runs += pairs > run_begin ? 1 : 0;
+      if (pairs >= kPairBatch) break;
     }
-    // Every particle's run is written; only one that has pairs is kept.
-    run_slot_[static_cast<std::size_t>(runs)] = i;
-    run_end_[static_cast<std::size_t>(runs)] = pairs;
-    runs += pairs > run_begin ? 1 : 0;
-    if (pairs >= kPairBatch) {
-      resolve(pairs, runs);
-      pairs = 0;
-      runs = 0;
+    return {pairs, runs, place};
+  };
+
+  // Region r of the lists.
+  auto pairs_of = [&](int r) {
+    return s.pair_b.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.pair_stride);
+  };
+  auto runs_of = [&](std::vector<std::int32_t>& v, int r) {
+    return v.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.run_stride);
+  };
+
+  const int count = static_cast<int>(_slots_in_play.size());
+  const int most_blocks =
+      threads ? std::min(s.regions, ContactScratch::RegionsFor(threads->threads())) : 1;
+  std::array<Listed, ContactScratch::kMostRegions> listed;
+  // Whether each block has been tested (set by the thread that tested it).
+  std::array<std::atomic<bool>, ContactScratch::kMostRegions> block_ready;
+  int start = 0;
+  while (start < count) {
+    const int remaining = count - start;
+    const int blocks = std::clamp(remaining / kBlockParticles, 1, most_blocks);
+    if (blocks == 1) {
+      // One batch on this thread, from where the last one stopped.
+      const Listed l =
+          test(start, count, pairs_of(0), runs_of(s.run_slot, 0), runs_of(s.run_end, 0));
+      resolve(pairs_of(0), runs_of(s.run_slot, 0), runs_of(s.run_end, 0), l.pairs, l.runs);
+      start = l.stop;
+      continue;
     }
+    // Blocks of the remaining particles tested at once and resolved in their order, on this
+    // thread alone: between its own blocks it resolves those that are ready, so the resolve
+    // runs while the other threads still test. A block that fills its batch stops early, and
+    // the blocks after it are tested again from there.
+    const int round_start = start;
+    auto block_begin = [&](int b) {
+      return round_start + static_cast<int>(static_cast<long long>(remaining) * b / blocks);
+    };
+    int resolved = 0;  // blocks resolved, in order
+    bool cut = false;  // a resolved block stopped early: the round ends there
+    auto resolve_ready = [&] {
+      while (!cut && resolved < blocks &&
+             block_ready[static_cast<std::size_t>(resolved)].load(std::memory_order_acquire)) {
+        const int b = resolved++;
+        const Listed& l = listed[static_cast<std::size_t>(b)];
+        resolve(pairs_of(b), runs_of(s.run_slot, b), runs_of(s.run_end, b), l.pairs, l.runs);
+        start = l.stop;
+        cut = l.stop < block_begin(b + 1);
+      }
+    };
+    for (int b = 0; b < blocks; ++b)
+      block_ready[static_cast<std::size_t>(b)].store(false, std::memory_order_relaxed);
+    t_step_thread = true;
+    engine::ForRanges(threads, blocks, 1, [&](const int first, const int last) {
+      for (int b = first; b < last; ++b) {
+        listed[static_cast<std::size_t>(b)] = test(block_begin(b), block_begin(b + 1), pairs_of(b),
+                                                   runs_of(s.run_slot, b), runs_of(s.run_end, b));
+        block_ready[static_cast<std::size_t>(b)].store(true, std::memory_order_release);
+      }
+      if (t_step_thread) resolve_ready();
+    });
+    t_step_thread = false;
+    resolve_ready();  // every block is ready now
   }
-  resolve(pairs, runs);
 
   // Back into the particles (without a branch on whether each one touched: about half do).
   for (const int i : _slots_in_play) {

@@ -69,7 +69,11 @@ void RotatingPipes::Init() {
   _squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
   _squares_height = static_cast<int>(std::floor(SQUARES_LENGTH_Y / SQUARE_SIZE)) + 1;
   _squares.assign(static_cast<std::size_t>(_squares_width * _squares_height), Square{});
-  _contact_scratch.Allocate(MAX_BALLS, _squares_width * _squares_height);
+  // With the front end's threads the contact pass keeps lists for several blocks of particles.
+  const engine::ParallelFor* threads = StepThreads();
+  _contact_scratch.Allocate(MAX_BALLS, _squares_width * _squares_height,
+                            threads ? ContactScratch::RegionsFor(threads->threads()) : 1);
+  _wall_scratch.Allocate(MAX_BALLS);
   for (Square& s : _squares) s.Init();
   engine::Log::Info("Squares dimensions = [" + std::to_string(_squares_width) + "," +
                     std::to_string(_squares_height) + "]");
@@ -256,6 +260,11 @@ void RotatingPipes::FrameUpdate() {
     VibrationsControl::LightVibration();
   }
   _ball_hit_vibration = false;
+}
+
+engine::ParallelFor* RotatingPipes::StepThreads() const {
+  const engine::Scene* scene = game_object() ? game_object()->scene() : nullptr;
+  return scene ? scene->parallel_for() : nullptr;
 }
 
 void RotatingPipes::PhysicsUpdate(float delta_time) {

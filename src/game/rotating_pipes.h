@@ -23,6 +23,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/parallel_for.h"
 #include "engine/render_components.h"
 #include "engine/render_list.h"
 #include "engine/routine.h"
@@ -35,6 +36,7 @@
 #include "game/pipe_connections.h"
 #include "game/polynomial_lerp.h"
 #include "game/queue.h"
+#include "game/wall_scratch.h"
 
 namespace aquaturn {
 
@@ -171,10 +173,13 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   std::vector<std::int32_t> _filled_squares;
   std::vector<Square> _squares;     // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
+  WallScratch _wall_scratch;        // the wall pass's per-particle outcomes (walls.cpp)
   int _squares_width = 0;
   int _squares_height = 0;
   PolynomialLerp _balls_scale_polynomial_lerp;
   std::vector<std::vector<std::uint8_t>> _pipe_colliders_array;
+  // The last wall contact found (cell frame): the wall pass leaves its last one here, the public
+  // wall tests below theirs. A contact exactly on a source outlet's side takes over this normal.
   engine::Vec2 _collision_in_position;
   engine::Vec2 _collision_in_normal;
   float _max_ball_velocity = 0;
@@ -310,6 +315,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   std::string CheckPipeColliders() const;
 
  private:
+  // The front end's threads for the step's parallel loops; nullptr: this thread alone.
+  engine::ParallelFor* StepThreads() const;
   void RegisterRotationRecord(RotatingPipe& pipe);
   template <class F>
   void ForEachLevelObject(F&& f);

@@ -1,10 +1,12 @@
 // Particle-to-pipe wall tests: formula shapes and the mask lookup.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/log.h"
+#include "engine/parallel_for.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
 
@@ -95,8 +97,95 @@ engine::Vec2 PipeFrame(int pipe_type, int is_grid_second_pipe, float rotation) {
 
 namespace {
 
+// The outcome of one wall test that finds a wall: where the particle goes and the wall's
+// normal, in the frame the test ran in.
+struct WallHit {
+  engine::Vec2 position;
+  engine::Vec2 normal;
+  // Exactly on a source outlet's side wall, with no side to push it back from: the normal is
+  // the one the previous wall contact found (see Pipe0Contact).
+  bool keeps_normal = false;
+  bool mask_error = false;  // the mask names a pixel that is not free ("Error pipe")
+};
+
+// The source: a round bowl and the outlet below it.
+bool Pipe0Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+  const float h = board._grid_square_size * 0.5f;
+  const float R = BallsSource::BOWL_RADIUS;
+  const float P = BallsSource::PIPE_SIZE;
+  const float x = grid_position.x;
+  const float y = grid_position.y;
+  const float a = grid_position.Magnitude();
+  if (a < R) return false;                                // in the bowl
+  if (y < 0 && y > -h && std::fabs(x) < P) return false;  // in the outlet
+  hit->position = grid_position;
+  const float bowl_distance = std::max(a - R, 0.0f);
+  const float channel_distance = y > 0 ? kNoCandidate : std::max(std::fabs(x) - P, 0.0f);
+  if (bowl_distance < channel_distance) {
+    const engine::Vec2 u = a > kLengthGuard ? grid_position / a : engine::Vec2{0, 0};
+    hit->normal = -u;
+    hit->position = u * R;
+    return true;
+  }
+  // Each step overwrites the one before; when none applies the normal stays as it was.
+  bool normal_set = false;
+  if (x > P) {
+    hit->position = {P, y};
+    hit->normal = {-1, 0};
+    normal_set = true;
+  }
+  if (x < -P) {
+    hit->position = {-P, y};
+    hit->normal = {1, 0};
+    normal_set = true;
+  }
+  if (y < -h) {
+    hit->position.y = -h;
+    hit->normal = {0, 1};
+    normal_set = true;
+  }
+  hit->keeps_normal = !normal_set;
+  return true;
+}
+
+// The destination: the inlet, closed at the centre, and the bowl above it.
+bool Pipe1Contact(const RotatingPipes& board, engine::Vec2 grid_position, float position_z,
+                  WallHit* hit) {
+  const float h = board._grid_square_size * 0.5f;
+  const float P = DestinationPipe::PIPE_SIZE;
+  const float x = grid_position.x;
+  const float y = grid_position.y;
+  if (position_z >= h) {
+    // Risen into the bowl: only the bowl's rim holds it.
+    const float R = DestinationPipe::BOWL_RADIUS;
+    const float a = grid_position.Magnitude();
+    if (a < R) return false;
+    const engine::Vec2 u = a > kLengthGuard ? grid_position / a : engine::Vec2{0, 0};
+    hit->normal = -u;
+    hit->position = u * R;
+    return true;
+  }
+  // The inlet runs from the bottom edge to the centre, where it is closed.
+  if (y < 0 && y > -h && std::fabs(x) < P) return false;
+  ChannelContact(grid_position, P, -h, 0, &hit->position, &hit->normal);
+  return true;
+}
+
+// A straight channel across the cell.
+bool Pipe3Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+  const float h = board._grid_square_size * 0.5f;
+  const float P = RotatingPipeMiddle::PIPE_SIZE;
+  const float x = grid_position.x;
+  const float y = grid_position.y;
+  if (std::fabs(x) < P && std::fabs(y) < h) return false;
+  // Ends that lead nowhere are walls at the cell edge; corners get the diagonal normal.
+  ChannelContact(grid_position, P, -h, h, &hit->position, &hit->normal);
+  return true;
+}
+
 // The mask lookup with the scale already worked out for this cell size.
-bool MaskCollide(RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m) {
+bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
+                 WallHit* hit) {
   const auto& masks = board._pipe_colliders_array;
   if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return false;
   const std::vector<std::uint8_t>& mask = masks[static_cast<std::size_t>(pipe_type)];
@@ -128,54 +217,60 @@ bool MaskCollide(RotatingPipes& board, int pipe_type, engine::Vec2 p, const Mask
     const int tc = std::min<int>(b0, kMaskSize - 1);
     const int tr = std::min<int>(b1, kMaskSize - 1);
     const std::size_t target = static_cast<std::size_t>(2 * (tc * kMaskSize + tr));
-    if (named_outside || mask[target] != kFreePixel) engine::Log::Error("Error pipe");
+    hit->mask_error = named_outside || mask[target] != kFreePixel;
     code = mask[target + 1];
   }
-  board._collision_in_position = contact;
-  board._collision_in_normal = Math::Direction(static_cast<float>(code) * kNormalCodeAngle);
+  hit->position = contact;
+  hit->normal = Math::Direction(static_cast<float>(code) * kNormalCodeAngle);
   return true;
 }
 
-// The wall test of one piece in its frame, given the frame's (sin, cos). Results are turned
-// back into the cell frame.
-bool CollideInFrame(RotatingPipes& board, engine::Vec2 offset, float position_z, int pipe_type,
-                    engine::Vec2 frame, bool extra_walls, const MaskScale& m) {
+// A vector of the piece frame turned back into the cell frame, given the frame's (sin, cos).
+engine::Vec2 FromFrame(engine::Vec2 v, engine::Vec2 frame) {
+  const float sa = frame.x;
+  const float ca = frame.y;
+  return {v.x * ca + v.y * sa, -v.x * sa + v.y * ca};
+}
+
+// The wall test of one piece in its frame, given the frame's (sin, cos). The position found is
+// turned back into the cell frame, and so is the normal unless it is to be the last one's.
+bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
+                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
+                    WallHit* hit) {
   const float sa = frame.x;
   const float ca = frame.y;
   const engine::Vec2 p{offset.x * ca - offset.y * sa, offset.x * sa + offset.y * ca};
-  bool hit = false;
+  bool found = false;
   switch (pipe_type) {
     case 0:
-      hit = board.BallCollidePipe0(p);
+      found = Pipe0Contact(board, p, hit);
       break;
     case 1:
-      hit = board.BallCollidePipe1(p, position_z);
+      found = Pipe1Contact(board, p, position_z, hit);
       break;
     case 2:
     case 7:
-      hit = MaskCollide(board, pipe_type, p, m);
+      found = MaskContact(board, pipe_type, p, m, hit);
       break;
     case 3:
     case 4:
-      hit = board.BallCollidePipe3(p);
+      found = Pipe3Contact(board, p, hit);
       break;
     case 5:
-      hit = extra_walls && MaskCollide(board, 2, p, m);
+      found = extra_walls && MaskContact(board, 2, p, m, hit);
       break;
     case 6:
-      hit = extra_walls && board.BallCollidePipe3(p);
+      found = extra_walls && Pipe3Contact(board, p, hit);
       break;
     case 8:
-      hit = extra_walls && MaskCollide(board, 8, p, m);
+      found = extra_walls && MaskContact(board, 8, p, m, hit);
       break;
     default:
       break;
   }
-  if (!hit) return false;
-  const engine::Vec2 q = board._collision_in_position;
-  const engine::Vec2 n = board._collision_in_normal;
-  board._collision_in_position = {q.x * ca + q.y * sa, -q.x * sa + q.y * ca};
-  board._collision_in_normal = {n.x * ca + n.y * sa, -n.x * sa + n.y * ca};
+  if (!found) return false;
+  hit->position = FromFrame(hit->position, frame);
+  if (!hit->keeps_normal) hit->normal = FromFrame(hit->normal, frame);
   return true;
 }
 
@@ -198,7 +293,45 @@ CellWalls CellWallsAt(const RotatingPipes& board, int x, int y) {
   return c;
 }
 
+// Into the wall the speed bounces back at a tenth, along the wall it stays; true when the hit
+// is hard enough to be felt.
+bool Bounce(Ball& ball, engine::Vec2 n, float hit_threshold) {
+  const engine::Vec2 v = ball._velocity;
+  const float d = v.x * n.x + v.y * n.y;
+  if (!(d < 0)) return false;
+  const float t = v.y * n.x - v.x * n.y;
+  const float k = -kRestitution * d;
+  ball._velocity = {n.x * k - n.y * t, n.y * k + n.x * t};
+  return std::fabs(d) > hit_threshold;
+}
+
+// What the wall pass notes per particle, to be done in slot order once every range is done.
+constexpr std::uint8_t kNoteHit = 1;          // a contact, its normal known
+constexpr std::uint8_t kNoteKeepsNormal = 2;  // a contact whose normal is the last one's
+constexpr std::uint8_t kNoteNoPiece = 4;      // "Null object": no piece in the particle's cell
+constexpr std::uint8_t kNoteMaskError = 8;    // "Error pipe"
+
+// Particles per range: below two ranges' worth the pass runs on one thread. A particle's walls
+// cost about 20 ns, less than moving its record to another core and back: measured with
+// BM_FixedStepThreads, the step at 1000 and 1500 particles was slower with the walls in ranges
+// of 128 than with them on one thread, so up to the pool's 1500 they stay there.
+constexpr int kWallGrain = 1024;
+
+// The most of two range results, kept with compare-and-swap.
+void KeepMost(std::atomic<int>& most, int value) {
+  int seen = most.load(std::memory_order_relaxed);
+  while (value > seen && !most.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+  }
+}
+
 }  // namespace
+
+void WallScratch::Allocate(int max_balls) {
+  const std::size_t n = static_cast<std::size_t>(max_balls);
+  note.assign(n, 0);
+  position.assign(n, {});
+  normal.assign(n, {});
+}
 
 void RotatingPipes::BallToPipeCollision(float) {
   const MaskScale scale = MaskScaleFor(_grid_square_size);
@@ -211,114 +344,144 @@ void RotatingPipes::BallToPipeCollision(float) {
     for (int y = 0; y < _grid_size_y; ++y)
       cells[x * GRID_MAX_SIZE_Y + y] = CellWallsAt(*this, x, y);
   }
-
-  for (const int i : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(i)];
-    if (!ball._enabled) continue;
-    const Grid g = ball._grid;
+  auto cell_of = [&](Grid g) {
     const bool in_grid = g.x < _grid_size_x && g.y < _grid_size_y;
-    const CellWalls cell =
-        in_grid ? cells[g.x * GRID_MAX_SIZE_Y + g.y] : CellWallsAt(*this, g.x, g.y);
-    if (!cell.piece) {
-      char line[48];
-      std::snprintf(line, sizeof line, "Null object %d, %d", g.x, g.y);
-      engine::Log::Error(line);
-      continue;
+    return in_grid ? cells[g.x * GRID_MAX_SIZE_Y + g.y] : CellWallsAt(*this, g.x, g.y);
+  };
+
+  // Each particle meets its own walls alone, so ranges of them run at once; what must come out
+  // in slot order (the log, the normal a contact takes over from the one before) is noted per
+  // particle and done afterwards.
+  WallScratch& w = _wall_scratch;
+  const int count = static_cast<int>(_slots_in_play.size());
+  std::atomic<bool> felt{false};      // a hard hit in some range
+  std::atomic<bool> in_order{false};  // some range noted what is done in slot order
+  std::atomic<int> last_contact{-1};  // the last particle, in slot order, with a contact
+  engine::ForRanges(StepThreads(), count, kWallGrain, [&](int begin, int end) {
+    bool range_felt = false, range_in_order = false;
+    int range_last = -1;
+    for (int k = begin; k < end; ++k) {
+      std::uint8_t& note = w.note[static_cast<std::size_t>(k)];
+      note = 0;
+      Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[static_cast<std::size_t>(k)])];
+      if (!ball._enabled) continue;
+      const CellWalls cell = cell_of(ball._grid);
+      if (!cell.piece) {
+        note = kNoteNoPiece;
+        range_in_order = true;
+        continue;
+      }
+      const int slot = ball._grid.z != 0 ? 1 : 0;
+      WallHit hit;
+      if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
+                          cell.frame[static_cast<std::size_t>(slot)], extra_walls, scale, &hit)) {
+        continue;
+      }
+      range_last = k;
+      ball._position = cell.centre + hit.position;
+      w.position[static_cast<std::size_t>(k)] = hit.position;
+      if (hit.mask_error) {
+        note |= kNoteMaskError;
+        range_in_order = true;
+      }
+      if (hit.keeps_normal) {
+        note |= kNoteKeepsNormal;  // the bounce waits for the normal before it
+        range_in_order = true;
+        continue;
+      }
+      note |= kNoteHit;
+      w.normal[static_cast<std::size_t>(k)] = hit.normal;
+      range_felt = Bounce(ball, hit.normal, hit_threshold) || range_felt;
     }
-    const int slot = g.z != 0 ? 1 : 0;
-    if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
-                        cell.frame[static_cast<std::size_t>(slot)], extra_walls, scale)) {
-      continue;
-    }
-    ball._position = cell.centre + _collision_in_position;
-    const engine::Vec2 n = _collision_in_normal;
-    const engine::Vec2 v = ball._velocity;
-    const float d = v.x * n.x + v.y * n.y;
-    if (d < 0) {
-      // Into the wall: that part bounces back at a tenth, the part along the wall stays.
-      if (std::fabs(d) > hit_threshold) _ball_hit_vibration = true;
-      const float t = v.y * n.x - v.x * n.y;
-      const float k = -kRestitution * d;
-      ball._velocity = {n.x * k - n.y * t, n.y * k + n.x * t};
+    if (range_felt) felt.store(true, std::memory_order_relaxed);
+    if (range_in_order) in_order.store(true, std::memory_order_relaxed);
+    if (range_last >= 0) KeepMost(last_contact, range_last);
+  });
+
+  bool hit_felt = felt.load(std::memory_order_relaxed);
+  if (in_order.load(std::memory_order_relaxed)) {
+    // The log in slot order, and each contact that keeps the last normal after the one before.
+    engine::Vec2 last_normal = _collision_in_normal;
+    for (int k = 0; k < count; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k);
+      const std::uint8_t note = w.note[at];
+      if (note == 0) continue;
+      const Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[at])];
+      if (note & kNoteNoPiece) {
+        char line[48];
+        std::snprintf(line, sizeof line, "Null object %d, %d", ball._grid.x, ball._grid.y);
+        engine::Log::Error(line);
+        continue;
+      }
+      if (note & kNoteMaskError) engine::Log::Error("Error pipe");
+      if (note & kNoteKeepsNormal) {
+        const CellWalls cell = cell_of(ball._grid);
+        const int slot = ball._grid.z != 0 ? 1 : 0;
+        w.normal[at] = FromFrame(last_normal, cell.frame[static_cast<std::size_t>(slot)]);
+        hit_felt = Bounce(_balls[static_cast<std::size_t>(_slots_in_play[at])], w.normal[at],
+                          hit_threshold) ||
+                   hit_felt;
+      }
+      last_normal = w.normal[at];
     }
   }
+  if (hit_felt) _ball_hit_vibration = true;
+  // The board's last contact stays where the public wall tests leave theirs.
+  const int last = last_contact.load(std::memory_order_relaxed);
+  if (last >= 0) {
+    _collision_in_position = w.position[static_cast<std::size_t>(last)];
+    _collision_in_normal = w.normal[static_cast<std::size_t>(last)];
+  }
 }
+
+namespace {
+
+// A public wall test's outcome in the board's last-contact fields, as the pass leaves them.
+// `frame`: the piece frame the test ran in, or nullptr for a test in the cell frame.
+bool Keep(RotatingPipes& board, bool found, const WallHit& hit, const engine::Vec2* frame) {
+  if (!found) return false;
+  if (hit.mask_error) engine::Log::Error("Error pipe");
+  board._collision_in_position = hit.position;
+  if (!hit.keeps_normal) {
+    board._collision_in_normal = hit.normal;
+  } else if (frame) {
+    board._collision_in_normal = FromFrame(board._collision_in_normal, *frame);
+  }
+  return true;
+}
+
+}  // namespace
 
 bool RotatingPipes::PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
                                 int is_grid_second_pipe, float pipe_rotating_direction) {
-  return CollideInFrame(*this, grid_position, position_z, pipe_type,
-                        PipeFrame(pipe_type, is_grid_second_pipe, pipe_rotating_direction),
-                        _extra_pipe_walls, MaskScaleFor(_grid_square_size));
+  const engine::Vec2 frame = PipeFrame(pipe_type, is_grid_second_pipe, pipe_rotating_direction);
+  WallHit hit;
+  const bool found = CollideInFrame(*this, grid_position, position_z, pipe_type, frame,
+                                    _extra_pipe_walls, MaskScaleFor(_grid_square_size), &hit);
+  return Keep(*this, found, hit, &frame);
 }
 
 bool RotatingPipes::BallCollidePipe0(engine::Vec2 grid_position) {
-  const float h = _grid_square_size * 0.5f;
-  const float R = BallsSource::BOWL_RADIUS;
-  const float P = BallsSource::PIPE_SIZE;
-  const float x = grid_position.x;
-  const float y = grid_position.y;
-  const float a = grid_position.Magnitude();
-  if (a < R) return false;                                // in the bowl
-  if (y < 0 && y > -h && std::fabs(x) < P) return false;  // in the outlet
-  _collision_in_position = grid_position;
-  const float bowl_distance = std::max(a - R, 0.0f);
-  const float channel_distance = y > 0 ? kNoCandidate : std::max(std::fabs(x) - P, 0.0f);
-  if (bowl_distance < channel_distance) {
-    const engine::Vec2 u = a > kLengthGuard ? grid_position / a : engine::Vec2{0, 0};
-    _collision_in_normal = -u;
-    _collision_in_position = u * R;
-  } else {
-    // Each step overwrites the one before; when none applies the normal stays as it was.
-    if (x > P) {
-      _collision_in_position = {P, y};
-      _collision_in_normal = {-1, 0};
-    }
-    if (x < -P) {
-      _collision_in_position = {-P, y};
-      _collision_in_normal = {1, 0};
-    }
-    if (y < -h) {
-      _collision_in_position.y = -h;
-      _collision_in_normal = {0, 1};
-    }
-  }
-  return true;
+  WallHit hit;
+  return Keep(*this, Pipe0Contact(*this, grid_position, &hit), hit, nullptr);
 }
 
 bool RotatingPipes::BallCollidePipe1(engine::Vec2 grid_position, float position_z) {
-  const float h = _grid_square_size * 0.5f;
-  const float P = DestinationPipe::PIPE_SIZE;
-  const float x = grid_position.x;
-  const float y = grid_position.y;
-  if (position_z >= h) {
-    // Risen into the bowl: only the bowl's rim holds it.
-    const float R = DestinationPipe::BOWL_RADIUS;
-    const float a = grid_position.Magnitude();
-    if (a < R) return false;
-    const engine::Vec2 u = a > kLengthGuard ? grid_position / a : engine::Vec2{0, 0};
-    _collision_in_normal = -u;
-    _collision_in_position = u * R;
-    return true;
-  }
-  // The inlet runs from the bottom edge to the centre, where it is closed.
-  if (y < 0 && y > -h && std::fabs(x) < P) return false;
-  ChannelContact(grid_position, P, -h, 0, &_collision_in_position, &_collision_in_normal);
-  return true;
+  WallHit hit;
+  return Keep(*this, Pipe1Contact(*this, grid_position, position_z, &hit), hit, nullptr);
 }
 
 bool RotatingPipes::BallCollidePipe3(engine::Vec2 grid_position) {
-  const float h = _grid_square_size * 0.5f;
-  const float P = RotatingPipeMiddle::PIPE_SIZE;
-  const float x = grid_position.x;
-  const float y = grid_position.y;
-  if (std::fabs(x) < P && std::fabs(y) < h) return false;
-  // Ends that lead nowhere are walls at the cell edge; corners get the diagonal normal.
-  ChannelContact(grid_position, P, -h, h, &_collision_in_position, &_collision_in_normal);
-  return true;
+  WallHit hit;
+  return Keep(*this, Pipe3Contact(*this, grid_position, &hit), hit, nullptr);
 }
 
 bool RotatingPipes::BallCollidePipe(int pipe_type, engine::Vec2 ball_grid_position) {
-  return MaskCollide(*this, pipe_type, ball_grid_position, MaskScaleFor(_grid_square_size));
+  WallHit hit;
+  return Keep(
+      *this,
+      MaskContact(*this, pipe_type, ball_grid_position, MaskScaleFor(_grid_square_size), &hit), hit,
+      nullptr);
 }
 
 }  // namespace aquaturn

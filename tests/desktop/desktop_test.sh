@@ -107,6 +107,7 @@ colours=$(/usr/bin/convert "$artifacts/desktop.png" -format %k info:)
 check "the screenshot shows the game ($colours colours)" test "$colours" -gt 20
 
 check "the sound effects load" grep -Eq "Audio: 1[0-9] sounds from" "$work/log"
+check "the water step has its threads" grep -Eq "Water step threads: [1-4]$" "$work/log"
 
 # --- Refused data and options stop with a clear line, before any window ---------------------
 "$game" --levels "$work/no_such_folder" >"$work/log" 2>&1 && status=0 || status=$?
@@ -126,6 +127,12 @@ check "without its sounds the game plays on, and says where it looked" \
   grep -q "Audio: $work/no_sounds: no folder of sounds" "$work/log"
 check "settings file in the user's data folder" bash -c "test -f '$xdg/aquaturn/settings.json'"
 check "a Spanish locale gives Spanish" test "$(json "$work/state.json" "s['language']")" = es
+check "--threads 0 runs the water step on the game's thread" bash -c "XDG_DATA_HOME='$xdg' '$game' \
+  --levels '$root/tests/desktop/layouts' --frames 5 --threads 0 --sounds '$work/no_sounds' 2>&1 |
+  grep -q 'Water step threads: 1$'"
+"$game" --threads 65 >"$work/log" 2>&1 && status=0 || status=$?
+check "a thread count out of range stops with status 2 and says which" \
+  bash -c "test $status = 2 && grep -q -- '--threads 65' '$work/log'"
 
 # --- A corrupt settings file is set aside, the game starts -----------------------------------
 echo "{not json" >"$work/settings.json"

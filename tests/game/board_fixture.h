@@ -55,12 +55,15 @@ class BoardTest : public ::testing::Test {
     game_ = HeadlessGame::Create(data_, options);
     game_->Start();
   }
-  // Game data can be adjusted between FixtureData and the start.
-  void StartGame(GameData data, std::uint64_t seed = 1) {
+  // Game data can be adjusted between FixtureData and the start. With `parallel_for` the
+  // step's loops run through it (the caller keeps it for the game's life).
+  void StartGame(GameData data, std::uint64_t seed = 1,
+                 engine::ParallelFor* parallel_for = nullptr) {
     data_ = std::move(data);
     game_.reset();
     HeadlessGame::Options options;
     options.seed = seed;
+    options.parallel_for = parallel_for;
     game_ = HeadlessGame::Create(data_, options);
     game_->Start();
   }

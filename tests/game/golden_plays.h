@@ -49,9 +49,11 @@ struct PlayResult {
 };
 
 // Plays `play` headless (its level with --solve, or its record) and takes the board's digest
-// after every `kEvery` steps.
-inline PlayResult PlayDigests(const GoldenPlay& play, const PlayFolders& folders) {
+// after every `kEvery` steps; with `parallel_for`, the step's loops run through it.
+inline PlayResult PlayDigests(const GoldenPlay& play, const PlayFolders& folders,
+                              engine::ParallelFor* parallel_for = nullptr) {
   tools::RunOptions options;
+  options.parallel_for = parallel_for;
   options.data_dir = folders.data_dir;
   options.levels_dir = options.data_dir + "/levels";
   options.masks_dir = folders.masks_dir;

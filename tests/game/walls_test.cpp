@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/board_fixture.h"
+#include "game/small_ranges.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -14,8 +15,8 @@ constexpr int kMaskSize = RotatingPipes::COLLIDER_SIZE;
 
 class WallTest : public BoardTest {
  protected:
-  void Start(const std::string& layout) {
-    StartGame({layout});
+  void Start(const std::string& layout, engine::ParallelFor* parallel_for = nullptr) {
+    StartGame(FixtureData({layout}), 1, parallel_for);
     board()._extra_pipe_walls =
         false;  // the plain pass; the tests of the extra walls switch them on
     EmptyPool();
@@ -589,6 +590,101 @@ TEST_F(WallTest, WallPassFollowsTheExtraWallsSwitch) {
       // The two pipes push the particle to opposite corners.
       EXPECT_LT(engine::Dot(first._position, second._position), 0);
     }
+  }
+}
+
+// What one wall pass leaves, to compare a pass on one thread with passes on several.
+struct WallPassOutcome {
+  std::vector<Vec2> positions, velocities;
+  std::vector<std::string> log;
+  bool felt = false;
+  Vec2 last_position, last_normal;
+};
+
+// Particles that meet every kind of wall outcome in the pass, in an order where the slot order
+// shows: contacts exactly on a source outlet's side wall, which take over the normal of the
+// last contact before them (a straight's floor or roof, or another such contact), cells without
+// a piece and a mask that names a wall pixel, both logged, and a crowd of ordinary contacts and
+// misses around them.
+class WallPassOrderTest : public WallTest {
+ protected:
+  WallPassOutcome Pass(engine::ParallelFor* parallel_for) {
+    // Row 0: a bend, a source and a straight; row 1 has no pieces. The source, turned three
+    // quarters, tests in the cell frame itself, so its outlet's side walls are exactly at
+    // x = -0.3 and 0.3.
+    Start(Layout({Piece(2, -2.5f, -1.25f, 0), Piece(0, 0, -1.25f, 90), Piece(3, 2.5f, -1.25f, 0)}),
+          parallel_for);
+    std::vector<std::uint8_t> mask = board()._pipe_colliders_array[2];
+    SetPixel(mask, 93, 33, 75, 10);  // a wall pixel that names ...
+    SetPixel(mask, 75, 10, 80, 64);  // ... another wall pixel
+    board()._pipe_colliders_array[2] = mask;
+    board().BALL_TO_PIPE_POWER_SOUND_THREASHOLD = 1.5f;
+    board()._collision_in_normal = {0.6f, 0.8f};
+
+    Put(0, {2.0f, -1.65f}, {0, -1}, {2, 0, 0});    // the straight's floor: normal (0, 1)
+    Put(1, {-0.3f, -2.05f}, {0, -1}, {1, 0, 0});   // the outlet's side wall
+    Put(2, {2.0f, -0.85f}, {0.5f, 1}, {2, 0, 0});  // the straight's roof: normal (0, -1)
+    Put(3, {-0.3f, -2.25f}, {0, 2}, {1, 0, 0});    // the side wall, hard enough to feel
+    Put(4, {0.3f, -2.0f}, {1, 1}, {1, 0, 0});      // the other side wall, after the last
+    Put(5, {2.0f, 1.0f}, {0, 0}, {2, 1, 0});       // no piece
+    Put(6, {-3.19f, -1.56f}, {1, 1}, {0, 0, 0});   // the broken mask pixel
+    Put(7, {-2.0f, 1.5f}, {0, 0}, {0, 1, 0});      // no piece
+    Put(12, {0.4f, 1.3f}, {0, 0}, {1, 1, 0});      // no piece
+    for (int k = 0; k < 40; ++k) {
+      const int slot = 13 + k;
+      const float t = static_cast<float>(k);
+      const float x = 2.5f + 0.05f * t - 1.0f, y = -1.25f + 0.5f * std::sin(t);
+      Put(slot, {x, y}, {std::cos(t), std::sin(2 * t)}, {2, 0, 0});
+    }
+    board().BallToPipeCollision(0.02f);
+
+    WallPassOutcome out;
+    for (int slot = 0; slot < 53; ++slot) {
+      const Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+      out.positions.push_back(b._position);
+      out.velocities.push_back(b._velocity);
+    }
+    for (const engine::LogLine& line : game().log().lines()) {
+      if (line.text.rfind("Null object", 0) == 0 || line.text == "Error pipe")
+        out.log.push_back(line.text);
+    }
+    out.felt = board()._ball_hit_vibration;
+    out.last_position = board()._collision_in_position;
+    out.last_normal = board()._collision_in_normal;
+    return out;
+  }
+};
+
+TEST_F(WallPassOrderTest, OnOneThreadTheOutletContactsTakeOverTheNormalBeforeThem) {
+  const WallPassOutcome one = Pass(nullptr);
+  // The first side-wall contact bounces off the floor's normal, the next two off the roof's.
+  EXPECT_VEC_NEAR(one.velocities[1], 0, 0.1f, 1e-6f);
+  EXPECT_VEC_NEAR(one.velocities[3], 0, -0.2f, 1e-6f);
+  EXPECT_VEC_NEAR(one.velocities[4], 1, -0.1f, 1e-6f);
+  EXPECT_EQ(one.log, (std::vector<std::string>{"Null object 2, 1", "Error pipe", "Null object 0, 1",
+                                               "Null object 1, 1"}));
+  // Only the second side-wall contact hits hard enough to be felt.
+  EXPECT_TRUE(one.felt);
+}
+
+TEST_F(WallPassOrderTest, OnSeveralThreadsThePassLeavesWhatItLeavesOnOne) {
+  const WallPassOutcome one = Pass(nullptr);
+  struct Case {
+    int threads, grain;
+  } cases[] = {{2, 1}, {3, 2}, {4, 1}, {4, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, ranges of " + std::to_string(c.grain));
+    SmallRanges threads(c.threads, c.grain);
+    const WallPassOutcome many = Pass(&threads);
+    EXPECT_GT(threads.split_loops(), 0);
+    for (std::size_t k = 0; k < one.positions.size(); ++k) {
+      EXPECT_EQ(many.positions[k], one.positions[k]) << "slot " << k;
+      EXPECT_EQ(many.velocities[k], one.velocities[k]) << "slot " << k;
+    }
+    EXPECT_EQ(many.log, one.log);
+    EXPECT_EQ(many.felt, one.felt);
+    EXPECT_EQ(many.last_position, one.last_position);
+    EXPECT_EQ(many.last_normal, one.last_normal);
   }
 }
 

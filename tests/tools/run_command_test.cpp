@@ -133,6 +133,21 @@ TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
   EXPECT_EQ(a.out, b.out);
 }
 
+// The program's own pool (--threads): the same lines, particles and all, as on the game's
+// thread alone. (A play's few hundred particles stay below the board's own ranges; the golden
+// and step digest tests cut the loops small to show the water unchanged when they split.)
+TEST(RunCommandTest, TheWaterIsTheSameOnAnyNumberOfThreads) {
+  const std::string args = "--levels " AQUATURN_SOURCE_DIR
+                           "/data/levels --level 99 --solve --time 14 --interval 100 --particles";
+  RunResult alone = RunAquaturn(args + " --threads 0");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  for (const char* threads : {"2", "4"}) {
+    RunResult many = RunAquaturn(args + " --threads " + threads);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out, alone.out) << threads << " threads";
+  }
+}
+
 TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
   struct Case {
     const char* args;

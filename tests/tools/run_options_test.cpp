@@ -41,6 +41,9 @@ TEST(RunOptionsTest, NumbersOutOfTheirRangeAreRefusedNotConverted) {
       {{"--time", ""}, "--time : not a game time in seconds (0 .. 36000)"},
       {{"--call", "1:HandleTutorial:1e10"},
        "--call 1:HandleTutorial:1e10: HandleTutorial needs a whole number"},
+      {{"--threads", "-1"}, "--threads -1: not a thread count 0 .. 64"},
+      {{"--threads", "65"}, "--threads 65: not a thread count 0 .. 64"},
+      {{"--threads", "2x"}, "--threads 2x: not a thread count 0 .. 64"},
   };
   for (const Case& c : cases) {
     RunOptions options;
@@ -59,6 +62,18 @@ TEST(RunOptionsTest, TheEndsOfEachRangeAreAccepted) {
   EXPECT_EQ(options.script[0].finger, 2147483647);
   EXPECT_FLOAT_EQ(options.script[0].x, 1e6f);
   EXPECT_EQ(options.script[1].finger, 0);
+}
+
+TEST(RunOptionsTest, ThreadsDefaultToTheMachinesAndTakeZeroToSixtyFour) {
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{}, DefaultStepThreads()}, {{"--threads", "0"}, 0}, {{"--threads", "64"}, 64}};
+  for (const auto& [args, threads] : cases) {
+    RunOptions options;
+    ASSERT_EQ(Parse(args, &options), "");
+    EXPECT_EQ(options.threads, threads);
+  }
+  // A game run in-process (tests, the checks of `aquaturn levels`) gets no pool unless asked.
+  EXPECT_EQ(RunOptions{}.threads, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -12,6 +13,7 @@
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/thread_pool.h"
 #include "run/run_record.h"
 #include "run/state_line.h"
 
@@ -37,7 +39,9 @@ const char* const kUsage =
     "                      SetSoundFX:true|false, SetVibration:true|false, ClickedRetry,\n"
     "                      OpenPrivacyPolicy, OpenTOS, HandleTutorial:N\n"
     "  --record FILE       write the play (level, seed, settings, each step's input) to FILE\n"
-    "  --replay FILE       play a recorded play back, bit for bit, for as long as it ran\n";
+    "  --replay FILE       play a recorded play back, bit for bit, for as long as it ran\n"
+    "  --threads N         threads for the water step, this one included; 0 or 1: this one\n"
+    "                      alone (default: the cores less one, at most 4)\n";
 
 // Prints a state line after every `interval`-th fixed step of the board.
 class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> {
@@ -130,6 +134,10 @@ std::string DefaultDataDir() {
   return std::string(AQUATURN_SOURCE_DIR) + "/data";
 }
 
+int DefaultStepThreads() {
+  return platform::ThreadPool::DefaultThreads(std::thread::hardware_concurrency());
+}
+
 std::string DefaultMasksDir() {
   if (const char* env = std::getenv("AQUATURN_MASKS")) return env;
   return AQUATURN_MASKS_DIR;
@@ -153,9 +161,10 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     o->solve = true;
     return "";
   }
-  static const char* const kWithValue[] = {
-      "--data",     "--levels", "--masks", "--settings", "--level", "--seed",   "--time",
-      "--interval", "--tap",    "--down",  "--up",       "--call",  "--record", "--replay"};
+  static const char* const kWithValue[] = {"--data",   "--levels", "--masks",  "--settings",
+                                           "--level",  "--seed",   "--time",   "--interval",
+                                           "--tap",    "--down",   "--up",     "--call",
+                                           "--record", "--replay", "--threads"};
   bool known = false;
   for (const char* k : kWithValue) known = known || arg == k;
   if (!known) return "unknown";
@@ -199,6 +208,10 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     o->record_file = v;
   } else if (arg == "--replay") {
     o->replay_file = v;
+  } else if (arg == "--threads") {
+    if (!ParseInt(v, 0, 64, &n))
+      return "--threads " + std::string(v) + ": not a thread count 0 .. 64";
+    o->threads = static_cast<int>(n);
   }
   return "";
 }
@@ -206,6 +219,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
 std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
   o->data_dir = DefaultDataDir();
   o->masks_dir = DefaultMasksDir();
+  o->threads = DefaultStepThreads();
   int finger = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -242,6 +256,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   HeadlessGame::Options game_options;
   game_options.settings_file = options.settings_file;
   game_options.seed = options.seed;
+  game_options.threads = options.threads;
+  game_options.parallel_for = options.parallel_for;
   if (!options.replay_file.empty()) {
     game_options.seed = replay.seed;
     game_options.screen_width = replay.screen_width;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/parallel_for.h"
 #include "platform/headless/headless_game.h"
 #include "run/run_script.h"
 
@@ -29,7 +30,14 @@ struct RunOptions {
   std::string replay_file;  // play this record: its level, seed, settings and input
   bool seed_given = false;  // --seed or --time was on the command line
   bool time_given = false;
+  // Threads for the fixed step, the game's own included (--threads; the command line's
+  // default is DefaultStepThreads()); 0 or 1: the step runs on the game's thread alone.
+  int threads = 1;
+  engine::ParallelFor* parallel_for = nullptr;  // a hook to use instead of a pool (tests)
 };
+
+// The command line's default for --threads on this machine.
+int DefaultStepThreads();
 
 // Parses the options after "run"; returns the error text or "".
 std::string ParseRunOptions(int argc, char** argv, RunOptions* options);

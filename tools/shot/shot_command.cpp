@@ -101,6 +101,7 @@ std::string ParseSide(const char* text, const char* option, int* out) {
 std::string ParseShotOptions(int argc, char** argv, ShotOptions* o, ShotInterface* interface) {
   o->run.data_dir = DefaultDataDir();
   o->run.masks_dir = DefaultMasksDir();
+  o->run.threads = DefaultStepThreads();
   o->run.interval = 0;
   int finger = 1;
   for (int i = 1; i < argc; ++i) {

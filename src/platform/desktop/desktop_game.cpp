@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -88,6 +89,16 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   if (options.level) game->settings_->SetInt("Level", *options.level);
 
   game->engine_ = std::make_unique<engine::Engine>();
+  const int threads =
+      options.threads >= 0
+          ? options.threads
+          : platform::ThreadPool::DefaultThreads(std::thread::hardware_concurrency());
+  if (threads > 1) {
+    game->pool_ = std::make_unique<platform::ThreadPool>(threads - 1);
+    game->engine_->scene().SetParallelFor(game->pool_.get());
+  }
+  engine::Log::Info("Water step threads: " +
+                    std::to_string(game->pool_ ? game->pool_->threads() : 1));
   engine::Engine::SetSettings(game->settings_.get());
   game->engine_->SetFixedDeltaTime(data.data->tuning.fixed_step_seconds);
   const std::uint64_t seed =

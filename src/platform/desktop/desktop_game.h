@@ -14,6 +14,7 @@
 #include "game/play_record.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/logged_notifications.h"
+#include "platform/common/thread_pool.h"
 #include "platform/desktop/log_haptics.h"
 #include "platform/desktop/sdl_audio.h"
 
@@ -31,6 +32,7 @@ struct DesktopOptions {
   long long frames = 0;     // quit after this many frames; 0: play until closed
   std::string dump_file;    // state written at the first frame, every 10 frames and at quit
   std::string record_file;  // a record of the play, written at quit
+  int threads = -1;         // for the water step, the game's own included; -1: by the cores
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.
@@ -60,6 +62,7 @@ class DesktopGame {
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
+  std::unique_ptr<platform::ThreadPool> pool_;  // outlives the engine, whose scene uses it
   std::unique_ptr<engine::Engine> engine_;
   std::string record_file_;
   PlayRecorder recorder_;

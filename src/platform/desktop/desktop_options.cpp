@@ -22,6 +22,8 @@ const char* const kDesktopUsage =
     "  --dump FILE       write the game's state as JSON at the first frame, every 10 frames\n"
     "                    and at quit\n"
     "  --record FILE     write a record of the play at quit, for `aquaturn run --replay FILE`\n"
+    "  --threads N       threads for the water step, the game's own included; 0 or 1: the\n"
+    "                    game's thread alone (default: the cores less one, at most 4)\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
     "F2 developer panel; Escape quits.\n";
 
@@ -66,6 +68,9 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
     } else if (arg == "--frames") {
       if (!number(1, (1LL << 40), &n)) return "--frames " + value + ": not a positive whole number";
       o->frames = n;
+    } else if (arg == "--threads") {
+      if (!number(0, 64, &n)) return "--threads " + value + ": not a thread count (0 .. 64)";
+      o->threads = static_cast<int>(n);
     } else if (arg == "--size") {
       const std::size_t x = value.find('x');
       char* end = nullptr;

@@ -34,6 +34,12 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
     settings_ = std::make_unique<platform::FileSettingsStore>(options.settings_file);
   }
   engine_ = std::make_unique<engine::Engine>();
+  if (options.parallel_for) {
+    engine_->scene().SetParallelFor(options.parallel_for);
+  } else if (options.threads > 1) {
+    pool_ = std::make_unique<platform::ThreadPool>(options.threads - 1);
+    engine_->scene().SetParallelFor(pool_.get());
+  }
   engine::Engine::SetSettings(settings_.get());
   engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
   engine::Random::InitState(options.seed);

@@ -10,9 +10,11 @@
 #include "engine/engine.h"
 #include "engine/haptics.h"
 #include "engine/log.h"
+#include "engine/parallel_for.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "platform/common/game_data_files.h"
+#include "platform/common/thread_pool.h"
 
 namespace aquaturn {
 
@@ -25,6 +27,12 @@ class HeadlessGame {
     int screen_width = 1080;  // a portrait phone
     int screen_height = 1920;
     bool echo_log = false;  // also print log lines to stderr
+    // Threads that run the fixed step's parallel loops, the game's own included: 0 or 1 runs
+    // them on the game's thread alone, more starts a pool of that many less one workers.
+    int threads = 1;
+    // A hook to give the scene instead of a pool of its own (tests bring one); kept by the
+    // caller for the game's life.
+    engine::ParallelFor* parallel_for = nullptr;
   };
 
   // Loads the data and builds the scene; nullptr and `error` when the data is refused.
@@ -56,6 +64,7 @@ class HeadlessGame {
   engine::RecordingAudio audio_;
   engine::RecordingHaptics haptics_;
   std::vector<std::string> pages_;
+  std::unique_ptr<platform::ThreadPool> pool_;  // outlives the engine, whose scene uses it
   std::unique_ptr<engine::Engine> engine_;
 };
 
