@@ -129,11 +129,17 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_eve
     }
   }
   state.counters["particles"] = in_play;
-  // Touching pairs in the last step, for reading the contact pass per pair.
-  int touching = 0;
-  for (const int i : b._slots_in_play)
-    touching += b._contact_scratch.touches[static_cast<std::size_t>(i)];
-  state.counters["touching_pairs"] = touching / 2;
+  // Touching pairs per step over one cycle of steps from the snapshot (the same in every run),
+  // for reading the contact pass per pair.
+  full.Restore();
+  long long touches = 0;
+  constexpr int kCycle = 50;
+  for (int k = 0; k < kCycle; ++k) {
+    b.PhysicsUpdate(full.dt());
+    for (const int i : b._slots_in_play)
+      touches += b._contact_scratch.touches[static_cast<std::size_t>(i)];
+  }
+  state.counters["touching_pairs"] = static_cast<double>(touches) / 2.0 / kCycle;
   state.counters["ns_per_particle"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * in_play,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -41,7 +41,7 @@ const char* const kUsage =
     "  --record FILE       write the play (level, seed, settings, each step's input) to FILE\n"
     "  --replay FILE       play a recorded play back, bit for bit, for as long as it ran\n"
     "  --threads N         threads for the water step, this one included; 0 or 1: this one\n"
-    "                      alone (default: the cores less one, at most 4)\n";
+    "                      alone (default: the cores less one, at most 2)\n";
 
 // Prints a state line after every `interval`-th fixed step of the board.
 class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> {

@@ -32,7 +32,7 @@ void Relax() {
 
 int ThreadPool::DefaultThreads(unsigned hardware) {
   if (hardware < 2) return 1;
-  return static_cast<int>(std::min<unsigned>(hardware - 1, 4));
+  return static_cast<int>(std::min<unsigned>(hardware - 1, 2));
 }
 
 ThreadPool::ThreadPool(int workers) {

@@ -35,7 +35,7 @@ class ThreadPool final : public engine::ParallelFor {
   int threads() const override { return static_cast<int>(workers_.size()) + 1; }
 
   // Threads for the game's step on a machine with `hardware` cores: one core is left to the
-  // rest of the system, and more than four gain nothing on a board of 1500 particles.
+  // rest of the system, and past two the step of a board of 1500 particles gains nothing.
   static int DefaultThreads(unsigned hardware);
 
  private:
