@@ -129,17 +129,20 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_eve
     }
   }
   state.counters["particles"] = in_play;
-  // Touching pairs per step over one cycle of steps from the snapshot (the same in every run),
-  // for reading the contact pass per pair.
+  // Touching pairs per pass over one cycle of the timed pass from the snapshot (the same in
+  // every run), for reading the contact pass per pair; 0 for a pass that tests no contacts.
   full.Restore();
+  b.PhysicsUpdate(full.dt());
   long long touches = 0;
-  constexpr int kCycle = 50;
-  for (int k = 0; k < kCycle; ++k) {
-    b.PhysicsUpdate(full.dt());
+  const int cycle = restore_every > 0 ? restore_every : 1;
+  for (int k = 0; k < cycle; ++k) {
+    for (const int i : b._slots_in_play)
+      b._contact_scratch.touches[static_cast<std::size_t>(i)] = 0;
+    pass(b, full.dt());
     for (const int i : b._slots_in_play)
       touches += b._contact_scratch.touches[static_cast<std::size_t>(i)];
   }
-  state.counters["touching_pairs"] = static_cast<double>(touches) / 2.0 / kCycle;
+  state.counters["touching_pairs"] = static_cast<double>(touches) / 2.0 / cycle;
   state.counters["ns_per_particle"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * in_play,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
