@@ -115,11 +115,10 @@ inline void ExchangeNormalSpeeds(T nx, T ny, T ma, T mb, T M, T& vax, T& vay, T&
 // Working storage of the contact pass, allocated with the pool and reused by every step.
 struct ContactScratch {
   // Per pool slot, for the slots in play this step.
-  std::vector<float> x, y;    // position, world units
-  std::vector<float> radius;  // -1 for a free slot, which no squared distance is below
-  // x, y, radius and a spare float per slot, for the geometry of touching pairs.
+  // Four floats per slot, read together: x, y (world units), radius (-1 for a free slot, which
+  // no squared distance is below) and the bits of the contact code (cell, pipe slot and bowl
+  // layer packed, contacts.cpp). One more record than slots for the filler slot.
   std::vector<float> place;
-  std::vector<std::int32_t> code;         // cell, pipe slot and bowl layer packed (contacts.cpp)
   std::vector<std::int32_t> column, row;  // hash square
   // Velocity and gathered force, four floats per slot (vx, vy, fx, fy): a contact reads and
   // writes both of its particles' records whole. One more record than slots, at slot

@@ -177,8 +177,6 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   const std::size_t n = static_cast<std::size_t>(max_balls);
   // One slot more than the pool: the filler slot, where the filler pairs' particles sit (at
   // the origin, of radius 1, so that their geometry stays finite).
-  for (auto* v : {&x, &y, &radius}) v->assign(n + 1, 0.0f);
-  radius[n] = 1.0f;
   place.assign(4 * (n + 1), 0.0f);
   place[4 * n + 2] = 1.0f;
   filler = max_balls;
@@ -186,7 +184,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   // Entries have room for a group of four that starts at the last one.
   for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
   for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
-  for (auto* v : {&code, &column, &row, &kind, &touches, &wave, &slot_stamp}) v->assign(n, 0);
+  for (auto* v : {&column, &row, &kind, &touches, &wave, &slot_stamp}) v->assign(n, 0);
   const std::size_t q = static_cast<std::size_t>(squares);
   square_start.assign(q + 1, 0);
   square_count.assign(q, 0);
@@ -232,12 +230,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   std::int32_t* const used_squares = s.used_squares.data();
   std::int32_t* const square_count = s.square_count.data();
   std::int32_t* const square_start = s.square_start.data();
-  float* const px = s.x.data();
-  float* const py = s.y.data();
-  float* const pradius = s.radius.data();
   float* const pplace = s.place.data();
   float* const pmotion = s.motion.data();
-  std::int32_t* const pcode = s.code.data();
   std::int32_t* const pkind = s.kind.data();
   std::int32_t* const ptouches = s.touches.data();
   std::int32_t* const pcolumn = s.column.data();
@@ -248,17 +242,15 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const std::size_t k = static_cast<std::size_t>(i);
     const Ball& b = _balls[k];
     slot_stamp[k] = stamp;
-    px[k] = b._position.x;
-    py[k] = b._position.y;
-    if (!b._enabled) {
-      pradius[k] = -1.0f;
-      continue;
-    }
-    pradius[k] = b._radius;
     pplace[4 * k] = b._position.x;
     pplace[4 * k + 1] = b._position.y;
+    if (!b._enabled) {
+      pplace[4 * k + 2] = -1.0f;
+      continue;
+    }
     pplace[4 * k + 2] = b._radius;
-    pcode[k] = ContactCode(b._grid, b._position_z >= h);
+    const std::int32_t code = ContactCode(b._grid, b._position_z >= h);
+    std::memcpy(&pplace[4 * k + 3], &code, sizeof code);
     pmotion[4 * k] = b._velocity.x;
     pmotion[4 * k + 1] = b._velocity.y;
     pmotion[4 * k + 2] = b._force.x;
@@ -320,10 +312,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       // Only slots copied above are in play; any other entry is a free slot.
       if (j >= 0 && j < MAX_BALLS && slot_stamp[static_cast<std::size_t>(j)] == stamp) {
         const std::size_t jk = static_cast<std::size_t>(j);
-        entry_x[e] = px[jk];
-        entry_y[e] = py[jk];
-        entry_radius[e] = pradius[jk];
-        entry_code[e] = pcode[jk];
+        entry_x[e] = pplace[4 * jk];
+        entry_y[e] = pplace[4 * jk + 1];
+        entry_radius[e] = pplace[4 * jk + 2];
+        std::memcpy(&entry_code[e], &pplace[4 * jk + 3], sizeof(std::int32_t));
       } else {
         entry_radius[e] = -1.0f;  // a free slot: never touches
       }
@@ -507,12 +499,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const float* const entry_x_ = s.entry_x.data();
     const float* const entry_y_ = s.entry_y.data();
     const float* const entry_radius_ = s.entry_radius.data();
-    const float* const x_ = s.x.data();
-    const float* const y_ = s.y.data();
-    const float* const radius_ = s.radius.data();
+    const float* const place_ = s.place.data();
     const std::int32_t* const entry_slot_ = s.entry_slot.data();
     const std::int32_t* const entry_code_ = s.entry_code.data();
-    const std::int32_t* const code_ = s.code.data();
     const std::int32_t* const column_ = s.column.data();
     const std::int32_t* const row_ = s.row.data();
     const std::int32_t* const square_start_ = s.square_start.data();
@@ -525,13 +514,14 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     while (place < end) {
       const int i = slots_[static_cast<std::size_t>(place++)];
       const std::size_t k = static_cast<std::size_t>(i);
-      const float ra = radius_[k];
+      const float ra = place_[4 * k + 2];
       if (ra < 0) continue;
       const int run_begin = pairs;
-      const float xi = x_[k], yi = y_[k];
+      const float xi = place_[4 * k], yi = place_[4 * k + 1];
       const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
       const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
-      const std::int32_t code = code_[k];
+      std::int32_t code;
+      std::memcpy(&code, &place_[4 * k + 3], sizeof code);
       const Mask4 code4 = Mask4{code, code, code, code};
       const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
       const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
