@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -71,6 +72,24 @@ class BoardTest : public ::testing::Test {
 
   RotatingPipes& board() { return *RotatingPipes::_rotating_pipes; }
   Gameplay& gameplay() { return *Gameplay::_gameplay; }
+
+  // Fills the whole pool on a board of at least 6 x `rows` cells: particle i in cell (i % 6,
+  // (i / 6) % rows), scattered about the cell's centre with a small sideways speed, of kind
+  // `kind_of(i)`, drawn from the game's random generator. False if the pool refused one.
+  template <class KindOf>
+  bool FillPoolOnTheBoard(int rows, KindOf kind_of) {
+    for (int i = 0; i < board().MAX_BALLS; ++i) {
+      const Grid g{i % 6, (i / 6) % rows, 0};
+      const engine::Vec2 p =
+          board().GridCenterPosition(g) +
+          engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
+      const int slot =
+          board().AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, kind_of(i));
+      if (slot < 0) return false;
+      board()._balls[static_cast<std::size_t>(slot)]._grid = g;
+    }
+    return true;
+  }
   HeadlessGame& game() { return *game_; }
 
   // Runs frames until the board has made `steps` more fixed steps; fails instead of hanging

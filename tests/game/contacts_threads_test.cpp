@@ -26,16 +26,9 @@ class ContactThreadsTest : public BoardTest {
     data.tuning._pipe_type_ball_count[1] = 120;  // bowls that never fill: the level stays in play
     StartGame(std::move(data), 1, parallel_for);
     engine::Random::InitState(11);
-    for (int i = 0; i < board().MAX_BALLS; ++i) {
-      const Grid g{i % 6, (i / 6) % 2, 0};
-      const engine::Vec2 p =
-          board().GridCenterPosition(g) +
-          engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
-      const int slot =
-          board().AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, i % 3);
-      EXPECT_GE(slot, 0);
-      if (slot < 0) return {};
-      board()._balls[static_cast<std::size_t>(slot)]._grid = g;
+    if (!FillPoolOnTheBoard(2, [](int i) { return i % 3; })) {
+      ADD_FAILURE() << "the pool refused a particle";
+      return {};
     }
     std::vector<std::uint64_t> digests;
     *most_pairs = 0;

@@ -190,16 +190,9 @@ class StepDigestCrowdTest : public BoardTest {
     data.tuning._pipe_type_ball_count[1] = 120;  // bowls that never fill: the level stays in play
     StartGame(std::move(data), 1, parallel_for);
     engine::Random::InitState(7);
-    for (int i = 0; i < board().MAX_BALLS; ++i) {
-      const Grid g{i % 6, (i / 6) % 7, 0};
-      const engine::Vec2 p =
-          board().GridCenterPosition(g) +
-          engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
-      const int slot =
-          board().AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-      EXPECT_GE(slot, 0);
-      if (slot < 0) return {};
-      board()._balls[static_cast<std::size_t>(slot)]._grid = g;
+    if (!FillPoolOnTheBoard(7, [](int i) { return 1 + i % 2; })) {
+      ADD_FAILURE() << "the pool refused a particle";
+      return {};
     }
     std::vector<std::uint64_t> got;
     for (int k = 0; k < 12; ++k) {
