@@ -1,22 +1,13 @@
 // What the player feels and hears, and several fingers at once: the browser's side of touches,
 // vibration and Web Audio.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, tapControl, piece} from './harness.mjs';
+import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl, piece} from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedBrowser();
 
 async function withGame(options, body) {
-  const context = await browser.newContext({...phone, ...options});
+  const context = await shared.browser.newContext({...phone, ...options});
   try {
     await body(context);
   } finally {
@@ -26,7 +17,7 @@ async function withGame(options, body) {
 
 test('several fingers: a finger added while one is held waits, one put down again after a lift taps', async () => {
   await withGame({}, async (context) => {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     const s = await state(page);
     const [a, b] = [piece(s, [0, 2]), piece(s, [1, 0])];
     const turns = async (p) => piece(await state(page), p.cell).rotating_direction_destination - p.rotating_direction_destination;
@@ -58,7 +49,7 @@ test('a turn vibrates the phone, and not once vibration is switched off', async 
       window.vibrations = [];
       navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
     });
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     await tapCell(page, [0, 2]);
     await page.waitForFunction(() => window.vibrations.includes(20));  // a medium impact
 
@@ -78,7 +69,7 @@ test('a turn vibrates the phone, and not once vibration is switched off', async 
 
 test('sound starts with the first touch', async () => {
   await withGame({}, async (context) => {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     assert.equal(await page.evaluate(() => Module.aquaturnAudio.context), null);
     await tapCell(page, [0, 2]);
     await page.waitForFunction(() => Module.aquaturnAudio.context && Module.aquaturnAudio.context.state === 'running');

@@ -1,22 +1,13 @@
 // The browser game on a phone: it starts clean, plays level 1 to a win by real taps, keeps the
 // player's progress across reloads, ignores the board under the settings panel, plays offline
 // after one visit and shows refused data on the page.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
+import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedBrowser();
 
 // The recorded solution of layout 1 (the tutorial path): [column, row, taps] per piece.
 const level1 = JSON.parse(readFileSync(path.join(root, 'data/levels/level001.json'), 'utf8'));
@@ -33,9 +24,9 @@ async function playLevel1(page) {
 }
 
 test('level 1 starts clean, its tutorial path wins it and level 2 follows', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     const start = await waitForState(page, (s) => s.level_label === 'Level 1' && s.particles > 0);
     assert.equal(start.level_number, 1);
     assert.equal(start.win_status, 'Playing');
@@ -69,9 +60,9 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
 });
 
 test('the level and the sound choice survive a reload', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     await playLevel1(page);
     await waitForState(page, (s) => s.level_number === 2);
     // The player's way: the settings button, the sound toggle, the close button.
@@ -97,9 +88,9 @@ test('the level and the sound choice survive a reload', async () => {
 });
 
 test('while the settings panel is open a tap on the board turns nothing', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     const cell = solution[1];
     const before = piece(await state(page), cell);
     await tapControl(page, 'UpperUI/SettingsButton');
@@ -121,9 +112,9 @@ test('while the settings panel is open a tap on the board turns nothing', async 
 });
 
 test('a tap on a button never turns a piece, even where the button lies over one', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     const start = await state(page);
     // Neighbouring pieces are one cell apart on the page: a control whose centre is within half
     // a cell of a piece's centre lies over that piece.
@@ -170,9 +161,9 @@ const languages = [
 ];
 for (const {locale, language, translation} of languages) {
   test(`a browser in ${locale} gives the ${language} language and the ${translation} translation`, async () => {
-    const context = await browser.newContext({...phone, locale});
+    const context = await shared.browser.newContext({...phone, locale});
     try {
-      const {page} = await openGame(context, server.url);
+      const {page} = await openGame(context, shared.server.url);
       const s = await state(page);
       assert.equal(s.language, language);
       assert.equal(s.translation, translation);
@@ -183,9 +174,9 @@ for (const {locale, language, translation} of languages) {
 }
 
 test('after one visit the game reloads and plays with the network cut', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
@@ -219,13 +210,13 @@ function damagedPackage(bytes) {
 }
 
 test('a broken layout in the data package shows its error on the page', async () => {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
   try {
     await context.route('**/aquaturn.data', async (route) => {
       const response = await route.fetch();
       await route.fulfill({response, body: damagedPackage(await response.body())});
     });
-    const {page} = await openGame(context, server.url, {waitForBoard: false});
+    const {page} = await openGame(context, shared.server.url, {waitForBoard: false});
     const message = page.locator('#message');
     await message.waitFor({state: 'visible', timeout: 30000});
     const text = await message.textContent();
@@ -248,12 +239,12 @@ const unusableEntries = [
 ];
 for (const entry of unusableEntries) {
   test(entry.name, async () => {
-    const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+    const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
     try {
       await context.addInitScript((text) => {
         try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
       }, entry.stored);
-      const {page, errors} = await openGame(context, server.url);
+      const {page, errors} = await openGame(context, shared.server.url);
       const s = await state(page);
       assert.equal(s.level_number, entry.level);
       assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('corrupt')), errors.join('\n'));
@@ -278,7 +269,7 @@ const noRoomCases = [
 ];
 for (const c of noRoomCases) {
   test(`${c.name} that cannot be kept aside is never written over, and is kept once there is room`, async () => {
-    const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+    const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
     try {
       const stored = c.stored;
       await context.addInitScript((text) => {
@@ -292,7 +283,7 @@ for (const c of noRoomCases) {
           return setItem.call(this, key, value);
         };
       }, stored);
-      const {page, errors} = await openGame(context, server.url);
+      const {page, errors} = await openGame(context, shared.server.url);
       assert.equal((await state(page)).level_number, c.level);
       assert.ok(errors.some((e) => e.includes('aquaturn.settings') && e.includes('QuotaExceededError')), errors.join('\n'));
       // A change the game would write: the only copy of the player's entry stays.
@@ -316,7 +307,7 @@ for (const c of noRoomCases) {
 }
 
 test('a storage that refuses writes is reported once, the game plays on and writes once it can', async () => {
-  const context = await browser.newContext({...phone, serviceWorkers: 'block'});
+  const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
   try {
     // A full storage (or a private window's): every write of the settings throws, as a
     // browser's quota does, until the test lets it through.
@@ -330,7 +321,7 @@ test('a storage that refuses writes is reported once, the game plays on and writ
         return setItem.call(this, key, value);
       };
     });
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     await tapControl(page, 'UpperUI/SettingsButton');
     await waitForState(page, (s) => s.settings_open);
     await tapControl(page, 'Settings/SoundOn');
@@ -353,9 +344,9 @@ test('a storage that refuses writes is reported once, the game plays on and writ
 });
 
 test('a rotation refits the canvas and taps still land on the pieces', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     await page.setViewportSize({width: 844, height: 390});
     await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3);
     assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 390 * 3);
@@ -371,9 +362,9 @@ test('a rotation refits the canvas and taps still land on the pieces', async () 
 });
 
 test('a hidden tab pauses the game and its return carries on from where it stopped', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', {value: h, configurable: true});
       Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
@@ -396,9 +387,9 @@ test('a hidden tab pauses the game and its return carries on from where it stopp
 });
 
 test('a mouse click turns a piece like a tap', async () => {
-  const context = await browser.newContext({viewport: {width: 600, height: 900}});
+  const context = await shared.browser.newContext({viewport: {width: 600, height: 900}});
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     const cell = solution[0];
     const before = piece(await state(page), cell);
     await page.mouse.click(before.page[0], before.page[1]);
@@ -409,11 +400,11 @@ test('a mouse click turns a piece like a tap', async () => {
 });
 
 test('the policy pages open in a new tab on the studio site', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
     await context.route('https://www.aquaturn.example/**', (route) =>
       route.fulfill({contentType: 'text/html', body: '<title>policy</title>'}));
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     await tapControl(page, 'UpperUI/SettingsButton');
     await waitForState(page, (s) => s.settings_open);
     for (const [button, file] of [['Settings/PrivacyButton', 'privacy_policy.html'], ['Settings/TermsButton', 'terms_of_service.html']]) {

@@ -1,4 +1,5 @@
 // Shared set-up of the browser tests: the site on a loopback server, chromium on a phone.
+import {before, after} from 'node:test';
 import {spawn} from 'node:child_process';
 import {mkdirSync, existsSync} from 'node:fs';
 import net from 'node:net';
@@ -73,6 +74,21 @@ export async function launch() {
 }
 
 // Opens the game in test mode and collects console errors and page errors.
+// Serves the site and launches the browser before a test file's tests, and closes both after
+// them. The handles are filled in by the time the tests run.
+export function sharedBrowser() {
+  const shared = {server: undefined, browser: undefined};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.stop();
+  });
+  return shared;
+}
+
 export async function openGame(context, url, {query = 'test=1', waitForBoard = true} = {}) {
   const page = await context.newPage();
   const errors = [];

@@ -1,24 +1,15 @@
 // The page behaves as a game, not a document: a drag, a pinch or a long press on the board
 // neither scrolls, zooms nor selects, and the board still answers taps afterwards.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, piece} from './harness.mjs';
+import {sharedBrowser, phone, openGame, state, waitForState, tapCell, piece} from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedBrowser();
 
 test('a drag, a pinch and a long press on the board move, zoom and select nothing', async () => {
-  const context = await browser.newContext(phone);
+  const context = await shared.browser.newContext(phone);
   try {
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     const view = () => page.evaluate(() => ({
       scroll: [window.scrollX, window.scrollY, document.scrollingElement.scrollTop],
       scale: window.visualViewport.scale,

@@ -1,22 +1,13 @@
 // The browser's player services: reminders through the page's Notification API (granted,
 // denied, missing) and the developer panel over the canvas.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {serve, launch, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
+import {sharedBrowser, phone, openGame, state, waitForState, tapCell, piece, root, artifacts} from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = sharedBrowser();
 
 // Watches the page's Notification API: the prompts asked and the notifications made.
 function spyOnNotifications() {
@@ -46,10 +37,10 @@ async function call(page, name, argument) {
 }
 
 async function withGame(options, setup, body) {
-  const context = await browser.newContext({...phone, ...options});
+  const context = await shared.browser.newContext({...phone, ...options});
   try {
     await setup(context);
-    const {page, errors} = await openGame(context, server.url);
+    const {page, errors} = await openGame(context, shared.server.url);
     await body(page);
     assert.deepEqual(errors, []);
   } finally {
@@ -99,9 +90,9 @@ for (const c of cases) {
 }
 
 test('the developer panel shows the start\'s service events and the level start\'s stored mark, and its toggle hides it', async () => {
-  const context = await browser.newContext({...phone});
+  const context = await shared.browser.newContext({...phone});
   try {
-    const {page, errors} = await openGame(context, server.url, {query: 'test=1&dev=1'});
+    const {page, errors} = await openGame(context, shared.server.url, {query: 'test=1&dev=1'});
     const panel = page.locator('#dev-panel');
     await page.waitForFunction(() => {
       const p = document.getElementById('dev-panel');
@@ -126,9 +117,9 @@ test('the developer panel shows the start\'s service events and the level start\
 // A player's bug report: the play saved from the panel replays in the native game, the same
 // pieces turned at the same fixed step.
 test('the developer panel saves the play, and the native game replays it', async () => {
-  const context = await browser.newContext({...phone, acceptDownloads: true});
+  const context = await shared.browser.newContext({...phone, acceptDownloads: true});
   try {
-    const {page, errors} = await openGame(context, server.url, {query: 'test=1&dev=1'});
+    const {page, errors} = await openGame(context, shared.server.url, {query: 'test=1&dev=1'});
     const start = await waitForState(page, (s) => s.level_number === 1 && s.particles > 0);
     const cell = start.pieces[1].cell;
     await tapCell(page, cell);
@@ -162,9 +153,9 @@ test('the developer panel saves the play, and the native game replays it', async
 });
 
 test('without the developer switch there is no panel', async () => {
-  const context = await browser.newContext({...phone});
+  const context = await shared.browser.newContext({...phone});
   try {
-    const {page} = await openGame(context, server.url);
+    const {page} = await openGame(context, shared.server.url);
     assert.equal(await page.locator('#dev-panel').count(), 0);
     assert.equal(await page.locator('#dev-toggle').count(), 0);
   } finally {
