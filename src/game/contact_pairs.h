@@ -143,8 +143,10 @@ struct ContactScratch {
   // same pairs in the order they are resolved, each wave rounded up to four with filler pairs,
   // and their geometry (one array per field, four pairs at a time).
   // With threads each block of candidate tests lists its pairs and runs in a region of its own:
-  // region r starts at r x pair_stride in pair_b and at r x run_stride in run_slot and run_end.
-  std::vector<std::int32_t> pair_b;  // the second particle; the first is its run's
+  // region r starts at r x pair_stride in pair_a and pair_b and at r x run_stride in run_slot
+  // and run_end.
+  std::vector<std::int32_t> pair_a, pair_b;  // the first particle (its run's) and the second
+  std::vector<std::int32_t> kind_pairs;      // the pairs of a batch whose kinds differ
   std::vector<std::int32_t> pair_wave, wave_start;
   std::vector<std::int32_t> run_slot, run_end;  // runs of pairs that share their first particle
   std::vector<std::int32_t> order_a, order_b;

@@ -186,8 +186,10 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
   for (auto* v : {&column, &row, &kind, &touches, &wave, &slot_stamp}) v->assign(n, 0);
   const std::size_t q = static_cast<std::size_t>(squares);
-  square_start.assign(q + 1, 0);
-  square_count.assign(q, 0);
+  // Room for a group of four that starts at the last square (the starts are worked out four
+  // rows at a time).
+  square_start.assign(q + 4, 0);
+  square_count.assign(q + 4, 0);
   square_stamp.assign(q, 0);
   used_squares.assign(q + 1, 0);  // room for the listing that the next square overwrites
   stamp = 0;
@@ -201,7 +203,8 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   pair_stride = kBatchRoom;
   run_stride = max_balls;
   const std::size_t r = static_cast<std::size_t>(regions);
-  pair_b.assign(r * static_cast<std::size_t>(kBatchRoom), 0);
+  for (auto* v : {&pair_a, &pair_b}) v->assign(r * static_cast<std::size_t>(kBatchRoom), 0);
+  kind_pairs.assign(static_cast<std::size_t>(kBatchRoom), 0);
   for (auto* v : {&run_slot, &run_end}) v->assign(r * n, 0);
   // In resolve order every wave may gain up to three filler pairs.
   for (auto* v : {&order_a, &order_b}) v->assign(4 * pairs, 0);
@@ -285,17 +288,28 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   // Starts are needed only inside the box of used squares grown by a square each way (and one
   // row more on top: a run ends at the start of the square above it); every square outside the
   // box is empty and never read.
-  total = 0;
+  // Four rows at a time: each group's running sums by two shifted adds, plus the total so far.
+  // Rows past the column's last are counted as empty, so their starts are the column's end:
+  // the first of them is the end of the column's last run, and the others are either never
+  // read or the next column's, which are written again when it comes.
   const int c_first = std::max(column_low - 1, 0), c_last = std::min(column_high + 1, last_column);
   const int r_first = std::max(row_low - 1, 0), r_last = std::min(row_high + 1, last_row);
-  for (int c = c_first; c <= c_last; ++c) {
-    for (int r = r_first; r <= r_last; ++r) {
-      const std::size_t q = static_cast<std::size_t>(c * height + r);
-      square_start[q] = total;
-      total += square_count[q];
+  {
+    const Mask4 none = {0, 0, 0, 0};
+    const Mask4 lanes = {0, 1, 2, 3};
+    Mask4 before = none;  // the entries of all squares so far, in every lane
+    for (int c = c_first; c <= c_last; ++c) {
+      for (int r = r_first; r <= r_last + 1; r += 4) {
+        const std::size_t q = static_cast<std::size_t>(c * height + r);
+        const Mask4 n = LoadMask4(&square_count[q]) & (lanes < (r_last + 1 - r));
+        Mask4 sum = n + __builtin_shufflevector(n, none, 4, 0, 1, 2);
+        sum += __builtin_shufflevector(sum, none, 4, 4, 0, 1);
+        sum += before;
+        const Mask4 start = sum - n;
+        std::memcpy(&square_start[q], &start, sizeof start);
+        before = __builtin_shufflevector(sum, sum, 3, 3, 3, 3);
+      }
     }
-    // The end of the column's last run.
-    square_start[static_cast<std::size_t>(c * height + r_last + 1)] = total;
   }
   std::int32_t* const entry_slot = s.entry_slot.data();
   float* const entry_x = s.entry_x.data();
@@ -330,8 +344,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
   // Resolves the first `pairs` pairs of a list, which make up its first `runs` runs. (The counts
   // are parameters, not captured variables: the test loop's counters must live in registers.)
-  auto resolve = [&](const std::int32_t* const pair_b_, const std::int32_t* const run_slot_,
-                     const std::int32_t* const run_end_, const int pairs, const int runs) {
+  auto resolve = [&](const std::int32_t* const pair_a_, const std::int32_t* const pair_b_,
+                     const std::int32_t* const run_slot_, const std::int32_t* const run_end_,
+                     const int pairs, const int runs) {
     if (pairs == 0) return;
     // Raw pointers: the compiler need not reload the arrays after every store.
     float* const nx_ = s.nx.data();
@@ -352,6 +367,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::int32_t* const pair_wave_ = s.pair_wave.data();
     std::int32_t* const wave_start_ = s.wave_start.data();
     std::int32_t* const kind_ = s.kind.data();
+    std::int32_t* const kind_pairs_ = s.kind_pairs.data();
     const std::int32_t filler = s.filler;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
@@ -391,14 +407,12 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       std::memcpy(&order_a_[last_four], &fillers, sizeof fillers);
       std::memcpy(&order_b_[last_four], &fillers, sizeof fillers);
     }
-    for (int run = 0, p = 0; run < runs; ++run) {
-      const std::int32_t a = run_slot_[static_cast<std::size_t>(run)];
-      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
-        const std::size_t w = static_cast<std::size_t>(pair_wave_[static_cast<std::size_t>(p)]);
-        const std::size_t at = static_cast<std::size_t>(wave_start_[w]++);
-        order_a_[at] = a;
-        order_b_[at] = pair_b_[static_cast<std::size_t>(p)];
-      }
+    // Pair by pair, not run by run: the end of each short run would be a mispredicted branch.
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t k = static_cast<std::size_t>(p);
+      const std::size_t at = static_cast<std::size_t>(wave_start_[pair_wave_[k]]++);
+      order_a_[at] = pair_a_[k];
+      order_b_[at] = pair_b_[k];
     }
 
     // Geometry, four pairs at a time, in resolve order; each group of four alone, so ranges
@@ -469,20 +483,29 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::fill(wave_start_, wave_start_ + waves + 2, 0);
 
     // Changes of kind read and write only kinds (and draw from the game's random generator
-    // for plain water), so they follow in the contacts' own order.
-    for (int run = 0, p = 0; run < runs; ++run) {
-      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
+    // for plain water), so they follow in the contacts' own order. Only pairs whose kinds
+    // differ now can change: a particle that changes kind is held for the rest of the step
+    // (`_frames_to_change_type`), so a pair whose kinds come to differ later in this list does
+    // nothing. Those pairs are listed first, without branches.
+    int changing = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
       wave_[a] = 0;
-      for (const int end = run_end_[static_cast<std::size_t>(run)]; p < end; ++p) {
-        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-        wave_[b] = 0;
-        if (kind_[a] == kind_[b]) continue;
-        Ball& ba = _balls[a];
-        Ball& bb = _balls[b];
-        ChangeKindsOnContact(ba, bb);
-        kind_[a] = ba._ball_type;
-        kind_[b] = bb._ball_type;
-      }
+      wave_[b] = 0;
+      kind_pairs_[static_cast<std::size_t>(changing)] = p;
+      changing += kind_[a] != kind_[b] ? 1 : 0;
+    }
+    for (int c = 0; c < changing; ++c) {
+      const std::size_t p = static_cast<std::size_t>(kind_pairs_[static_cast<std::size_t>(c)]);
+      const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
+      const std::size_t b = static_cast<std::size_t>(pair_b_[p]);
+      if (kind_[a] == kind_[b]) continue;
+      Ball& ba = _balls[a];
+      Ball& bb = _balls[b];
+      ChangeKindsOnContact(ba, bb);
+      kind_[a] = ba._ball_type;
+      kind_[b] = bb._ball_type;
     }
   };
 
@@ -493,8 +516,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     int pairs, runs, stop;
   };
   const std::int32_t* const slots_in_play = _slots_in_play.data();
-  auto test = [&](const int begin, const int end, std::int32_t* const pair_b_,
-                  std::int32_t* const run_slot_, std::int32_t* const run_end_) -> Listed {
+  auto test = [&](const int begin, const int end, std::int32_t* const pair_a_,
+                  std::int32_t* const pair_b_, std::int32_t* const run_slot_,
+                  std::int32_t* const run_end_) -> Listed {
     // Raw pointers and copies: the compiler need not reload them after every store.
     const float* const entry_x_ = s.entry_x.data();
     const float* const entry_y_ = s.entry_y.data();
@@ -523,6 +547,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       std::int32_t code;
       std::memcpy(&code, &place_[4 * k + 3], sizeof code);
       const Mask4 code4 = Mask4{code, code, code, code};
+      const Mask4 i4 = Mask4{i, i, i, i};
       const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
       const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
       // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
@@ -550,6 +575,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
           const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
           const std::size_t at = static_cast<std::size_t>(pairs);
           AppendTaken(&pair_b_[at], slots, take);
+          std::memcpy(&pair_a_[at], &i4, sizeof i4);
           pairs += __builtin_popcount(static_cast<unsigned>(take));
         }
       }
@@ -563,8 +589,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   };
 
   // Region r of the lists.
-  auto pairs_of = [&](int r) {
-    return s.pair_b.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.pair_stride);
+  auto pairs_of = [&](std::vector<std::int32_t>& v, int r) {
+    return v.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.pair_stride);
   };
   auto runs_of = [&](std::vector<std::int32_t>& v, int r) {
     return v.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.run_stride);
@@ -582,9 +608,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     const int blocks = std::clamp(remaining / kBlockParticles, 1, most_blocks);
     if (blocks == 1) {
       // One batch on this thread, from where the last one stopped.
-      const Listed l =
-          test(start, count, pairs_of(0), runs_of(s.run_slot, 0), runs_of(s.run_end, 0));
-      resolve(pairs_of(0), runs_of(s.run_slot, 0), runs_of(s.run_end, 0), l.pairs, l.runs);
+      const Listed l = test(start, count, pairs_of(s.pair_a, 0), pairs_of(s.pair_b, 0),
+                            runs_of(s.run_slot, 0), runs_of(s.run_end, 0));
+      resolve(pairs_of(s.pair_a, 0), pairs_of(s.pair_b, 0), runs_of(s.run_slot, 0),
+              runs_of(s.run_end, 0), l.pairs, l.runs);
       start = l.stop;
       continue;
     }
@@ -603,7 +630,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
              block_ready[static_cast<std::size_t>(resolved)].load(std::memory_order_acquire)) {
         const int b = resolved++;
         const Listed& l = listed[static_cast<std::size_t>(b)];
-        resolve(pairs_of(b), runs_of(s.run_slot, b), runs_of(s.run_end, b), l.pairs, l.runs);
+        resolve(pairs_of(s.pair_a, b), pairs_of(s.pair_b, b), runs_of(s.run_slot, b),
+                runs_of(s.run_end, b), l.pairs, l.runs);
         start = l.stop;
         cut = l.stop < block_begin(b + 1);
       }
@@ -613,8 +641,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     t_step_thread = true;
     engine::ForRanges(threads, blocks, 1, [&](const int first, const int last) {
       for (int b = first; b < last; ++b) {
-        listed[static_cast<std::size_t>(b)] = test(block_begin(b), block_begin(b + 1), pairs_of(b),
-                                                   runs_of(s.run_slot, b), runs_of(s.run_end, b));
+        listed[static_cast<std::size_t>(b)] =
+            test(block_begin(b), block_begin(b + 1), pairs_of(s.pair_a, b), pairs_of(s.pair_b, b),
+                 runs_of(s.run_slot, b), runs_of(s.run_end, b));
         block_ready[static_cast<std::size_t>(b)].store(true, std::memory_order_release);
       }
       if (t_step_thread) resolve_ready();
