@@ -30,6 +30,9 @@
 #if defined(__SSSE3__)
 #include <tmmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/parallel_for.h"
 #include "game/rotating_pipes.h"
@@ -167,7 +170,104 @@ std::int32_t ContactCode(Grid g, bool in_bowl) {
   return ((g.x * 8 + g.y) << 2) | ((g.z & 1) << 1) | (in_bowl ? 1 : 0);
 }
 
+// Where the geometry of the pairs in resolve order goes: one array per field.
+struct GeometryOut {
+  float *nx, *ny, *ma, *mb, *M, *fax, *fay, *fbx, *fby;
+};
+
+// Both particles' records of pairs [at, at + 4) of the resolve order, as fields.
+struct Pairs4 {
+  Float4 ax, ay, ra, bx, by, rb;
+};
+[[gnu::always_inline]] inline Pairs4 LoadPairs4(const float* place, const std::int32_t* order_a,
+                                                const std::int32_t* order_b, std::size_t at) {
+  auto record = [place](std::int32_t slot) {
+    return Load4(&place[4 * static_cast<std::size_t>(slot)]);
+  };
+  Pairs4 p;
+  Float4 pad_a = record(order_a[at + 3]), pad_b = record(order_b[at + 3]);
+  p.ax = record(order_a[at]);
+  p.ay = record(order_a[at + 1]);
+  p.ra = record(order_a[at + 2]);
+  Transpose4(p.ax, p.ay, p.ra, pad_a);
+  p.bx = record(order_b[at]);
+  p.by = record(order_b[at + 1]);
+  p.rb = record(order_b[at + 2]);
+  Transpose4(p.bx, p.by, p.rb, pad_b);
+  return p;
+}
+
 }  // namespace
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define AQUATURN_WIDE_GEOMETRY 1
+// Eight pairs' geometry at a time on processors with the wider vector unit: the same written
+// arithmetic, included again in a namespace compiled for that unit. Its lanes do the same
+// operations as the four-lane ones (correctly rounded division and square root, no fused
+// multiply-add), so the results are the same bits; only the processor's check decides.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx")
+#endif
+namespace wide {
+typedef float Float8 __attribute__((vector_size(32)));
+typedef std::int32_t Mask8 __attribute__((vector_size(32)));
+inline Float8 Sqrt(Float8 v) { return _mm256_sqrt_ps(v); }
+inline Float8 Select(Mask8 m, Float8 a, Float8 b) {
+  return reinterpret_cast<Float8>((reinterpret_cast<Mask8>(a) & m) |
+                                  (reinterpret_cast<Mask8>(b) & ~m));
+}
+
+#include "game/contact_arithmetic.h"
+
+Float8 Join(Float4 low, Float4 high) {
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
+
+// Pairs [first, last) of the resolve order, a multiple of eight.
+void PairGeometry8(const float* place, const std::int32_t* order_a, const std::int32_t* order_b,
+                   int first, int last, float dt, float push, float stiffness,
+                   const GeometryOut& out) {
+  for (int p = first; p < last; p += 8) {
+    const std::size_t at = static_cast<std::size_t>(p);
+    const Pairs4 low = LoadPairs4(place, order_a, order_b, at);
+    const Pairs4 high = LoadPairs4(place, order_a, order_b, at + 4);
+    const PairGeometryOf<Float8> g = ContactGeometry(
+        Join(low.ax, high.ax), Join(low.ay, high.ay), Join(low.ra, high.ra), Join(low.bx, high.bx),
+        Join(low.by, high.by), Join(low.rb, high.rb), dt, push, stiffness);
+    Store8(&out.nx[at], g.nx);
+    Store8(&out.ny[at], g.ny);
+    Store8(&out.ma[at], g.ma);
+    Store8(&out.mb[at], g.mb);
+    Store8(&out.M[at], g.M);
+    Store8(&out.fax[at], g.fax);
+    Store8(&out.fay[at], g.fay);
+    Store8(&out.fbx[at], g.fbx);
+    Store8(&out.fby[at], g.fby);
+  }
+}
+}  // namespace wide
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+bool ContactScratch::WideGeometryAvailable() {
+#if defined(AQUATURN_WIDE_GEOMETRY)
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
 
 int ContactScratch::RegionsFor(int threads) {
   return std::clamp(threads * kBlocksPerThread, 1, kMostRegions);
@@ -200,6 +300,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   // The lists of the candidate tests, one region per block: the pairs of a batch, and a run for
   // each particle at most.
   regions = std::clamp(regions_wanted, 1, kMostRegions);
+  wide_geometry = WideGeometryAvailable();
   pair_stride = kBatchRoom;
   run_stride = max_balls;
   const std::size_t r = static_cast<std::size_t>(regions);
@@ -369,6 +470,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::int32_t* const kind_ = s.kind.data();
     std::int32_t* const kind_pairs_ = s.kind_pairs.data();
     const std::int32_t filler = s.filler;
+    const bool wide_geometry = s.wide_geometry;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
     // it. Pairs of one wave share no particle, so they can be resolved four at a time while
@@ -417,30 +519,31 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
     // Geometry, four pairs at a time, in resolve order; each group of four alone, so ranges
     // of groups run at once.
+    const GeometryOut out{nx_, ny_, ma_, mb_, M_, fax_, fay_, fbx_, fby_};
     engine::ForRanges(threads, padded / 4, kGeometryGrain / 4, [&](const int begin, const int end) {
-      for (int p = 4 * begin; p < 4 * end; p += 4) {
+      int p = 4 * begin;
+#if defined(AQUATURN_WIDE_GEOMETRY)
+      if (wide_geometry) {
+        const int wide_end = p + (4 * end - p) / 8 * 8;
+        wide::PairGeometry8(place_, order_a_, order_b_, p, wide_end, delta_time, push, stiffness,
+                            out);
+        p = wide_end;
+      }
+#endif
+      for (; p < 4 * end; p += 4) {
         const std::size_t at = static_cast<std::size_t>(p);
-        Float4 ax = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at])]);
-        Float4 ay = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 1])]);
-        Float4 ra = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 2])]);
-        Float4 pad_a = Load4(&place_[4 * static_cast<std::size_t>(order_a_[at + 3])]);
-        Transpose4(ax, ay, ra, pad_a);
-        Float4 bx = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at])]);
-        Float4 by = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 1])]);
-        Float4 rb = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 2])]);
-        Float4 pad_b = Load4(&place_[4 * static_cast<std::size_t>(order_b_[at + 3])]);
-        Transpose4(bx, by, rb, pad_b);
+        const Pairs4 q = LoadPairs4(place_, order_a_, order_b_, at);
         const PairGeometryOf<Float4> g =
-            ContactGeometry(ax, ay, ra, bx, by, rb, delta_time, push, stiffness);
-        Store4(&nx_[at], g.nx);
-        Store4(&ny_[at], g.ny);
-        Store4(&ma_[at], g.ma);
-        Store4(&mb_[at], g.mb);
-        Store4(&M_[at], g.M);
-        Store4(&fax_[at], g.fax);
-        Store4(&fay_[at], g.fay);
-        Store4(&fbx_[at], g.fbx);
-        Store4(&fby_[at], g.fby);
+            ContactGeometry(q.ax, q.ay, q.ra, q.bx, q.by, q.rb, delta_time, push, stiffness);
+        Store4(&out.nx[at], g.nx);
+        Store4(&out.ny[at], g.ny);
+        Store4(&out.ma[at], g.ma);
+        Store4(&out.mb[at], g.mb);
+        Store4(&out.M[at], g.M);
+        Store4(&out.fax[at], g.fax);
+        Store4(&out.fay[at], g.fay);
+        Store4(&out.fbx[at], g.fbx);
+        Store4(&out.fby[at], g.fby);
       }
     });
 

@@ -211,18 +211,25 @@ TEST_F(ContactTest, CrowdIsResolvedAsOnePairAfterAnotherInSearchOrder) {
     ASSERT_FALSE(resolved.empty());
     const std::vector<Ball> expected = r._balls;
 
-    r._balls = before;
-    r._ball_hit_vibration = vibration;
-    board().BallToBallCollision(kDt);
-    for (const int i : r._slots_in_play) {
-      SCOPED_TRACE(i);
-      const Ball& got = r._balls[static_cast<std::size_t>(i)];
-      const Ball& want = expected[static_cast<std::size_t>(i)];
-      EXPECT_EQ(got._velocity.x, want._velocity.x);
-      EXPECT_EQ(got._velocity.y, want._velocity.y);
-      EXPECT_EQ(got._force.x, want._force.x);
-      EXPECT_EQ(got._force.y, want._force.y);
-      EXPECT_EQ(got._ball_type, want._ball_type);
+    // The pass's geometry four pairs at a time and, where the processor has the wider vector
+    // unit, eight at a time.
+    for (const bool wide : {false, true}) {
+      if (wide && !ContactScratch::WideGeometryAvailable()) continue;
+      SCOPED_TRACE(wide ? "eight pairs at a time" : "four pairs at a time");
+      r._contact_scratch.wide_geometry = wide;
+      r._balls = before;
+      r._ball_hit_vibration = vibration;
+      board().BallToBallCollision(kDt);
+      for (const int i : r._slots_in_play) {
+        SCOPED_TRACE(i);
+        const Ball& got = r._balls[static_cast<std::size_t>(i)];
+        const Ball& want = expected[static_cast<std::size_t>(i)];
+        EXPECT_EQ(got._velocity.x, want._velocity.x);
+        EXPECT_EQ(got._velocity.y, want._velocity.y);
+        EXPECT_EQ(got._force.x, want._force.x);
+        EXPECT_EQ(got._force.y, want._force.y);
+        EXPECT_EQ(got._ball_type, want._ball_type);
+      }
     }
   }
 }
