@@ -42,8 +42,6 @@ struct ContactScratch {
   // the three squares of a column around a particle are one run of entries.
   std::vector<std::int32_t> square_start;  // first entry of each square, one past the last
   std::vector<std::int32_t> square_count;
-  std::vector<std::int32_t> square_stamp;  // step that last listed the square as used
-  std::vector<std::int32_t> used_squares;
   std::int32_t stamp = 0;
   std::vector<std::int32_t> entry_slot;
   std::vector<float> entry_x, entry_y, entry_radius;

@@ -290,8 +290,6 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   // rows at a time).
   square_start.assign(q + 4, 0);
   square_count.assign(q + 4, 0);
-  square_stamp.assign(q, 0);
-  used_squares.assign(q + 1, 0);  // room for the listing that the next square overwrites
   stamp = 0;
   // A batch, plus what its last particle adds, plus padding to a multiple of four.
   const std::size_t pairs = static_cast<std::size_t>(kPairBatch + kMostCandidates + 4);
@@ -322,7 +320,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
   // Compact copies of what the pass reads and writes, and the squares the particles are in.
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
-    std::fill(s.square_stamp.begin(), s.square_stamp.end(), 0);
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
     s.stamp = 0;
   }
@@ -330,8 +327,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   // Raw pointers and a local stamp: through the vectors the compiler would reload every array
   // and the stamp after each store.
   std::int32_t* const slot_stamp = s.slot_stamp.data();
-  std::int32_t* const square_stamp = s.square_stamp.data();
-  std::int32_t* const used_squares = s.used_squares.data();
   std::int32_t* const square_count = s.square_count.data();
   std::int32_t* const square_start = s.square_start.data();
   float* const pplace = s.place.data();
@@ -340,7 +335,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   std::int32_t* const ptouches = s.touches.data();
   std::int32_t* const pcolumn = s.column.data();
   std::int32_t* const prow = s.row.data();
-  int used = 0;
+  // The box of the particles' squares takes in the switched-off ones too: they are where the
+  // hash entered them, so every square it filled is inside the box.
   int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
@@ -348,6 +344,13 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     slot_stamp[k] = stamp;
     pplace[4 * k] = b._position.x;
     pplace[4 * k + 1] = b._position.y;
+    const int c = Square_i(b._position.x), r = Square_j(b._position.y);
+    pcolumn[k] = c;
+    prow[k] = r;
+    column_low = std::min(column_low, c);
+    column_high = std::max(column_high, c);
+    row_low = std::min(row_low, r);
+    row_high = std::max(row_high, r);
     if (!b._enabled) {
       pplace[4 * k + 2] = -1.0f;
       continue;
@@ -361,33 +364,22 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     pmotion[4 * k + 3] = b._force.y;
     pkind[k] = b._ball_type;
     ptouches[k] = 0;
-    const int c = Square_i(b._position.x), r = Square_j(b._position.y);
-    pcolumn[k] = c;
-    prow[k] = r;
-    column_low = std::min(column_low, c);
-    column_high = std::max(column_high, c);
-    row_low = std::min(row_low, r);
-    row_high = std::max(row_high, r);
-    const std::size_t q = static_cast<std::size_t>(c * height + r);
-    // Listed the first time a particle is seen in it (branch-free: a second listing is
-    // overwritten by the next square).
-    used_squares[static_cast<std::size_t>(used)] = static_cast<std::int32_t>(q);
-    used += square_stamp[q] != stamp ? 1 : 0;
-    square_stamp[q] = stamp;
   }
 
-  // Only squares around particles in play can hold partners; every other square counts as
+  // Only the squares the hash filled this step hold entries; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
+  const std::int32_t* const filled_squares = _filled_squares.data();
+  const int filled = static_cast<int>(_filled_squares.size());
   int total = 0;
-  for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
+  for (int u = 0; u < filled; ++u) {
+    const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
     const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
     const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
     square_count[q] = kept;
     total += kept;
   }
-  // Starts are needed only inside the box of used squares grown by a square each way (and one
-  // row more on top: a run ends at the start of the square above it); every square outside the
+  // Starts are needed only inside the box of the particles' squares grown by a square each way (and
+  // one row more on top: a run ends at the start of the square above it); every square outside the
   // box is empty and never read.
   // Four rows at a time: each group's running sums by two shifted adds, plus the total so far.
   // Rows past the column's last are counted as empty, so their starts are the column's end:
@@ -417,8 +409,8 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   float* const entry_y = s.entry_y.data();
   float* const entry_radius = s.entry_radius.data();
   std::int32_t* const entry_code = s.entry_code.data();
-  for (int u = 0; u < used; ++u) {
-    const std::size_t q = static_cast<std::size_t>(used_squares[static_cast<std::size_t>(u)]);
+  for (int u = 0; u < filled; ++u) {
+    const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
     const Square& square = _squares[q];
     std::size_t e = static_cast<std::size_t>(square_start[q]);
     for (int m = 0; m < square_count[q]; ++m, ++e) {

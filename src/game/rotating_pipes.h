@@ -168,8 +168,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // scanning the free slots of the pool.
   std::vector<std::int32_t> _slots_in_play;
   // The squares given entries by the last rebuild of the square hash (each once), which is all
-  // its next rebuild has to empty. Kept across levels, so the first step of a level empties
-  // what the last step of the one before filled.
+  // its next rebuild has to empty and all the contact pass has to copy. Kept across levels, so
+  // the first step of a level empties what the last step of the one before filled.
   std::vector<std::int32_t> _filled_squares;
   std::vector<Square> _squares;     // [column * _squares_height + row]
   ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)

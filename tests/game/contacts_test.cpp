@@ -33,16 +33,7 @@ class ContactTest : public BoardTest {
     return b;
   }
   // Enters the enabled particles into the square hash, as the start of a step does.
-  void Hash() {
-    RotatingPipes& r = board();
-    for (Square& s : r._squares) s._number_of_balls = 0;
-    for (int i = 0; i < r._number_of_balls; ++i) {
-      const Ball& b = r._balls[static_cast<std::size_t>(i)];
-      if (!b._enabled) continue;
-      Square& q = r.SquareAt(r.Square_i(b._position.x), r.Square_j(b._position.y));
-      q._balls[static_cast<std::size_t>(q._number_of_balls++)] = i;
-    }
-  }
+  void Hash() { board().RebuildSquares(); }
   void Contacts() {
     Hash();
     board().BallToBallCollision(kDt);
