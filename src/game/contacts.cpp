@@ -502,11 +502,19 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       std::memcpy(&order_b_[last_four], &fillers, sizeof fillers);
     }
     // Pair by pair, not run by run: the end of each short run would be a mispredicted branch.
+    // On the way the waves are cleared for the next batch, and the pairs whose kinds differ
+    // are listed without branches: only they can change a kind (below).
+    int changing = 0;
     for (int p = 0; p < pairs; ++p) {
       const std::size_t k = static_cast<std::size_t>(p);
       const std::size_t at = static_cast<std::size_t>(wave_start_[pair_wave_[k]]++);
-      order_a_[at] = pair_a_[k];
-      order_b_[at] = pair_b_[k];
+      const std::int32_t a = pair_a_[k], b = pair_b_[k];
+      order_a_[at] = a;
+      order_b_[at] = b;
+      wave_[static_cast<std::size_t>(a)] = 0;
+      wave_[static_cast<std::size_t>(b)] = 0;
+      kind_pairs_[static_cast<std::size_t>(changing)] = p;
+      changing += kind_[static_cast<std::size_t>(a)] != kind_[static_cast<std::size_t>(b)] ? 1 : 0;
     }
 
     // Geometry, four pairs at a time, in resolve order; each group of four alone, so ranges
@@ -578,19 +586,10 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::fill(wave_start_, wave_start_ + waves + 2, 0);
 
     // Changes of kind read and write only kinds (and draw from the game's random generator
-    // for plain water), so they follow in the contacts' own order. Only pairs whose kinds
-    // differ now can change: a particle that changes kind is held for the rest of the step
-    // (`_frames_to_change_type`), so a pair whose kinds come to differ later in this list does
-    // nothing. Those pairs are listed first, without branches.
-    int changing = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t a = static_cast<std::size_t>(pair_a_[static_cast<std::size_t>(p)]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(p)]);
-      wave_[a] = 0;
-      wave_[b] = 0;
-      kind_pairs_[static_cast<std::size_t>(changing)] = p;
-      changing += kind_[a] != kind_[b] ? 1 : 0;
-    }
+    // for plain water), so they follow in the contacts' own order. Only the pairs whose kinds
+    // differed before the first change of the batch can change one: a particle that changes
+    // kind is held for the rest of the step (`_frames_to_change_type`), so a pair whose kinds
+    // come to differ later in the batch does nothing.
     for (int c = 0; c < changing; ++c) {
       const std::size_t p = static_cast<std::size_t>(kind_pairs_[static_cast<std::size_t>(c)]);
       const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
