@@ -462,7 +462,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     std::int32_t* const kind_ = s.kind.data();
     std::int32_t* const kind_pairs_ = s.kind_pairs.data();
     const std::int32_t filler = s.filler;
-    const bool wide_geometry = s.wide_geometry;
 
     // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
     // it. Pairs of one wave share no particle, so they can be resolved four at a time while
@@ -523,7 +522,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     engine::ForRanges(threads, padded / 4, kGeometryGrain / 4, [&](const int begin, const int end) {
       int p = 4 * begin;
 #if defined(AQUATURN_WIDE_GEOMETRY)
-      if (wide_geometry) {
+      if (s.wide_geometry) {
         const int wide_end = p + (4 * end - p) / 8 * 8;
         wide::PairGeometry8(place_, order_a_, order_b_, p, wide_end, delta_time, push, stiffness,
                             out);
