@@ -100,6 +100,15 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     _bfs_queue.Enqueue({_water_sources_grid_index[static_cast<std::size_t>(i)], 0, -1, i});
   }
 
+  // Each slot ends with the balance (surplus, or room when negative) of its whole subtree: its
+  // own and that of every slot whose walk up to the source passes through it. While every
+  // recorded parent is a slot this search has already taken, the parents form a tree in visit
+  // order, and one pass backwards over the visits adds each slot's finished total into its
+  // parent. Should a parent be recorded that the search has not taken (a stale or inconsistent
+  // link), the totals so far are finished that way and each later slot walks up its recorded
+  // parents as far as they lead, adding its balance on the way.
+  int visits = 0;
+  bool tree = true;
   while (!_bfs_queue.IsEmpty()) {
     const BFS_Entry entry = _bfs_queue.Peek();
     _bfs_queue.Dequeue();
@@ -117,8 +126,16 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       _bfs_parent_pipe[x][y][s] = -1;
     } else {
       Grid p = GridNeighbor(entry.grid_index, f);
+      const int pl = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
       _bfs_parent_grid[x][y][s] = p;
-      _bfs_parent_pipe[x][y][s] = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
+      _bfs_parent_pipe[x][y][s] = pl;
+      // Taken earlier: a slot with a piece is marked visited only when it is taken.
+      const bool taken =
+          PipeAt(p.x, p.y) && _bfs_visited[p.x][p.y][pl] && !(p.x == x && p.y == y && pl == s);
+      if (tree && !taken) {
+        AddSubtreeTotals(visits);
+        tree = false;
+      }
     }
 
     for (int k = 0; k < 4; ++k) {
@@ -128,9 +145,12 @@ void RotatingPipes::CalculateFlowWaterLevel() {
           {{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
-    // The slot's surplus (or room, when negative) counts for it and every slot above it up to
-    // the source, so each slot ends with the balance of its whole subtree.
     const int d = _grid_balls_count[x][y][s] - PipeTypeBallCount(piece->_type);
+    if (tree) {
+      _water_level[x][y][s] += d;
+      _bfs_order[static_cast<std::size_t>(visits++)] = {x, y, s};
+      continue;
+    }
     int cx = x, cy = y, cs = s;
     for (;;) {
       _water_level[cx][cy][cs] += d;
@@ -141,6 +161,18 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       cy = parent.y;
       cs = parent_pipe;
     }
+  }
+  if (tree) AddSubtreeTotals(visits);
+}
+
+void RotatingPipes::AddSubtreeTotals(int visits) {
+  // Backwards: every child was taken after its parent, so its total is whole when it is added.
+  for (int i = visits - 1; i >= 0; --i) {
+    const Grid v = _bfs_order[static_cast<std::size_t>(i)];
+    const int parent_pipe = _bfs_parent_pipe[v.x][v.y][v.z];
+    if (parent_pipe == -1) continue;
+    const Grid p = _bfs_parent_grid[v.x][v.y][v.z];
+    _water_level[p.x][p.y][parent_pipe] += _water_level[v.x][v.y][v.z];
   }
 }
 

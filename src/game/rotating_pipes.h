@@ -140,6 +140,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::int32_t> _water_level{};
   SlotArray<Grid> _bfs_parent_grid{};
   SlotArray<std::int32_t> _bfs_parent_pipe{};
+  // The slots the water-level search took, in the order it took them (cell, slot in z).
+  std::array<Grid, 2 * MAX_ROTATING_OBJECTS> _bfs_order{};
   SlotArray<std::int32_t> _grid_balls_count{};
   // Particles of each pipe the flow pass has not pushed yet; at most the unflagged ones, so a
   // zero lets a push stop without scanning the pipe (flow.cpp).
@@ -280,6 +282,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // and the growth of reached particles with the shrinking of cut-off or drained ones.
   void BFSPipes(float delta_time);
   void CalculateFlowWaterLevel();
+  // Adds the total of each of the first `visits` slots the water-level search took into its
+  // parent's, last taken first (flow.cpp).
+  void AddSubtreeTotals(int visits);
   void FlowSearch(float delta_time);
   // Shares a processed slot's `excess` among the children the search just queued from it.
   void FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow);
