@@ -271,7 +271,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   }
   void RebuildSquares();
   void ResetBallsForStep(float delta_time);
+  // Lists every particle in play in its pipe (count, slots, listed places, unpushed flags),
+  // first moving a particle that has left its cell into the joined neighbouring pipe it is
+  // nearest to, and counts the particles deep in each bowl: what the flow passes read.
   void UpdateBallGrids();
+  // The same moves and counts without the lists, for after the motion: from there to the next
+  // step's listing only the counts, the bowl counts and each particle's pipe are read. The
+  // lists keep what the step's first listing put in them; the counts no longer match them.
+  void RecountBallGrids();
 
   // --- Flow -------------------------------------------------------------------------------------
   int PipeTypeBallCount(int pipe_type) const {
@@ -326,6 +333,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   template <class F>
   void ForEachLevelObject(F&& f);
   static void LogBadDirection(int direction);
+  template <bool kLists>
+  void UpdateBallGridsOf();
 };
 
 // floor((s x n / 2 + v) / s) clamped to [0, n - 1], compared before rounding as in
