@@ -133,14 +133,26 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       const bool taken =
           PipeAt(p.x, p.y) && _bfs_visited[p.x][p.y][pl] && !(p.x == x && p.y == y && pl == s);
       if (tree && !taken) {
-        AddSubtreeTotals(visits);
+        AddSubtreeTotals(visits);  // the slots taken before this one
         tree = false;
       }
     }
 
+    SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(visits++)];
+    visit.entry = entry.grid_index;
+    visit.slot = s;
+    visit.from = f;
+    visit.source = entry.water_source_index;
+    visit.queued = visit.met = 0;
     for (int k = 0; k < 4; ++k) {
       Grid w;
-      if (!PipeEdge(entry.grid_index, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
+      if (!PipeEdge(entry.grid_index, s, k, &w)) continue;
+      visit.joined[static_cast<std::size_t>(k)] = w;
+      if (_bfs_visited[w.x][w.y][w.z]) {
+        visit.met = static_cast<std::uint8_t>(visit.met | 1u << k);
+        continue;
+      }
+      visit.queued = static_cast<std::uint8_t>(visit.queued | 1u << k);
       _bfs_queue.Enqueue(
           {{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
@@ -148,7 +160,6 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     const int d = _grid_balls_count[x][y][s] - PipeTypeBallCount(piece->_type);
     if (tree) {
       _water_level[x][y][s] += d;
-      _bfs_order[static_cast<std::size_t>(visits++)] = {x, y, s};
       continue;
     }
     int cx = x, cy = y, cs = s;
@@ -163,16 +174,18 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     }
   }
   if (tree) AddSubtreeTotals(visits);
+  _number_of_bfs_visits = visits;
 }
 
 void RotatingPipes::AddSubtreeTotals(int visits) {
   // Backwards: every child was taken after its parent, so its total is whole when it is added.
   for (int i = visits - 1; i >= 0; --i) {
-    const Grid v = _bfs_order[static_cast<std::size_t>(i)];
-    const int parent_pipe = _bfs_parent_pipe[v.x][v.y][v.z];
+    const SearchVisit& v = _bfs_visits[static_cast<std::size_t>(i)];
+    const int x = v.entry.x, y = v.entry.y, s = v.slot;
+    const int parent_pipe = _bfs_parent_pipe[x][y][s];
     if (parent_pipe == -1) continue;
-    const Grid p = _bfs_parent_grid[v.x][v.y][v.z];
-    _water_level[p.x][p.y][parent_pipe] += _water_level[v.x][v.y][v.z];
+    const Grid p = _bfs_parent_grid[x][y][s];
+    _water_level[p.x][p.y][parent_pipe] += _water_level[x][y][s];
   }
 }
 
@@ -191,38 +204,30 @@ void RotatingPipes::BFSPipes(float delta_time) {
 }
 
 void RotatingPipes::FlowSearch(float delta_time) {
-  _bfs_queue.Clear();
+  // The water-level search has just taken these slots in this order and left `_bfs_visited`
+  // as this search would leave it; nothing here reads it.
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _flow_added_balls[x][y] = {0, 0};
       _flow_unpushed[x][y] = _grid_balls_count[x][y];
-      _bfs_visited[x][y] = {false, false};
       _bfs_water_source_index[x][y] = {-1, -1};
     }
   }
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
-    _bfs_queue.Enqueue({_water_sources_grid_index[si], 0, -1, i});
     _add_water_to_source[si] = false;
     _current_water_from_source[si] = 0;
     _max_water_from_source[si] = 0;
     _water_sources_updated_balls_type[si] = _water_sources_balls_type[si];
   }
 
-  while (!_bfs_queue.IsEmpty()) {
-    const BFS_Entry entry = _bfs_queue.Peek();
-    _bfs_queue.Dequeue();
-    const Grid cell = entry.grid_index;
-    const int x = cell.x, y = cell.y, s = entry.is_grid_second_pipe;
-    const int r = entry.water_source_index;
-    const int f = entry.from_direction;
+  for (int v = 0; v < _number_of_bfs_visits; ++v) {
+    const SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(v)];
+    const Grid cell = visit.entry;
+    const int x = cell.x, y = cell.y, s = visit.slot;
+    const int r = visit.source;
+    const int f = visit.from;
     const RotatingPipe* piece = PipeAt(x, y);
-    if (!piece) {
-      _bfs_visited[x][y] = {true, true};
-      continue;
-    }
-    if (_bfs_visited[x][y][s]) continue;
-    _bfs_visited[x][y][s] = true;
     _bfs_water_source_index[x][y][s] = r;
 
     const std::size_t ri = static_cast<std::size_t>(r);
@@ -238,13 +243,10 @@ void RotatingPipes::FlowSearch(float delta_time) {
 
     _number_of_neighbors = 0;
     for (int k = 0; k < 4; ++k) {
-      Grid w;
-      if (!PipeEdge(cell, s, k, &w)) continue;
-      const Grid n{w.x, w.y, cell.z};
-      const int l = w.z, o = (k + 2) % 4;
-      if (_bfs_visited[n.x][n.y][l]) {
+      const Grid& w = visit.joined[static_cast<std::size_t>(k)];
+      if (visit.met >> k & 1u) {
         // Water of two sources meets here: two different coloured kinds mix into kind 3.
-        const int r2 = _bfs_water_source_index[n.x][n.y][l];
+        const int r2 = _bfs_water_source_index[w.x][w.y][w.z];
         if (r2 >= 0 && r2 != r) {
           auto& t = _water_sources_updated_balls_type[ri];
           auto& t2 = _water_sources_updated_balls_type[static_cast<std::size_t>(r2)];
@@ -253,11 +255,10 @@ void RotatingPipes::FlowSearch(float delta_time) {
             t2 = 3;
           }
         }
-      } else {
-        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = {n.x, n.y, l};
+      } else if (visit.queued >> k & 1u) {
+        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = w;
         _neighbors[static_cast<std::size_t>(_number_of_neighbors)] = k;
         ++_number_of_neighbors;
-        _bfs_queue.Enqueue({n, l, o, r});
       }
     }
 

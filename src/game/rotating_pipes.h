@@ -140,8 +140,19 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::int32_t> _water_level{};
   SlotArray<Grid> _bfs_parent_grid{};
   SlotArray<std::int32_t> _bfs_parent_pipe{};
-  // The slots the water-level search took, in the order it took them (cell, slot in z).
-  std::array<Grid, 2 * MAX_ROTATING_OBJECTS> _bfs_order{};
+  // One slot the water-level search took, in the order taken: what the flow search, which
+  // takes the same slots in the same order, needs of it without searching again.
+  struct SearchVisit {
+    Grid entry;                  // the queued cell (slot in z as queued)
+    std::int32_t slot = 0;       // the pipe slot taken
+    std::int32_t from = -1;      // side back to the slot that queued it; -1 at a source
+    std::int32_t source = 0;     // the source whose search queued it
+    std::uint8_t queued = 0;     // bit k: the joined slot across side k was queued from here
+    std::uint8_t met = 0;        // bit k: the joined slot across side k had been taken before
+    std::array<Grid, 4> joined;  // the joined slot across each side so marked
+  };
+  std::array<SearchVisit, 2 * MAX_ROTATING_OBJECTS> _bfs_visits{};
+  int _number_of_bfs_visits = 0;
   SlotArray<std::int32_t> _grid_balls_count{};
   // Particles of each pipe the flow pass has not pushed yet; at most the unflagged ones, so a
   // zero lets a push stop without scanning the pipe (flow.cpp).
@@ -292,6 +303,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // Adds the total of each of the first `visits` slots the water-level search took into its
   // parent's, last taken first (flow.cpp).
   void AddSubtreeTotals(int visits);
+  // Takes the slots the last water-level search took, in its order (the search of both is the
+  // same, over the same pieces): call it right after CalculateFlowWaterLevel, as BFSPipes does.
   void FlowSearch(float delta_time);
   // Shares a processed slot's `excess` among the children the search just queued from it.
   void FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow);
