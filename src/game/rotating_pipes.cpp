@@ -271,9 +271,7 @@ void RotatingPipes::PhysicsUpdate(float delta_time) {
   ++_frame;
   HandleInput();
   HandleObjectRotation();
-  RebuildSquares();
-  ResetBallsForStep(delta_time);
-  UpdateBallGrids();
+  StartParticlesForStep(delta_time);  // the square hash, the reset, the membership lists
   BFSPipes(delta_time);
   BallToBallCollision(delta_time);
   BallPhysicsUpdate(delta_time);
