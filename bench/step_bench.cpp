@@ -179,15 +179,6 @@ void BM_SquareHash(benchmark::State& state) {
 void BM_MembershipLists(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float) { b.UpdateBallGrids(); });
 }
-// The recount after the motion: the membership lists' moves and counts without the lists.
-void BM_Recount(benchmark::State& state) {
-  RunPass(state, [](RotatingPipes& b, float) { b.RecountBallGrids(); });
-}
-// What the step does first: the square hash, the reset and the lists in one walk (compare
-// with BM_SquareHash + BM_MembershipLists).
-void BM_StepStart(benchmark::State& state) {
-  RunPass(state, [](RotatingPipes& b, float dt) { b.StartParticlesForStep(dt); });
-}
 void BM_Flow(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BFSPipes(dt); });
 }
@@ -287,8 +278,6 @@ BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_SquareHash)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MembershipLists)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Recount)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepStart)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flow)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contacts)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);

@@ -49,68 +49,95 @@ void RotatingPipes::ListSlotInPlay(int slot) {
   if (*at != slot) _slots_in_play.insert(at, slot);
 }
 
-void RotatingPipes::RebuildSquares() { ParticlePasses<true, false, 0>(0); }
-
-void RotatingPipes::ResetBallsForStep(float delta_time) {
-  ParticlePasses<false, true, 0>(delta_time);
-}
-
-void RotatingPipes::UpdateBallGrids() { ParticlePasses<false, false, 2>(0); }
-
-void RotatingPipes::RecountBallGrids() { ParticlePasses<false, false, 1>(0); }
-
-void RotatingPipes::StartParticlesForStep(float delta_time) {
-  ParticlePasses<true, true, 2>(delta_time);
-}
-
-// One walk over the slots in play does any of the passes: each particle is entered in the
-// square hash, reset for the step and moved, counted and listed in its pipe, in that order.
-// None of them reads what another writes for another particle, so together they leave what
-// they leave one after the other. A pass's log lines come after the walk, in the order the
-// passes run: every particle the hash had no room for, then every one its pipe had none for.
-template <bool kSquares, bool kReset, int kGrids>
-void RotatingPipes::ParticlePasses(float delta_time) {
-  // The board's sizes and arrays are read once into locals: the stores into the squares and
-  // the lists would otherwise make the compiler read them again for every particle.
+void RotatingPipes::RebuildSquares() {
+  // The board's sizes and arrays are read once into locals: the stores into the squares would
+  // otherwise make the compiler read them again for every particle.
   const int width = _squares_width, height = _squares_height;
-  const float square_half_x = SQUARES_LENGTH_X * 0.5f, square_half_y = SQUARES_LENGTH_Y * 0.5f;
+  const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
   // SquareIndex with the last column and row as floats made once: the same product, clamped
   // on the float (below 0 or NaN gives 0, at or past the last the last) and truncated.
   const float last_column = static_cast<float>(width - 1);
   const float last_row = static_cast<float>(height - 1);
   auto square_of = [&](engine::Vec2 p) {
-    const float u = SQUARE_SIZE_R * (square_half_x + p.x);
-    const float v = SQUARE_SIZE_R * (square_half_y + p.y);
+    const float u = SQUARE_SIZE_R * (half_x + p.x);
+    const float v = SQUARE_SIZE_R * (half_y + p.y);
     const int column = static_cast<int>(u >= 0.0f ? (u >= last_column ? last_column : u) : 0.0f);
     const int row = static_cast<int>(v >= 0.0f ? (v >= last_row ? last_row : v) : 0.0f);
     return column * height + row;
   };
   Square* const squares = _squares.data();
-  Ball* const balls = _balls.data();
-  if constexpr (kSquares) {
-    // Only the squares filled by the last rebuild hold entries: emptying those empties the
-    // whole hash. (Listed by square, not found again from where each particle was entered: a
-    // slot drained and handed out again within a step has been moved since.)
-    for (const int q : _filled_squares) squares[q]._number_of_balls = 0;
-    // Room for every slot in play; both lists have room for the whole pool (reserved when the
-    // board was made), so the resize does not allocate.
-    _filled_squares.resize(_slots_in_play.size());
+  const Ball* const balls = _balls.data();
+  // Only the squares filled by the last rebuild hold entries: emptying those empties the whole
+  // hash. (Listed by square, not found again from where each particle was entered: a slot
+  // drained and handed out again within a step has been moved since.)
+  for (const int q : _filled_squares) squares[q]._number_of_balls = 0;
+  // The slots in play of this step: those of the last step still switched on, and every slot
+  // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
+  // Both lists have room for the whole pool (reserved when the board was made), so neither
+  // resize allocates.
+  const int last_step = static_cast<int>(_slots_in_play.size());
+  _filled_squares.resize(static_cast<std::size_t>(last_step));
+  std::int32_t* const list = _slots_in_play.data();
+  std::int32_t* const filled = _filled_squares.data();
+  int listed = 0, filled_count = 0;
+  for (int k = 0; k < last_step; ++k) {
+    const int s = list[k];
+    const Ball& ball = balls[s];
+    if (!ball._enabled) continue;
+    list[listed++] = s;
+    const int q = square_of(ball._position);
+    Square& square = squares[q];
+    if (square._number_of_balls < Square::MAX_BALLS) {
+      filled[filled_count] = q;
+      filled_count += square._number_of_balls == 0 ? 1 : 0;
+      square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
+      ++square._number_of_balls;
+    } else {
+      // The contact search will not see this particle in this step.
+      engine::Log::Info("ZZZ Too much balls per square");
+    }
   }
+  _slots_in_play.resize(static_cast<std::size_t>(listed));
+  _filled_squares.resize(static_cast<std::size_t>(filled_count));
+  _number_of_enabled_balls = listed;
+}
 
-  if constexpr (kGrids > 0) {
-    for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
-      for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
-    }
-    // Every listed particle starts unpushed. The flow reads the flags of listed places only,
-    // so clearing them all at once (a few kilobytes) says the same as one store per particle.
-    if constexpr (kGrids == 2) std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
-    for (int d = 0; d < _number_of_destination_pipes; ++d) {
-      Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
-      if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
-    }
+void RotatingPipes::ResetBallsForStep(float delta_time) {
+  for (const int s : _slots_in_play) {
+    Ball& ball = _balls[static_cast<std::size_t>(s)];
+    if (!ball._enabled) continue;
+    ball._prev_position = ball._position;
+    ball._outside_force = 0;
+    ball._force = {0, 0};
+    ball._scale_mul = 1;
+    ball._frames_to_change_type = std::max(ball._frames_to_change_type - 1, 0);
+    // The pop after a change of kind: the curve is read at the time since the change, seconds.
+    float t = ball._changing_type_resize_time_left;
+    if (t > 0)
+      ball._scale_mul = _balls_scale_polynomial_lerp.Position(BALL_TYPE_CHANGE_SCALE_TIME - t);
+    ball._changing_type_resize_time_left = std::max(t - delta_time, 0.0f);
+  }
+}
+
+void RotatingPipes::UpdateBallGrids() { UpdateBallGridsOf<true>(); }
+
+void RotatingPipes::RecountBallGrids() { UpdateBallGridsOf<false>(); }
+
+template <bool kLists>
+void RotatingPipes::UpdateBallGridsOf() {
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
+  }
+  // Every listed particle starts unpushed. The flow reads the flags of listed places only, so
+  // clearing them all at once (a few kilobytes) says the same as one store per particle, cheaper.
+  if constexpr (kLists) std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
+  for (int d = 0; d < _number_of_destination_pipes; ++d) {
+    Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
+    if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
   }
   const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
-  // GridI and GridJ with the board's sizes read once. Same sums, same division.
+  // GridI and GridJ with the board's sizes read once: the stores into the lists below would
+  // otherwise make the compiler read them again for every particle. Same sums, same division.
   const float cell = _grid_square_size;
   const int size_x = _grid_size_x, size_y = _grid_size_y;
   const float half_x = cell * static_cast<float>(size_x) * 0.5f;
@@ -124,100 +151,55 @@ void RotatingPipes::ParticlePasses(float delta_time) {
     const float below_last = u >= last ? last : u;
     return static_cast<int>(u >= 0.0f ? below_last : 0.0f);
   };
-
-  // The slots in play of this step: those of the last step still switched on, and every slot
-  // switched on since (`AddBall` lists it), in slot order. The rebuild of the hash drops the
-  // switched-off ones from the list as it goes.
-  const int in_list = static_cast<int>(_slots_in_play.size());
-  std::int32_t* const list = _slots_in_play.data();
-  std::int32_t* const filled = _filled_squares.data();
-  int listed = 0, filled_count = 0;
-  int no_room_in_square = 0, no_room_in_pipe = 0;
-  for (int k = 0; k < in_list; ++k) {
-    const int s = list[k];
+  Ball* const balls = _balls.data();
+  for (const int s : _slots_in_play) {
     Ball& ball = balls[s];
     if (!ball._enabled) continue;
+    ball._flowing = false;
 
-    if constexpr (kSquares) {
-      list[listed++] = s;
-      const int q = square_of(ball._position);
-      Square& square = squares[q];
-      if (square._number_of_balls < Square::MAX_BALLS) {
-        filled[filled_count] = q;
-        filled_count += square._number_of_balls == 0 ? 1 : 0;
-        square._balls[static_cast<std::size_t>(square._number_of_balls)] = s;
-        ++square._number_of_balls;
-      } else {
-        ++no_room_in_square;  // the contact search will not see this particle in this step
-      }
-    }
-
-    if constexpr (kReset) {
-      ball._prev_position = ball._position;
-      ball._outside_force = 0;
-      ball._force = {0, 0};
-      ball._scale_mul = 1;
-      ball._frames_to_change_type = std::max(ball._frames_to_change_type - 1, 0);
-      // The pop after a change of kind: the curve is read at the time since the change, s.
-      float t = ball._changing_type_resize_time_left;
-      if (t > 0)
-        ball._scale_mul = _balls_scale_polynomial_lerp.Position(BALL_TYPE_CHANGE_SCALE_TIME - t);
-      ball._changing_type_resize_time_left = std::max(t - delta_time, 0.0f);
-    }
-
-    if constexpr (kGrids > 0) {
-      ball._flowing = false;
-      Grid g = ball._grid;
-      const int cx = cell_index(ball._position.x, half_x, last_x);
-      const int cy = cell_index(ball._position.y, half_y, last_y);
-      if (cx != g.x || cy != g.y) {
-        // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined
-        // to its own pipe on that side, if that centre is nearer than its own cell's centre.
-        Grid best = g;
-        float d = engine::Distance(ball._position, GridCenterPosition(g));
-        const auto& open = _grid_connected[g.x][g.y][g.z];
-        for (int side = 0; side < 4; ++side) {
-          if (!open[side]) continue;
-          Grid n = GridNeighbor(g, side);
-          if (!PipeAt(n.x, n.y)) continue;
-          int o = (side + 2) % 4;
-          int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
-          float e = engine::Distance(ball._position, GridCenterPosition(n));
-          if (e < d && _grid_connected[n.x][n.y][l][o]) {
-            best = {n.x, n.y, l};
-            d = e;
-          }
+    Grid g = ball._grid;
+    const int cx = cell_index(ball._position.x, half_x, last_x);
+    const int cy = cell_index(ball._position.y, half_y, last_y);
+    if (cx != g.x || cy != g.y) {
+      // Out of its cell: the particle moves to the nearest neighbouring pipe that is joined to
+      // its own pipe on that side, if that centre is nearer than its own cell's centre.
+      Grid best = g;
+      float d = engine::Distance(ball._position, GridCenterPosition(g));
+      const auto& open = _grid_connected[g.x][g.y][g.z];
+      for (int k = 0; k < 4; ++k) {
+        if (!open[k]) continue;
+        Grid n = GridNeighbor(g, k);
+        if (!PipeAt(n.x, n.y)) continue;
+        int o = (k + 2) % 4;
+        int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
+        float e = engine::Distance(ball._position, GridCenterPosition(n));
+        if (e < d && _grid_connected[n.x][n.y][l][o]) {
+          best = {n.x, n.y, l};
+          d = e;
         }
-        ball._grid = best;
-        g = best;
       }
-
-      std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
-      if (count < MAX_BALLS_PER_GRID) {
-        if constexpr (kGrids == 2) {
-          const std::size_t at = static_cast<std::size_t>(count);
-          _grid_balls[g.x][g.y][g.z][at] = s;
-          _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
-          _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
-        }
-        ++count;
-      } else {
-        ++no_room_in_pipe;  // the flow cannot push this particle in this step
-      }
-
-      RotatingPipe* piece = PipeAt(g.x, g.y);
-      if (piece && piece->_type == 1 && ball._position_z >= bowl_depth)
-        ++piece->_number_of_bowl_balls;
+      ball._grid = best;
+      g = best;
     }
-  }
 
-  if constexpr (kSquares) {
-    _slots_in_play.resize(static_cast<std::size_t>(listed));
-    _filled_squares.resize(static_cast<std::size_t>(filled_count));
-    _number_of_enabled_balls = listed;
+    std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
+    if (count < MAX_BALLS_PER_GRID) {
+      if constexpr (kLists) {
+        const std::size_t at = static_cast<std::size_t>(count);
+        _grid_balls[g.x][g.y][g.z][at] = s;
+        _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
+        _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
+      }
+      ++count;
+    } else {
+      // The flow cannot push this particle in this step.
+      engine::Log::Error("TOO MANY BALLS PER GRID");
+    }
+
+    RotatingPipe* piece = PipeAt(g.x, g.y);
+    if (piece && piece->_type == 1 && ball._position_z >= bowl_depth)
+      ++piece->_number_of_bowl_balls;
   }
-  for (int i = 0; i < no_room_in_square; ++i) engine::Log::Info("ZZZ Too much balls per square");
-  for (int i = 0; i < no_room_in_pipe; ++i) engine::Log::Error("TOO MANY BALLS PER GRID");
 }
 
 }  // namespace aquaturn

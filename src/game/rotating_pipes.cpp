@@ -271,7 +271,9 @@ void RotatingPipes::PhysicsUpdate(float delta_time) {
   ++_frame;
   HandleInput();
   HandleObjectRotation();
-  StartParticlesForStep(delta_time);  // the square hash, the reset, the membership lists
+  RebuildSquares();
+  ResetBallsForStep(delta_time);
+  UpdateBallGrids();
   BFSPipes(delta_time);
   BallToBallCollision(delta_time);
   BallPhysicsUpdate(delta_time);

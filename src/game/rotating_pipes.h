@@ -290,9 +290,6 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // step's listing only the counts, the bowl counts and each particle's pipe are read. The
   // lists keep what the step's first listing put in them; the counts no longer match them.
   void RecountBallGrids();
-  // What the step does first with the particles: RebuildSquares, ResetBallsForStep and
-  // UpdateBallGrids, in one walk over them with the same outcome and log lines.
-  void StartParticlesForStep(float delta_time);
 
   // --- Flow -------------------------------------------------------------------------------------
   int PipeTypeBallCount(int pipe_type) const {
@@ -349,10 +346,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   template <class F>
   void ForEachLevelObject(F&& f);
   static void LogBadDirection(int direction);
-  // The square hash (kSquares), the reset (kReset) and the membership lists (kGrids: 1 the
-  // recount, 2 the listing) in one walk over the particles (particles.cpp).
-  template <bool kSquares, bool kReset, int kGrids>
-  void ParticlePasses(float delta_time);
+  template <bool kLists>
+  void UpdateBallGridsOf();
 };
 
 // floor((s x n / 2 + v) / s) clamped to [0, n - 1], compared before rounding as in

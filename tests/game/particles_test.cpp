@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "game/board_fixture.h"
-#include "game/step_digest.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -438,62 +437,6 @@ TEST_F(ParticleGridsTest, TheRecountAfterTheMotionMovesAndCountsAsTheListingDoes
   EXPECT_EQ(counted.flowing, listed.flowing) << "enabled ones freed, the switched-off one not";
   EXPECT_EQ(counted.in_bowl, listed.in_bowl);
   EXPECT_EQ(counted.too_many, listed.too_many);
-}
-
-// The step starts with the hash, the reset and the listing in one walk over the particles:
-// the same water, hash, lists and log lines as the three passes one after the other, with a
-// crowd too large for a square and for a pipe, a switched-off slot, a particle popping after a
-// change of kind and one that has left its cell.
-TEST_F(ParticleGridsTest, TheStepsFirstWalkLeavesWhatTheHashTheResetAndTheListingLeave) {
-  struct Outcome {
-    std::uint64_t water = 0;
-    std::vector<int> slots, squares, lists;
-    std::vector<std::pair<engine::LogLevel, std::string>> log;
-  };
-  auto run = [&](bool together) {
-    StartCrossing();
-    for (int i = 0; i < 30; ++i) Put(0.1f, 0.1f, {1, 1, 0});
-    for (int i = 0; i < 121; ++i) Put(-1.0f + 0.016f * static_cast<float>(i), -2.5f, {1, 0, 0});
-    BallAt(Put(0.3f, 0.2f, {1, 1, 0})).DisableBall();
-    BallAt(Put(0, 0.5f, {1, 1, 1}))._changing_type_resize_time_left = 0.1f;
-    Put(0, 1.4f, {1, 1, 1});  // up into the straight
-    engine::LogRecorder log;
-    if (together) {
-      board().StartParticlesForStep(0.02f);
-    } else {
-      board().RebuildSquares();
-      board().ResetBallsForStep(0.02f);
-      board().UpdateBallGrids();
-    }
-    Outcome o;
-    o.water = WaterStateDigest(board());
-    o.slots = board()._slots_in_play;
-    for (const Square& q : board()._squares) {
-      o.squares.push_back(q._number_of_balls);
-      o.squares.insert(o.squares.end(), q._balls.begin(), q._balls.begin() + q._number_of_balls);
-    }
-    for (int x = 0; x < 3; ++x) {
-      for (int y = 0; y < 3; ++y) {
-        for (int z = 0; z < 2; ++z) {
-          const std::vector<int> entries = GridEntries(x, y, z);
-          o.lists.push_back(static_cast<int>(entries.size()));
-          o.lists.insert(o.lists.end(), entries.begin(), entries.end());
-        }
-      }
-    }
-    for (const engine::LogLine& line : log.lines()) o.log.emplace_back(line.level, line.text);
-    return o;
-  };
-  const Outcome apart = run(false);
-  ASSERT_GE(apart.log.size(), 2u);
-  EXPECT_EQ(apart.log.front().second, "ZZZ Too much balls per square");
-  EXPECT_EQ(apart.log.back().second, "TOO MANY BALLS PER GRID");
-  const Outcome together = run(true);
-  EXPECT_EQ(together.water, apart.water);
-  EXPECT_EQ(together.slots, apart.slots);
-  EXPECT_EQ(together.squares, apart.squares);
-  EXPECT_EQ(together.lists, apart.lists);
-  EXPECT_EQ(together.log, apart.log) << "every full square first, then the full pipe";
 }
 
 }  // namespace
