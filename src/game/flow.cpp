@@ -265,8 +265,12 @@ void RotatingPipes::FlowSearch(float delta_time) {
     // A push from a pipe whose particles have all been pushed does nothing, so the pushes
     // stop there (every side here is 0 to 3 or -1, which pushes nothing either).
     const std::int32_t& unpushed = _flow_unpushed[x][y][s];
-    for (int i = 0; i < -a && unpushed > 0; ++i) {
-      FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    if (-a > 0 && f != -1 && unpushed > 0) {
+      // The slot across the side and its centre, the same for every push of the round.
+      const FlowTarget parent = FlowTargetAcross(cell, f);
+      for (int i = 0; i < -a && unpushed > 0; ++i) {
+        PushNearest(delta_time, cell, s, parent, overflow);
+      }
     }
 
     if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
@@ -301,11 +305,19 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   // Pushes from a pipe with nothing left to push do nothing: the rounds stop there.
   const std::int32_t& unpushed = _flow_unpushed[cell.x][cell.y][s];
+  // The slot across each child's side and its centre, found once for all the rounds.
+  std::array<FlowTarget, 4> targets;
+  auto find_targets = [&] {
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      targets[static_cast<std::size_t>(i)] =
+          FlowTargetAcross(cell, _neighbors[static_cast<std::size_t>(i)]);
+    }
+  };
   if (excess >= 0 && full == 0) {
+    if (q > 0 && unpushed > 0) find_targets();
     for (int rep = 0; rep < q && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
-        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                overflow);
+        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
       }
     }
     return;
@@ -319,11 +331,11 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   if (room >= 1) {
     const int rr = (m + excess) / room;
+    if (rr > 0 && unpushed > 0) find_targets();
     for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
-        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                overflow);
+        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
       }
     }
   }
@@ -396,6 +408,12 @@ void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_wa
   }
 }
 
+RotatingPipes::FlowTarget RotatingPipes::FlowTargetAcross(Grid grid_index, int direction) const {
+  const Grid n = GridNeighbor(grid_index, direction);
+  const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
+  return {{n.x, n.y, l}, GridCenterPosition(n)};
+}
+
 void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
                                             int is_grid_second_pipe, int direction,
                                             bool pipe_overflow) {
@@ -403,16 +421,21 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   // Once every particle of the pipe has been pushed in this pass there is nothing to look
   // for: an over-full network asks its pipes for far more pushes than they hold particles.
   // (A side out of range is still looked up first, for its log line.)
-  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
+  const std::int32_t unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   const bool side = direction >= 0 && direction < 4;
   if (side && unpushed <= 0) return;
-  const Grid n = GridNeighbor(grid_index, direction);
-  const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
-  const engine::Vec2 c = GridCenterPosition(n);
+  const FlowTarget target = FlowTargetAcross(grid_index, direction);
+  PushNearest(delta_time, grid_index, is_grid_second_pipe, target, pipe_overflow);
+}
+
+void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                                const FlowTarget& target, bool pipe_overflow) {
+  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
   // The free particle nearest to the neighbour's centre; the earlier listed wins a tie. The
   // particles have not moved since they were listed, so their listed places are where they are.
+  const engine::Vec2 c = target.centre;
   const int x = grid_index.x, y = grid_index.y, z = is_grid_second_pipe;
   const int count = _grid_balls_count[x][y][z];
   const float* const xs = _grid_balls_x[x][y][z].data();
@@ -431,7 +454,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
   ball->_velocity +=
       u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
-  ++_flow_added_balls[n.x][n.y][l];
+  ++_flow_added_balls[target.slot.x][target.slot.y][target.slot.z];
 }
 
 }  // namespace aquaturn

@@ -313,6 +313,17 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void GrowAndDrainBalls(float delta_time, bool any_source_needs_water);
   void FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
                                int direction, bool pipe_overflow);
+  // Where a push across a side goes: the pipe slot across it, whose tally the push adds to,
+  // and the centre of its cell, which the particle is pushed towards.
+  struct FlowTarget {
+    Grid slot;
+    engine::Vec2 centre;
+  };
+  FlowTarget FlowTargetAcross(Grid grid_index, int direction) const;
+  // FlowParticleToDirection for a side whose target is already found: the nearest particle of
+  // the pipe not pushed yet is pushed towards it, if any is left.
+  void PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                   const FlowTarget& target, bool pipe_overflow);
   void BFSPipesWin(float delta_time);
 
   // --- Contacts, motion, walls ----------------------------------------------------------------
