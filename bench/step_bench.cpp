@@ -179,6 +179,10 @@ void BM_SquareHash(benchmark::State& state) {
 void BM_MembershipLists(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float) { b.UpdateBallGrids(); });
 }
+// The recount after the motion: the membership lists' moves and counts without the lists.
+void BM_Recount(benchmark::State& state) {
+  RunPass(state, [](RotatingPipes& b, float) { b.RecountBallGrids(); });
+}
 void BM_Flow(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BFSPipes(dt); });
 }
@@ -278,6 +282,7 @@ BENCHMARK(BM_FrameCopy)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_SquareHash)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MembershipLists)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recount)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flow)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contacts)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Motion)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);

@@ -100,6 +100,15 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     _bfs_queue.Enqueue({_water_sources_grid_index[static_cast<std::size_t>(i)], 0, -1, i});
   }
 
+  // Each slot ends with the balance (surplus, or room when negative) of its whole subtree: its
+  // own and that of every slot whose walk up to the source passes through it. While every
+  // recorded parent is a slot this search has already taken, the parents form a tree in visit
+  // order, and one pass backwards over the visits adds each slot's finished total into its
+  // parent. Should a parent be recorded that the search has not taken (a stale or inconsistent
+  // link), the totals so far are finished that way and each later slot walks up its recorded
+  // parents as far as they lead, adding its balance on the way.
+  int visits = 0;
+  bool tree = true;
   while (!_bfs_queue.IsEmpty()) {
     const BFS_Entry entry = _bfs_queue.Peek();
     _bfs_queue.Dequeue();
@@ -117,20 +126,42 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       _bfs_parent_pipe[x][y][s] = -1;
     } else {
       Grid p = GridNeighbor(entry.grid_index, f);
+      const int pl = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
       _bfs_parent_grid[x][y][s] = p;
-      _bfs_parent_pipe[x][y][s] = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
+      _bfs_parent_pipe[x][y][s] = pl;
+      // Taken earlier: a slot with a piece is marked visited only when it is taken.
+      const bool taken =
+          PipeAt(p.x, p.y) && _bfs_visited[p.x][p.y][pl] && !(p.x == x && p.y == y && pl == s);
+      if (tree && !taken) {
+        AddSubtreeTotals(visits);  // the slots taken before this one
+        tree = false;
+      }
     }
 
+    SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(visits++)];
+    visit.entry = entry.grid_index;
+    visit.slot = s;
+    visit.from = f;
+    visit.source = entry.water_source_index;
+    visit.queued = visit.met = 0;
     for (int k = 0; k < 4; ++k) {
       Grid w;
-      if (!PipeEdge(entry.grid_index, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
+      if (!PipeEdge(entry.grid_index, s, k, &w)) continue;
+      visit.joined[static_cast<std::size_t>(k)] = w;
+      if (_bfs_visited[w.x][w.y][w.z]) {
+        visit.met = static_cast<std::uint8_t>(visit.met | 1u << k);
+        continue;
+      }
+      visit.queued = static_cast<std::uint8_t>(visit.queued | 1u << k);
       _bfs_queue.Enqueue(
           {{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
-    // The slot's surplus (or room, when negative) counts for it and every slot above it up to
-    // the source, so each slot ends with the balance of its whole subtree.
     const int d = _grid_balls_count[x][y][s] - PipeTypeBallCount(piece->_type);
+    if (tree) {
+      _water_level[x][y][s] += d;
+      continue;
+    }
     int cx = x, cy = y, cs = s;
     for (;;) {
       _water_level[cx][cy][cs] += d;
@@ -141,6 +172,20 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       cy = parent.y;
       cs = parent_pipe;
     }
+  }
+  if (tree) AddSubtreeTotals(visits);
+  _number_of_bfs_visits = visits;
+}
+
+void RotatingPipes::AddSubtreeTotals(int visits) {
+  // Backwards: every child was taken after its parent, so its total is whole when it is added.
+  for (int i = visits - 1; i >= 0; --i) {
+    const SearchVisit& v = _bfs_visits[static_cast<std::size_t>(i)];
+    const int x = v.entry.x, y = v.entry.y, s = v.slot;
+    const int parent_pipe = _bfs_parent_pipe[x][y][s];
+    if (parent_pipe == -1) continue;
+    const Grid p = _bfs_parent_grid[x][y][s];
+    _water_level[p.x][p.y][parent_pipe] += _water_level[x][y][s];
   }
 }
 
@@ -159,38 +204,30 @@ void RotatingPipes::BFSPipes(float delta_time) {
 }
 
 void RotatingPipes::FlowSearch(float delta_time) {
-  _bfs_queue.Clear();
+  // The water-level search has just taken these slots in this order and left `_bfs_visited`
+  // as this search would leave it; nothing here reads it.
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _flow_added_balls[x][y] = {0, 0};
       _flow_unpushed[x][y] = _grid_balls_count[x][y];
-      _bfs_visited[x][y] = {false, false};
       _bfs_water_source_index[x][y] = {-1, -1};
     }
   }
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
-    _bfs_queue.Enqueue({_water_sources_grid_index[si], 0, -1, i});
     _add_water_to_source[si] = false;
     _current_water_from_source[si] = 0;
     _max_water_from_source[si] = 0;
     _water_sources_updated_balls_type[si] = _water_sources_balls_type[si];
   }
 
-  while (!_bfs_queue.IsEmpty()) {
-    const BFS_Entry entry = _bfs_queue.Peek();
-    _bfs_queue.Dequeue();
-    const Grid cell = entry.grid_index;
-    const int x = cell.x, y = cell.y, s = entry.is_grid_second_pipe;
-    const int r = entry.water_source_index;
-    const int f = entry.from_direction;
+  for (int v = 0; v < _number_of_bfs_visits; ++v) {
+    const SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(v)];
+    const Grid cell = visit.entry;
+    const int x = cell.x, y = cell.y, s = visit.slot;
+    const int r = visit.source;
+    const int f = visit.from;
     const RotatingPipe* piece = PipeAt(x, y);
-    if (!piece) {
-      _bfs_visited[x][y] = {true, true};
-      continue;
-    }
-    if (_bfs_visited[x][y][s]) continue;
-    _bfs_visited[x][y][s] = true;
     _bfs_water_source_index[x][y][s] = r;
 
     const std::size_t ri = static_cast<std::size_t>(r);
@@ -206,13 +243,10 @@ void RotatingPipes::FlowSearch(float delta_time) {
 
     _number_of_neighbors = 0;
     for (int k = 0; k < 4; ++k) {
-      Grid w;
-      if (!PipeEdge(cell, s, k, &w)) continue;
-      const Grid n{w.x, w.y, cell.z};
-      const int l = w.z, o = (k + 2) % 4;
-      if (_bfs_visited[n.x][n.y][l]) {
+      const Grid& w = visit.joined[static_cast<std::size_t>(k)];
+      if (visit.met >> k & 1u) {
         // Water of two sources meets here: two different coloured kinds mix into kind 3.
-        const int r2 = _bfs_water_source_index[n.x][n.y][l];
+        const int r2 = _bfs_water_source_index[w.x][w.y][w.z];
         if (r2 >= 0 && r2 != r) {
           auto& t = _water_sources_updated_balls_type[ri];
           auto& t2 = _water_sources_updated_balls_type[static_cast<std::size_t>(r2)];
@@ -221,19 +255,22 @@ void RotatingPipes::FlowSearch(float delta_time) {
             t2 = 3;
           }
         }
-      } else {
-        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = {n.x, n.y, l};
+      } else if (visit.queued >> k & 1u) {
+        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = w;
         _neighbors[static_cast<std::size_t>(_number_of_neighbors)] = k;
         ++_number_of_neighbors;
-        _bfs_queue.Enqueue({n, l, o, r});
       }
     }
 
     // A push from a pipe whose particles have all been pushed does nothing, so the pushes
     // stop there (every side here is 0 to 3 or -1, which pushes nothing either).
     const std::int32_t& unpushed = _flow_unpushed[x][y][s];
-    for (int i = 0; i < -a && unpushed > 0; ++i) {
-      FlowParticleToDirection(delta_time, cell, s, f, overflow);
+    if (-a > 0 && f != -1 && unpushed > 0) {
+      // The slot across the side and its centre, the same for every push of the round.
+      const FlowTarget parent = FlowTargetAcross(cell, f);
+      for (int i = 0; i < -a && unpushed > 0; ++i) {
+        PushNearest(delta_time, cell, s, parent, overflow);
+      }
     }
 
     if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
@@ -268,11 +305,19 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   // Pushes from a pipe with nothing left to push do nothing: the rounds stop there.
   const std::int32_t& unpushed = _flow_unpushed[cell.x][cell.y][s];
+  // The slot across each child's side and its centre, found once for all the rounds.
+  std::array<FlowTarget, 4> targets;
+  auto find_targets = [&] {
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      targets[static_cast<std::size_t>(i)] =
+          FlowTargetAcross(cell, _neighbors[static_cast<std::size_t>(i)]);
+    }
+  };
   if (excess >= 0 && full == 0) {
+    if (q > 0 && unpushed > 0) find_targets();
     for (int rep = 0; rep < q && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
-        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                overflow);
+        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
       }
     }
     return;
@@ -286,11 +331,11 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   if (room >= 1) {
     const int rr = (m + excess) / room;
+    if (rr > 0 && unpushed > 0) find_targets();
     for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
-        FlowParticleToDirection(delta_time, cell, s, _neighbors[static_cast<std::size_t>(i)],
-                                overflow);
+        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
       }
     }
   }
@@ -363,6 +408,12 @@ void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_wa
   }
 }
 
+RotatingPipes::FlowTarget RotatingPipes::FlowTargetAcross(Grid grid_index, int direction) const {
+  const Grid n = GridNeighbor(grid_index, direction);
+  const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
+  return {{n.x, n.y, l}, GridCenterPosition(n)};
+}
+
 void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
                                             int is_grid_second_pipe, int direction,
                                             bool pipe_overflow) {
@@ -370,16 +421,21 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   // Once every particle of the pipe has been pushed in this pass there is nothing to look
   // for: an over-full network asks its pipes for far more pushes than they hold particles.
   // (A side out of range is still looked up first, for its log line.)
-  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
+  const std::int32_t unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   const bool side = direction >= 0 && direction < 4;
   if (side && unpushed <= 0) return;
-  const Grid n = GridNeighbor(grid_index, direction);
-  const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
-  const engine::Vec2 c = GridCenterPosition(n);
+  const FlowTarget target = FlowTargetAcross(grid_index, direction);
+  PushNearest(delta_time, grid_index, is_grid_second_pipe, target, pipe_overflow);
+}
+
+void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                                const FlowTarget& target, bool pipe_overflow) {
+  std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
   // The free particle nearest to the neighbour's centre; the earlier listed wins a tie. The
   // particles have not moved since they were listed, so their listed places are where they are.
+  const engine::Vec2 c = target.centre;
   const int x = grid_index.x, y = grid_index.y, z = is_grid_second_pipe;
   const int count = _grid_balls_count[x][y][z];
   const float* const xs = _grid_balls_x[x][y][z].data();
@@ -398,7 +454,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
   ball->_velocity +=
       u * BALLS_FLOW_FORCE * (pipe_overflow ? BALLS_FLOW_FORCE_OVERFLOW_MUL : 1.0f) * delta_time;
-  ++_flow_added_balls[n.x][n.y][l];
+  ++_flow_added_balls[target.slot.x][target.slot.y][target.slot.z];
 }
 
 }  // namespace aquaturn

@@ -119,13 +119,18 @@ void RotatingPipes::ResetBallsForStep(float delta_time) {
   }
 }
 
-void RotatingPipes::UpdateBallGrids() {
+void RotatingPipes::UpdateBallGrids() { UpdateBallGridsOf<true>(); }
+
+void RotatingPipes::RecountBallGrids() { UpdateBallGridsOf<false>(); }
+
+template <bool kLists>
+void RotatingPipes::UpdateBallGridsOf() {
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
   }
   // Every listed particle starts unpushed. The flow reads the flags of listed places only, so
   // clearing them all at once (a few kilobytes) says the same as one store per particle, cheaper.
-  std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
+  if constexpr (kLists) std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
     if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
@@ -179,10 +184,12 @@ void RotatingPipes::UpdateBallGrids() {
 
     std::int32_t& count = _grid_balls_count[g.x][g.y][g.z];
     if (count < MAX_BALLS_PER_GRID) {
-      const std::size_t at = static_cast<std::size_t>(count);
-      _grid_balls[g.x][g.y][g.z][at] = s;
-      _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
-      _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
+      if constexpr (kLists) {
+        const std::size_t at = static_cast<std::size_t>(count);
+        _grid_balls[g.x][g.y][g.z][at] = s;
+        _grid_balls_x[g.x][g.y][g.z][at] = ball._position.x;
+        _grid_balls_y[g.x][g.y][g.z][at] = ball._position.y;
+      }
       ++count;
     } else {
       // The flow cannot push this particle in this step.

@@ -277,7 +277,7 @@ void RotatingPipes::PhysicsUpdate(float delta_time) {
   BFSPipes(delta_time);
   BallToBallCollision(delta_time);
   BallPhysicsUpdate(delta_time);
-  UpdateBallGrids();
+  RecountBallGrids();
   BallToPipeCollision(delta_time);
   CheckLevelWin();
 }

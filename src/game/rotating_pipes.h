@@ -140,6 +140,19 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::int32_t> _water_level{};
   SlotArray<Grid> _bfs_parent_grid{};
   SlotArray<std::int32_t> _bfs_parent_pipe{};
+  // One slot the water-level search took, in the order taken: what the flow search, which
+  // takes the same slots in the same order, needs of it without searching again.
+  struct SearchVisit {
+    Grid entry;                  // the queued cell (slot in z as queued)
+    std::int32_t slot = 0;       // the pipe slot taken
+    std::int32_t from = -1;      // side back to the slot that queued it; -1 at a source
+    std::int32_t source = 0;     // the source whose search queued it
+    std::uint8_t queued = 0;     // bit k: the joined slot across side k was queued from here
+    std::uint8_t met = 0;        // bit k: the joined slot across side k had been taken before
+    std::array<Grid, 4> joined;  // the joined slot across each side so marked
+  };
+  std::array<SearchVisit, 2 * MAX_ROTATING_OBJECTS> _bfs_visits{};
+  int _number_of_bfs_visits = 0;
   SlotArray<std::int32_t> _grid_balls_count{};
   // Particles of each pipe the flow pass has not pushed yet; at most the unflagged ones, so a
   // zero lets a push stop without scanning the pipe (flow.cpp).
@@ -269,7 +282,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   }
   void RebuildSquares();
   void ResetBallsForStep(float delta_time);
+  // Lists every particle in play in its pipe (count, slots, listed places, unpushed flags),
+  // first moving a particle that has left its cell into the joined neighbouring pipe it is
+  // nearest to, and counts the particles deep in each bowl: what the flow passes read.
   void UpdateBallGrids();
+  // The same moves and counts without the lists, for after the motion: from there to the next
+  // step's listing only the counts, the bowl counts and each particle's pipe are read. The
+  // lists keep what the step's first listing put in them; the counts no longer match them.
+  void RecountBallGrids();
 
   // --- Flow -------------------------------------------------------------------------------------
   int PipeTypeBallCount(int pipe_type) const {
@@ -280,6 +300,11 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // and the growth of reached particles with the shrinking of cut-off or drained ones.
   void BFSPipes(float delta_time);
   void CalculateFlowWaterLevel();
+  // Adds the total of each of the first `visits` slots the water-level search took into its
+  // parent's, last taken first (flow.cpp).
+  void AddSubtreeTotals(int visits);
+  // Takes the slots the last water-level search took, in its order (the search of both is the
+  // same, over the same pieces): call it right after CalculateFlowWaterLevel, as BFSPipes does.
   void FlowSearch(float delta_time);
   // Shares a processed slot's `excess` among the children the search just queued from it.
   void FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow);
@@ -288,6 +313,17 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void GrowAndDrainBalls(float delta_time, bool any_source_needs_water);
   void FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
                                int direction, bool pipe_overflow);
+  // Where a push across a side goes: the pipe slot across it, whose tally the push adds to,
+  // and the centre of its cell, which the particle is pushed towards.
+  struct FlowTarget {
+    Grid slot;
+    engine::Vec2 centre;
+  };
+  FlowTarget FlowTargetAcross(Grid grid_index, int direction) const;
+  // FlowParticleToDirection for a side whose target is already found: the nearest particle of
+  // the pipe not pushed yet is pushed towards it, if any is left.
+  void PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                   const FlowTarget& target, bool pipe_overflow);
   void BFSPipesWin(float delta_time);
 
   // --- Contacts, motion, walls ----------------------------------------------------------------
@@ -321,6 +357,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   template <class F>
   void ForEachLevelObject(F&& f);
   static void LogBadDirection(int direction);
+  template <bool kLists>
+  void UpdateBallGridsOf();
 };
 
 // floor((s x n / 2 + v) / s) clamped to [0, n - 1], compared before rounding as in

@@ -152,6 +152,39 @@ TEST_F(FlowTest, WaterLevelsSumEachSlotsSubtreeAlongTheSearchTree) {
   EXPECT_EQ(board()._bfs_parent_pipe[1][1][1], 0);
 }
 
+TEST_F(FlowTest, AParentLinkToASlotTheSearchHasNotTakenKeepsTheWalkUpTheRecordedLinks) {
+  // The crossing's vertical pipe is made to open left as well, onto the left straight, while
+  // its horizontal pipe loses its left side: the straight is reached from the vertical pipe
+  // but records the horizontal one, which owns that side, as its parent. That slot is never
+  // taken and still links to the source from an older search. Each slot's balance then goes up
+  // the links as they are recorded: the straight's -4 into the horizontal pipe and from there
+  // into the source, the slots taken before it as their subtrees.
+  StartGame({CrossingAboveSource()});
+  Capacities({{0, 2}, {4, 4}, {3, 6}});
+  auto& open = board()._grid_connected[1][1];
+  open[1][kLeft] = true;
+  open[0][kLeft] = false;
+  board()._bfs_parent_grid[1][1][0] = {1, 0, 0};
+  board()._bfs_parent_pipe[1][1][0] = 0;
+  auto& count = board()._grid_balls_count;
+  count = {};
+  count[1][0][0] = 5;  // source: +3
+  count[1][1][1] = 1;  // crossing, vertical: -3
+  count[0][1][0] = 2;  // left straight: -4
+  count[1][2][0] = 8;  // straight above: +2
+  count[1][1][0] = 9;  // crossing, horizontal: not taken
+  board().CalculateFlowWaterLevel();
+  const auto& level = board()._water_level;
+  EXPECT_TRUE(board()._bfs_visited[0][1][0]);
+  EXPECT_FALSE(board()._bfs_visited[1][1][0]);
+  EXPECT_EQ(board()._bfs_parent_pipe[0][1][0], 0) << "the horizontal pipe owns the side";
+  EXPECT_EQ(level[0][1][0], -4);
+  EXPECT_EQ(level[1][1][0], -4) << "the recorded parent gets the balance though not taken";
+  EXPECT_EQ(level[1][2][0], 2);
+  EXPECT_EQ(level[1][1][1], -1);
+  EXPECT_EQ(level[1][0][0], -2) << "the straight's -4 reaches the source by the old link";
+}
+
 TEST_F(FlowTest, PushesIntoATwoPipePieceCountForThePipeThatOwnsTheSide) {
   StartGame({CrossingAboveSource()});
   Quiet();

@@ -390,5 +390,54 @@ TEST_F(ParticleGridsTest, ABowlCountsParticlesAtLeastHalfACellDeep) {
   }
 }
 
+// After the motion the step only recounts: the same moves into joined pipes, counts with the
+// same cap and log line, bowl counts and freed flow flags as the listing gives.
+TEST_F(ParticleGridsTest, TheRecountAfterTheMotionMovesAndCountsAsTheListingDoes) {
+  struct Outcome {
+    RotatingPipes::SlotArray<std::int32_t> counts{};
+    std::vector<Grid> grids;
+    std::vector<bool> flowing;
+    int in_bowl = 0;
+    int too_many = 0;
+  };
+  auto run = [&](void (RotatingPipes::*pass)()) {
+    StartCrossing();
+    std::vector<int> slots;
+    slots.push_back(Put(0, 1.4f, {1, 1, 1}));        // up into the straight
+    slots.push_back(Put(-1.4f, 0, {1, 1, 0}));       // left into the source
+    slots.push_back(Put(-1.4f, 0, {1, 1, 1}));       // no opening there: stays
+    slots.push_back(Put(2.5f, 0, {2, 1, 0}, 1.3f));  // deep in the bowl
+    slots.push_back(Put(2.5f, 0, {2, 1, 0}, 0.5f));  // in the bowl's pipe, not deep
+    const int gone = Put(0, 0, {1, 1, 0});
+    BallAt(gone).DisableBall();
+    BallAt(slots[0])._flowing = true;
+    for (int i = 0; i < 121; ++i) slots.push_back(Put(0.5f, -2.7f, {1, 0, 0}));
+    BallAt(gone)._flowing = true;
+    engine::LogRecorder log;
+    (board().*pass)();
+    Outcome o;
+    o.counts = board()._grid_balls_count;
+    for (int s : slots) {
+      o.grids.push_back(BallAt(s)._grid);
+      o.flowing.push_back(BallAt(s)._flowing);
+    }
+    o.flowing.push_back(BallAt(gone)._flowing);
+    o.in_bowl = PieceAt(2, 1)->_number_of_bowl_balls;
+    o.too_many = log.Count("TOO MANY BALLS PER GRID");
+    return o;
+  };
+  const Outcome listed = run(&RotatingPipes::UpdateBallGrids);
+  const Outcome counted = run(&RotatingPipes::RecountBallGrids);
+  EXPECT_EQ(listed.grids[0], (Grid{1, 2, 0}));
+  EXPECT_EQ(listed.counts[1][0][0], 120);
+  EXPECT_EQ(listed.too_many, 1);
+  EXPECT_EQ(listed.in_bowl, 1);
+  EXPECT_EQ(counted.counts, listed.counts);
+  EXPECT_EQ(counted.grids, listed.grids);
+  EXPECT_EQ(counted.flowing, listed.flowing) << "enabled ones freed, the switched-off one not";
+  EXPECT_EQ(counted.in_bowl, listed.in_bowl);
+  EXPECT_EQ(counted.too_many, listed.too_many);
+}
+
 }  // namespace
 }  // namespace aquaturn::testing
