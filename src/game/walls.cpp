@@ -45,8 +45,6 @@ void ChannelContact(engine::Vec2 p, float half_width, float bottom, float top,
   const float length = N.Magnitude();
   *normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
 }
-// Angle of one step of a mask's normal code: a full turn in 256 codes, radians.
-constexpr float kNormalCodeAngle = 6.2831855f * 0.00390625f;
 constexpr int kMaskSize = RotatingPipes::COLLIDER_SIZE;  // pixels per side
 constexpr std::uint8_t kFreePixel = 255;
 
@@ -203,7 +201,7 @@ bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, cons
   const std::uint8_t b1 = mask[at + 1];
 
   engine::Vec2 contact;
-  int code;
+  std::uint8_t code;
   if (b0 == kFreePixel) {
     // Free inside the cell: no wall. Free on the border of a cell the particle has left through
     // a side that leads nowhere: it is put back onto that border pixel.
@@ -221,7 +219,7 @@ bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, cons
     code = mask[target + 1];
   }
   hit->position = contact;
-  hit->normal = Math::Direction(static_cast<float>(code) * kNormalCodeAngle);
+  hit->normal = Math::NormalOfCode(code);
   return true;
 }
 
@@ -338,26 +336,65 @@ void RotatingPipes::BallToPipeCollision(float) {
   const bool extra_walls = _extra_pipe_walls;
   const float hit_threshold = BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
 
-  // Every particle of a cell shares its piece, centre and frame.
+  // Every particle of a cell shares its piece, centre and frame. A particle's cell is always
+  // one of the grid's places, inside the level's grid or not.
   std::array<CellWalls, MAX_ROTATING_OBJECTS> cells;
-  for (int x = 0; x < _grid_size_x; ++x) {
-    for (int y = 0; y < _grid_size_y; ++y)
-      cells[x * GRID_MAX_SIZE_Y + y] = CellWallsAt(*this, x, y);
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y)
+      cells[static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y)] = CellWallsAt(*this, x, y);
   }
-  auto cell_of = [&](Grid g) {
-    const bool in_grid = g.x < _grid_size_x && g.y < _grid_size_y;
-    return in_grid ? cells[g.x * GRID_MAX_SIZE_Y + g.y] : CellWallsAt(*this, g.x, g.y);
+  auto cell_of = [&](Grid g) -> const CellWalls& {
+    return cells[static_cast<std::size_t>(g.x * GRID_MAX_SIZE_Y + g.y)];
   };
+  const int count = static_cast<int>(_slots_in_play.size());
+  engine::ParallelFor* const threads = StepThreads();
+
+  if (!threads || threads->threads() <= 1) {
+    // On one thread the slot order is the loop's own: the log, and the normal a contact takes
+    // over from the one before, follow as each particle meets its walls.
+    bool hit_felt = false;
+    bool contact = false;
+    engine::Vec2 last_position;
+    engine::Vec2 last_normal = _collision_in_normal;
+    for (const int i : _slots_in_play) {
+      Ball& ball = _balls[static_cast<std::size_t>(i)];
+      if (!ball._enabled) continue;
+      const CellWalls& cell = cell_of(ball._grid);
+      if (!cell.piece) {
+        char line[48];
+        std::snprintf(line, sizeof line, "Null object %d, %d", ball._grid.x, ball._grid.y);
+        engine::Log::Error(line);
+        continue;
+      }
+      const engine::Vec2 frame = cell.frame[ball._grid.z != 0 ? 1u : 0u];
+      WallHit hit;
+      if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
+                          frame, extra_walls, scale, &hit)) {
+        continue;
+      }
+      ball._position = cell.centre + hit.position;
+      if (hit.mask_error) engine::Log::Error("Error pipe");
+      last_normal = hit.keeps_normal ? FromFrame(last_normal, frame) : hit.normal;
+      last_position = hit.position;
+      contact = true;
+      hit_felt = Bounce(ball, last_normal, hit_threshold) || hit_felt;
+    }
+    if (hit_felt) _ball_hit_vibration = true;
+    if (contact) {
+      _collision_in_position = last_position;
+      _collision_in_normal = last_normal;
+    }
+    return;
+  }
 
   // Each particle meets its own walls alone, so ranges of them run at once; what must come out
   // in slot order (the log, the normal a contact takes over from the one before) is noted per
   // particle and done afterwards.
   WallScratch& w = _wall_scratch;
-  const int count = static_cast<int>(_slots_in_play.size());
   std::atomic<bool> felt{false};      // a hard hit in some range
   std::atomic<bool> in_order{false};  // some range noted what is done in slot order
   std::atomic<int> last_contact{-1};  // the last particle, in slot order, with a contact
-  engine::ForRanges(StepThreads(), count, kWallGrain, [&](int begin, int end) {
+  engine::ForRanges(threads, count, kWallGrain, [&](int begin, int end) {
     bool range_felt = false, range_in_order = false;
     int range_last = -1;
     for (int k = begin; k < end; ++k) {
@@ -365,7 +402,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       note = 0;
       Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[static_cast<std::size_t>(k)])];
       if (!ball._enabled) continue;
-      const CellWalls cell = cell_of(ball._grid);
+      const CellWalls& cell = cell_of(ball._grid);
       if (!cell.piece) {
         note = kNoteNoPiece;
         range_in_order = true;
@@ -415,7 +452,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       }
       if (note & kNoteMaskError) engine::Log::Error("Error pipe");
       if (note & kNoteKeepsNormal) {
-        const CellWalls cell = cell_of(ball._grid);
+        const CellWalls& cell = cell_of(ball._grid);
         const int slot = ball._grid.z != 0 ? 1 : 0;
         w.normal[at] = FromFrame(last_normal, cell.frame[static_cast<std::size_t>(slot)]);
         hit_felt = Bounce(_balls[static_cast<std::size_t>(_slots_in_play[at])], w.normal[at],
