@@ -181,16 +181,20 @@ bool Pipe3Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHi
   return true;
 }
 
-// The mask lookup with the scale already worked out for this cell size.
-bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
-                 WallHit* hit) {
+// A piece's mask, or nullptr for a mask that is missing or short.
+const std::uint8_t* MaskOf(const RotatingPipes& board, int pipe_type) {
   const auto& masks = board._pipe_colliders_array;
-  if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return false;
+  if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return nullptr;
   const std::vector<std::uint8_t>& mask = masks[static_cast<std::size_t>(pipe_type)];
   // The game refuses to load without whole bend and junction masks; a piece whose mask is
   // missing anyway (the optional cross mask) has no walls rather than reading past the data.
-  if (mask.size() < static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) return false;
+  if (mask.size() < static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) return nullptr;
+  return mask.data();
+}
 
+// The mask lookup with the scale already worked out for this cell size.
+[[gnu::always_inline]] inline bool MaskAt(const std::uint8_t* mask, engine::Vec2 p,
+                                          const MaskScale& m, WallHit* hit) {
   int col = PixelIndex(p.x, m);
   int row = PixelIndex(p.y, m);
   const bool outside = col < 0 || row < 0 || col >= kMaskSize || row >= kMaskSize;
@@ -223,6 +227,12 @@ bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, cons
   return true;
 }
 
+bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
+                 WallHit* hit) {
+  const std::uint8_t* mask = MaskOf(board, pipe_type);
+  return mask && MaskAt(mask, p, m, hit);
+}
+
 // A vector of the piece frame turned back into the cell frame, given the frame's (sin, cos).
 engine::Vec2 FromFrame(engine::Vec2 v, engine::Vec2 frame) {
   const float sa = frame.x;
@@ -230,40 +240,65 @@ engine::Vec2 FromFrame(engine::Vec2 v, engine::Vec2 frame) {
   return {v.x * ca + v.y * sa, -v.x * sa + v.y * ca};
 }
 
-// The wall test of one piece in its frame, given the frame's (sin, cos). The position found is
-// turned back into the cell frame, and so is the normal unless it is to be the last one's.
-bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
-                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
-                    WallHit* hit) {
+// Which walls a pipe slot has, and the mask of a slot whose walls are a mask.
+enum class WallShape : std::uint8_t { kNone, kSource, kDestination, kStraight, kMask };
+struct SlotWalls {
+  WallShape shape = WallShape::kNone;
+  const std::uint8_t* mask = nullptr;
+};
+
+// A piece type's walls: the crossing's second channel, the double bend's second bend and the
+// cross have walls of their own only with the level's extra walls.
+SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
+  auto mask = [&](int type) {
+    const std::uint8_t* m = MaskOf(board, type);
+    return m ? SlotWalls{WallShape::kMask, m} : SlotWalls{};
+  };
+  switch (pipe_type) {
+    case 0:
+      return {WallShape::kSource};
+    case 1:
+      return {WallShape::kDestination};
+    case 2:
+    case 7:
+      return mask(pipe_type);
+    case 3:
+    case 4:
+      return {WallShape::kStraight};
+    case 5:
+      return extra_walls ? mask(2) : SlotWalls{};
+    case 6:
+      return extra_walls ? SlotWalls{WallShape::kStraight} : SlotWalls{};
+    case 8:
+      return extra_walls ? mask(8) : SlotWalls{};
+    default:
+      return {};
+  }
+}
+
+// The wall test of one piece slot in its frame, given the frame's (sin, cos). The position found
+// is turned back into the cell frame, and so is the normal unless it is to be the last one's.
+[[gnu::always_inline]] inline bool MeetWalls(const RotatingPipes& board, const SlotWalls& walls,
+                                             engine::Vec2 offset, float position_z,
+                                             engine::Vec2 frame, const MaskScale& m, WallHit* hit) {
   const float sa = frame.x;
   const float ca = frame.y;
   const engine::Vec2 p{offset.x * ca - offset.y * sa, offset.x * sa + offset.y * ca};
   bool found = false;
-  switch (pipe_type) {
-    case 0:
+  switch (walls.shape) {
+    case WallShape::kNone:
+      return false;
+    case WallShape::kSource:
       found = Pipe0Contact(board, p, hit);
       break;
-    case 1:
+    case WallShape::kDestination:
       found = Pipe1Contact(board, p, position_z, hit);
       break;
-    case 2:
-    case 7:
-      found = MaskContact(board, pipe_type, p, m, hit);
-      break;
-    case 3:
-    case 4:
+    case WallShape::kStraight:
       found = Pipe3Contact(board, p, hit);
       break;
-    case 5:
-      found = extra_walls && MaskContact(board, 2, p, m, hit);
-      break;
-    case 6:
-      found = extra_walls && Pipe3Contact(board, p, hit);
-      break;
-    case 8:
-      found = extra_walls && MaskContact(board, 8, p, m, hit);
-      break;
-    default:
+    case WallShape::kMask:
+      found = MaskAt(walls.mask, p, m, hit);
       break;
   }
   if (!found) return false;
@@ -272,19 +307,28 @@ bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float posit
   return true;
 }
 
+bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
+                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
+                    WallHit* hit) {
+  return MeetWalls(board, WallsOf(board, pipe_type, extra_walls), offset, position_z, frame, m,
+                   hit);
+}
+
 // What the wall pass needs of one cell, worked out once per step.
 struct CellWalls {
   RotatingPipe* piece = nullptr;
   engine::Vec2 centre;
+  SlotWalls walls;                    // both slots have the piece's walls
   std::array<engine::Vec2, 2> frame;  // by pipe slot
 };
 
-CellWalls CellWallsAt(const RotatingPipes& board, int x, int y) {
+CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls) {
   CellWalls c;
   c.piece = board._grid_rotating_pipes[x][y];
   c.centre = board.GridCenterPosition({x, y, 0});
   if (c.piece) {
     const float r = c.piece->_data._rotating_direction;
+    c.walls = WallsOf(board, c.piece->_type, extra_walls);
     c.frame[0] = PipeFrame(c.piece->_type, 0, r);
     c.frame[1] = PipeFrame(c.piece->_type, 1, r);
   }
@@ -341,7 +385,8 @@ void RotatingPipes::BallToPipeCollision(float) {
   std::array<CellWalls, MAX_ROTATING_OBJECTS> cells;
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y)
-      cells[static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y)] = CellWallsAt(*this, x, y);
+      cells[static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y)] =
+          CellWallsAt(*this, x, y, extra_walls);
   }
   auto cell_of = [&](Grid g) -> const CellWalls& {
     return cells[static_cast<std::size_t>(g.x * GRID_MAX_SIZE_Y + g.y)];
@@ -368,8 +413,8 @@ void RotatingPipes::BallToPipeCollision(float) {
       }
       const engine::Vec2 frame = cell.frame[ball._grid.z != 0 ? 1u : 0u];
       WallHit hit;
-      if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
-                          frame, extra_walls, scale, &hit)) {
+      if (!MeetWalls(*this, cell.walls, ball._position - cell.centre, ball._position_z, frame,
+                     scale, &hit)) {
         continue;
       }
       ball._position = cell.centre + hit.position;
@@ -410,8 +455,8 @@ void RotatingPipes::BallToPipeCollision(float) {
       }
       const int slot = ball._grid.z != 0 ? 1 : 0;
       WallHit hit;
-      if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
-                          cell.frame[static_cast<std::size_t>(slot)], extra_walls, scale, &hit)) {
+      if (!MeetWalls(*this, cell.walls, ball._position - cell.centre, ball._position_z,
+                     cell.frame[static_cast<std::size_t>(slot)], scale, &hit)) {
         continue;
       }
       range_last = k;
