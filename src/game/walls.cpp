@@ -330,7 +330,9 @@ CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls
     const float r = c.piece->_data._rotating_direction;
     c.walls = WallsOf(board, c.piece->_type, extra_walls);
     c.frame[0] = PipeFrame(c.piece->_type, 0, r);
-    c.frame[1] = PipeFrame(c.piece->_type, 1, r);
+    // Only the crossing and the double bend turn their second pipe (see PipeFrame).
+    const bool turns_second = c.piece->_type == 4 || c.piece->_type == 5;
+    c.frame[1] = turns_second ? PipeFrame(c.piece->_type, 1, r) : c.frame[0];
   }
   return c;
 }
