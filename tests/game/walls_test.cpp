@@ -688,5 +688,37 @@ TEST_F(WallPassOrderTest, OnSeveralThreadsThePassLeavesWhatItLeavesOnOne) {
   }
 }
 
+// The pass works out each cell once per step: a particle in the second pipe slot of a piece
+// with one pipe meets that pipe's walls, and one in a place of the board past the level's
+// pieces is logged and left alone, on one thread as on several.
+TEST_F(WallTest, ThePassReadsEachCellsWallsWhateverTheSlotOrPlace) {
+  SmallRanges three(3, 1);
+  for (engine::ParallelFor* parallel_for :
+       {static_cast<engine::ParallelFor*>(nullptr), static_cast<engine::ParallelFor*>(&three)}) {
+    SCOPED_TRACE(parallel_for ? "three threads" : "one thread");
+    Start(Layout({Piece(2, -2.5f, -1.25f, 0), Piece(0, 0, -1.25f, 90), Piece(3, 2.5f, -1.25f, 90)}),
+          parallel_for);
+    Put(0, {3.0f, -1.25f}, {1, 0.2f}, {2, 0, 0});
+    Put(1, {3.0f, -1.25f}, {1, 0.2f}, {2, 0, 1});
+    Put(2, {5.0f, 6.0f}, {1, 1}, {5, 6, 0});
+    Put(3, {-2.0f, -1.3f}, {0, 0}, {0, 0, 1});
+    Put(4, {-2.0f, -1.3f}, {0, 0}, {0, 0, 0});
+    game().log().Clear();
+    board().BallToPipeCollision(0.02f);
+    const auto& balls = board()._balls;
+    EXPECT_NE(balls[0]._position, (Vec2{3.0f, -1.25f})) << "the straight's wall holds it";
+    EXPECT_EQ(balls[1]._position, balls[0]._position);
+    EXPECT_EQ(balls[1]._velocity, balls[0]._velocity);
+    EXPECT_EQ(balls[3]._position, balls[4]._position);
+    EXPECT_EQ(balls[2]._position, (Vec2{5.0f, 6.0f}));
+    EXPECT_EQ(balls[2]._velocity, (Vec2{1, 1}));
+    std::vector<std::string> nulls;
+    for (const engine::LogLine& line : game().log().lines()) {
+      if (line.text.rfind("Null object", 0) == 0) nulls.push_back(line.text);
+    }
+    EXPECT_EQ(nulls, (std::vector<std::string>{"Null object 5, 6"}));
+  }
+}
+
 }  // namespace
 }  // namespace aquaturn::testing
