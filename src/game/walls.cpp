@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -314,25 +315,36 @@ bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float posit
                    hit);
 }
 
-// What the wall pass needs of one cell, worked out once per step.
+// What the wall pass needs of one cell, worked out once per step. Without a piece only `piece`
+// and `centre` are set.
 struct CellWalls {
-  RotatingPipe* piece = nullptr;
+  RotatingPipe* piece;
   engine::Vec2 centre;
   SlotWalls walls;                    // both slots have the piece's walls
   std::array<engine::Vec2, 2> frame;  // by pipe slot
 };
 
-CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls) {
+// `frames`: the frames last worked out at this place, kept or renewed.
+CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls,
+                      WallScratch::Frames& frames) {
   CellWalls c;
   c.piece = board._grid_rotating_pipes[x][y];
   c.centre = board.GridCenterPosition({x, y, 0});
   if (c.piece) {
+    const std::int32_t type = c.piece->_type;
     const float r = c.piece->_data._rotating_direction;
-    c.walls = WallsOf(board, c.piece->_type, extra_walls);
-    c.frame[0] = PipeFrame(c.piece->_type, 0, r);
-    // Only the crossing and the double bend turn their second pipe (see PipeFrame).
-    const bool turns_second = c.piece->_type == 4 || c.piece->_type == 5;
-    c.frame[1] = turns_second ? PipeFrame(c.piece->_type, 1, r) : c.frame[0];
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r);
+    c.walls = WallsOf(board, type, extra_walls);
+    if (!frames.known || frames.type != type || frames.rotation_bits != bits) {
+      frames.frame[0] = PipeFrame(type, 0, r);
+      // Only the crossing and the double bend turn their second pipe (see PipeFrame).
+      const bool turns_second = type == 4 || type == 5;
+      frames.frame[1] = turns_second ? PipeFrame(type, 1, r) : frames.frame[0];
+      frames.known = true;
+      frames.type = type;
+      frames.rotation_bits = bits;
+    }
+    c.frame = frames.frame;
   }
   return c;
 }
@@ -384,11 +396,13 @@ void RotatingPipes::BallToPipeCollision(float) {
 
   // Every particle of a cell shares its piece, centre and frame. A particle's cell is always
   // one of the grid's places, inside the level's grid or not.
+  static_assert(WallScratch::kPlaces == MAX_ROTATING_OBJECTS);
   std::array<CellWalls, MAX_ROTATING_OBJECTS> cells;
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
-    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y)
-      cells[static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y)] =
-          CellWallsAt(*this, x, y, extra_walls);
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      const std::size_t at = static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y);
+      cells[at] = CellWallsAt(*this, x, y, extra_walls, _wall_scratch.frames[at]);
+    }
   }
   auto cell_of = [&](Grid g) -> const CellWalls& {
     return cells[static_cast<std::size_t>(g.x * GRID_MAX_SIZE_Y + g.y)];
