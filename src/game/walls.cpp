@@ -108,7 +108,8 @@ struct WallHit {
 };
 
 // The source: a round bowl and the outlet below it.
-bool Pipe0Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe0Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float R = BallsSource::BOWL_RADIUS;
   const float P = BallsSource::PIPE_SIZE;
@@ -148,8 +149,9 @@ bool Pipe0Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHi
 }
 
 // The destination: the inlet, closed at the centre, and the bowl above it.
-bool Pipe1Contact(const RotatingPipes& board, engine::Vec2 grid_position, float position_z,
-                  WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe1Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, float position_z,
+                                                WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = DestinationPipe::PIPE_SIZE;
   const float x = grid_position.x;
@@ -171,7 +173,8 @@ bool Pipe1Contact(const RotatingPipes& board, engine::Vec2 grid_position, float 
 }
 
 // A straight channel across the cell.
-bool Pipe3Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe3Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = RotatingPipeMiddle::PIPE_SIZE;
   const float x = grid_position.x;
