@@ -8,6 +8,7 @@
 namespace aquaturn {
 
 std::array<engine::Vec2, Math::NUMBER_OF_ANGLES> Math::_vector_angle{};
+std::array<engine::Vec2, 256> Math::_normal_of_code{};
 
 void Math::Init() {
   for (int j = 0; j < NUMBER_OF_ANGLES; ++j) {
@@ -15,10 +16,12 @@ void Math::Init() {
     float t = (2.0f * static_cast<float>(j) * 3.1415927f) / 1440.0f;
     _vector_angle[static_cast<std::size_t>(j)] = {engine::Sin(t), engine::Cos(t)};
   }
+  for (int code = 0; code < 256; ++code)
+    _normal_of_code[static_cast<std::size_t>(code)] =
+        Direction(static_cast<float>(code) * NORMAL_CODE_ANGLE);
 }
 
-engine::Vec2 Math::Direction(float angle) {
-  float u = (1440.0f * angle) / 6.2831855f;
+engine::Vec2 Math::FarDirection(float u) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   double k = std::nearbyint(static_cast<double>(u));
   long long i = static_cast<long long>(std::fmod(k, 1440.0));

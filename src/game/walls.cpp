@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -45,8 +46,6 @@ void ChannelContact(engine::Vec2 p, float half_width, float bottom, float top,
   const float length = N.Magnitude();
   *normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
 }
-// Angle of one step of a mask's normal code: a full turn in 256 codes, radians.
-constexpr float kNormalCodeAngle = 6.2831855f * 0.00390625f;
 constexpr int kMaskSize = RotatingPipes::COLLIDER_SIZE;  // pixels per side
 constexpr std::uint8_t kFreePixel = 255;
 
@@ -109,7 +108,8 @@ struct WallHit {
 };
 
 // The source: a round bowl and the outlet below it.
-bool Pipe0Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe0Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float R = BallsSource::BOWL_RADIUS;
   const float P = BallsSource::PIPE_SIZE;
@@ -149,8 +149,9 @@ bool Pipe0Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHi
 }
 
 // The destination: the inlet, closed at the centre, and the bowl above it.
-bool Pipe1Contact(const RotatingPipes& board, engine::Vec2 grid_position, float position_z,
-                  WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe1Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, float position_z,
+                                                WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = DestinationPipe::PIPE_SIZE;
   const float x = grid_position.x;
@@ -172,7 +173,8 @@ bool Pipe1Contact(const RotatingPipes& board, engine::Vec2 grid_position, float 
 }
 
 // A straight channel across the cell.
-bool Pipe3Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe3Contact(const RotatingPipes& board,
+                                                engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = RotatingPipeMiddle::PIPE_SIZE;
   const float x = grid_position.x;
@@ -183,16 +185,20 @@ bool Pipe3Contact(const RotatingPipes& board, engine::Vec2 grid_position, WallHi
   return true;
 }
 
-// The mask lookup with the scale already worked out for this cell size.
-bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
-                 WallHit* hit) {
+// A piece's mask, or nullptr for a mask that is missing or short.
+const std::uint8_t* MaskOf(const RotatingPipes& board, int pipe_type) {
   const auto& masks = board._pipe_colliders_array;
-  if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return false;
+  if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return nullptr;
   const std::vector<std::uint8_t>& mask = masks[static_cast<std::size_t>(pipe_type)];
   // The game refuses to load without whole bend and junction masks; a piece whose mask is
   // missing anyway (the optional cross mask) has no walls rather than reading past the data.
-  if (mask.size() < static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) return false;
+  if (mask.size() < static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) return nullptr;
+  return mask.data();
+}
 
+// The mask lookup with the scale already worked out for this cell size.
+[[gnu::always_inline]] inline bool MaskAt(const std::uint8_t* mask, engine::Vec2 p,
+                                          const MaskScale& m, WallHit* hit) {
   int col = PixelIndex(p.x, m);
   int row = PixelIndex(p.y, m);
   const bool outside = col < 0 || row < 0 || col >= kMaskSize || row >= kMaskSize;
@@ -203,7 +209,7 @@ bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, cons
   const std::uint8_t b1 = mask[at + 1];
 
   engine::Vec2 contact;
-  int code;
+  std::uint8_t code;
   if (b0 == kFreePixel) {
     // Free inside the cell: no wall. Free on the border of a cell the particle has left through
     // a side that leads nowhere: it is put back onto that border pixel.
@@ -221,8 +227,14 @@ bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, cons
     code = mask[target + 1];
   }
   hit->position = contact;
-  hit->normal = Math::Direction(static_cast<float>(code) * kNormalCodeAngle);
+  hit->normal = Math::NormalOfCode(code);
   return true;
+}
+
+bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
+                 WallHit* hit) {
+  const std::uint8_t* mask = MaskOf(board, pipe_type);
+  return mask && MaskAt(mask, p, m, hit);
 }
 
 // A vector of the piece frame turned back into the cell frame, given the frame's (sin, cos).
@@ -232,40 +244,65 @@ engine::Vec2 FromFrame(engine::Vec2 v, engine::Vec2 frame) {
   return {v.x * ca + v.y * sa, -v.x * sa + v.y * ca};
 }
 
-// The wall test of one piece in its frame, given the frame's (sin, cos). The position found is
-// turned back into the cell frame, and so is the normal unless it is to be the last one's.
-bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
-                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
-                    WallHit* hit) {
+// Which walls a pipe slot has, and the mask of a slot whose walls are a mask.
+enum class WallShape : std::uint8_t { kNone, kSource, kDestination, kStraight, kMask };
+struct SlotWalls {
+  WallShape shape = WallShape::kNone;
+  const std::uint8_t* mask = nullptr;
+};
+
+// A piece type's walls: the crossing's second channel, the double bend's second bend and the
+// cross have walls of their own only with the level's extra walls.
+SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
+  auto mask = [&](int type) {
+    const std::uint8_t* m = MaskOf(board, type);
+    return m ? SlotWalls{WallShape::kMask, m} : SlotWalls{};
+  };
+  switch (pipe_type) {
+    case 0:
+      return {WallShape::kSource};
+    case 1:
+      return {WallShape::kDestination};
+    case 2:
+    case 7:
+      return mask(pipe_type);
+    case 3:
+    case 4:
+      return {WallShape::kStraight};
+    case 5:
+      return extra_walls ? mask(2) : SlotWalls{};
+    case 6:
+      return extra_walls ? SlotWalls{WallShape::kStraight} : SlotWalls{};
+    case 8:
+      return extra_walls ? mask(8) : SlotWalls{};
+    default:
+      return {};
+  }
+}
+
+// The wall test of one piece slot in its frame, given the frame's (sin, cos). The position found
+// is turned back into the cell frame, and so is the normal unless it is to be the last one's.
+[[gnu::always_inline]] inline bool MeetWalls(const RotatingPipes& board, const SlotWalls& walls,
+                                             engine::Vec2 offset, float position_z,
+                                             engine::Vec2 frame, const MaskScale& m, WallHit* hit) {
   const float sa = frame.x;
   const float ca = frame.y;
   const engine::Vec2 p{offset.x * ca - offset.y * sa, offset.x * sa + offset.y * ca};
   bool found = false;
-  switch (pipe_type) {
-    case 0:
+  switch (walls.shape) {
+    case WallShape::kNone:
+      return false;
+    case WallShape::kSource:
       found = Pipe0Contact(board, p, hit);
       break;
-    case 1:
+    case WallShape::kDestination:
       found = Pipe1Contact(board, p, position_z, hit);
       break;
-    case 2:
-    case 7:
-      found = MaskContact(board, pipe_type, p, m, hit);
-      break;
-    case 3:
-    case 4:
+    case WallShape::kStraight:
       found = Pipe3Contact(board, p, hit);
       break;
-    case 5:
-      found = extra_walls && MaskContact(board, 2, p, m, hit);
-      break;
-    case 6:
-      found = extra_walls && Pipe3Contact(board, p, hit);
-      break;
-    case 8:
-      found = extra_walls && MaskContact(board, 8, p, m, hit);
-      break;
-    default:
+    case WallShape::kMask:
+      found = MaskAt(walls.mask, p, m, hit);
       break;
   }
   if (!found) return false;
@@ -274,21 +311,43 @@ bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float posit
   return true;
 }
 
-// What the wall pass needs of one cell, worked out once per step.
+bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
+                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
+                    WallHit* hit) {
+  return MeetWalls(board, WallsOf(board, pipe_type, extra_walls), offset, position_z, frame, m,
+                   hit);
+}
+
+// What the wall pass needs of one cell, worked out once per step. Without a piece only `piece`
+// and `centre` are set.
 struct CellWalls {
-  RotatingPipe* piece = nullptr;
+  RotatingPipe* piece;
   engine::Vec2 centre;
+  SlotWalls walls;                    // both slots have the piece's walls
   std::array<engine::Vec2, 2> frame;  // by pipe slot
 };
 
-CellWalls CellWallsAt(const RotatingPipes& board, int x, int y) {
+// `frames`: the frames last worked out at this place, kept or renewed.
+CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls,
+                      WallScratch::Frames& frames) {
   CellWalls c;
   c.piece = board._grid_rotating_pipes[x][y];
   c.centre = board.GridCenterPosition({x, y, 0});
   if (c.piece) {
+    const std::int32_t type = c.piece->_type;
     const float r = c.piece->_data._rotating_direction;
-    c.frame[0] = PipeFrame(c.piece->_type, 0, r);
-    c.frame[1] = PipeFrame(c.piece->_type, 1, r);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r);
+    c.walls = WallsOf(board, type, extra_walls);
+    if (!frames.known || frames.type != type || frames.rotation_bits != bits) {
+      frames.frame[0] = PipeFrame(type, 0, r);
+      // Only the crossing and the double bend turn their second pipe (see PipeFrame).
+      const bool turns_second = type == 4 || type == 5;
+      frames.frame[1] = turns_second ? PipeFrame(type, 1, r) : frames.frame[0];
+      frames.known = true;
+      frames.type = type;
+      frames.rotation_bits = bits;
+    }
+    c.frame = frames.frame;
   }
   return c;
 }
@@ -338,26 +397,68 @@ void RotatingPipes::BallToPipeCollision(float) {
   const bool extra_walls = _extra_pipe_walls;
   const float hit_threshold = BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
 
-  // Every particle of a cell shares its piece, centre and frame.
+  // Every particle of a cell shares its piece, centre and frame. A particle's cell is always
+  // one of the grid's places, inside the level's grid or not.
+  static_assert(WallScratch::kPlaces == MAX_ROTATING_OBJECTS);
   std::array<CellWalls, MAX_ROTATING_OBJECTS> cells;
-  for (int x = 0; x < _grid_size_x; ++x) {
-    for (int y = 0; y < _grid_size_y; ++y)
-      cells[x * GRID_MAX_SIZE_Y + y] = CellWallsAt(*this, x, y);
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      const std::size_t at = static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y);
+      cells[at] = CellWallsAt(*this, x, y, extra_walls, _wall_scratch.frames[at]);
+    }
   }
-  auto cell_of = [&](Grid g) {
-    const bool in_grid = g.x < _grid_size_x && g.y < _grid_size_y;
-    return in_grid ? cells[g.x * GRID_MAX_SIZE_Y + g.y] : CellWallsAt(*this, g.x, g.y);
+  auto cell_of = [&](Grid g) -> const CellWalls& {
+    return cells[static_cast<std::size_t>(g.x * GRID_MAX_SIZE_Y + g.y)];
   };
+  const int count = static_cast<int>(_slots_in_play.size());
+  engine::ParallelFor* const threads = StepThreads();
+
+  if (!threads || threads->threads() <= 1) {
+    // On one thread the slot order is the loop's own: the log, and the normal a contact takes
+    // over from the one before, follow as each particle meets its walls.
+    bool hit_felt = false;
+    bool contact = false;
+    engine::Vec2 last_position;
+    engine::Vec2 last_normal = _collision_in_normal;
+    for (const int i : _slots_in_play) {
+      Ball& ball = _balls[static_cast<std::size_t>(i)];
+      if (!ball._enabled) continue;
+      const CellWalls& cell = cell_of(ball._grid);
+      if (!cell.piece) {
+        char line[48];
+        std::snprintf(line, sizeof line, "Null object %d, %d", ball._grid.x, ball._grid.y);
+        engine::Log::Error(line);
+        continue;
+      }
+      const engine::Vec2 frame = cell.frame[ball._grid.z != 0 ? 1u : 0u];
+      WallHit hit;
+      if (!MeetWalls(*this, cell.walls, ball._position - cell.centre, ball._position_z, frame,
+                     scale, &hit)) {
+        continue;
+      }
+      ball._position = cell.centre + hit.position;
+      if (hit.mask_error) engine::Log::Error("Error pipe");
+      last_normal = hit.keeps_normal ? FromFrame(last_normal, frame) : hit.normal;
+      last_position = hit.position;
+      contact = true;
+      hit_felt = Bounce(ball, last_normal, hit_threshold) || hit_felt;
+    }
+    if (hit_felt) _ball_hit_vibration = true;
+    if (contact) {
+      _collision_in_position = last_position;
+      _collision_in_normal = last_normal;
+    }
+    return;
+  }
 
   // Each particle meets its own walls alone, so ranges of them run at once; what must come out
   // in slot order (the log, the normal a contact takes over from the one before) is noted per
   // particle and done afterwards.
   WallScratch& w = _wall_scratch;
-  const int count = static_cast<int>(_slots_in_play.size());
   std::atomic<bool> felt{false};      // a hard hit in some range
   std::atomic<bool> in_order{false};  // some range noted what is done in slot order
   std::atomic<int> last_contact{-1};  // the last particle, in slot order, with a contact
-  engine::ForRanges(StepThreads(), count, kWallGrain, [&](int begin, int end) {
+  engine::ForRanges(threads, count, kWallGrain, [&](int begin, int end) {
     bool range_felt = false, range_in_order = false;
     int range_last = -1;
     for (int k = begin; k < end; ++k) {
@@ -365,7 +466,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       note = 0;
       Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[static_cast<std::size_t>(k)])];
       if (!ball._enabled) continue;
-      const CellWalls cell = cell_of(ball._grid);
+      const CellWalls& cell = cell_of(ball._grid);
       if (!cell.piece) {
         note = kNoteNoPiece;
         range_in_order = true;
@@ -373,8 +474,8 @@ void RotatingPipes::BallToPipeCollision(float) {
       }
       const int slot = ball._grid.z != 0 ? 1 : 0;
       WallHit hit;
-      if (!CollideInFrame(*this, ball._position - cell.centre, ball._position_z, cell.piece->_type,
-                          cell.frame[static_cast<std::size_t>(slot)], extra_walls, scale, &hit)) {
+      if (!MeetWalls(*this, cell.walls, ball._position - cell.centre, ball._position_z,
+                     cell.frame[static_cast<std::size_t>(slot)], scale, &hit)) {
         continue;
       }
       range_last = k;
@@ -415,7 +516,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       }
       if (note & kNoteMaskError) engine::Log::Error("Error pipe");
       if (note & kNoteKeepsNormal) {
-        const CellWalls cell = cell_of(ball._grid);
+        const CellWalls& cell = cell_of(ball._grid);
         const int slot = ball._grid.z != 0 ? 1 : 0;
         w.normal[at] = FromFrame(last_normal, cell.frame[static_cast<std::size_t>(slot)]);
         hit_felt = Bounce(_balls[static_cast<std::size_t>(_slots_in_play[at])], w.normal[at],

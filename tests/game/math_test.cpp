@@ -42,6 +42,42 @@ TEST(MathTest, DirectionReadsTheNearestTableEntryWithHalvesToEvenAndWraps) {
   EXPECT_NEAR(table[1080].x, -1, 1e-6);
 }
 
+// The step's lookup against the plain formula in doubles, over angles near and far, of both
+// signs, on and between the table's half steps, and across the far path's billion steps.
+TEST(MathTest, DirectionMatchesTheFormulaInDoublesNearAndFar) {
+  Math::Init();
+  const auto& table = Math::vector_angle();
+  auto reference = [&](float angle) {
+    const float u = (1440.0f * angle) / 6.2831855f;
+    long long i = static_cast<long long>(std::fmod(std::nearbyint(static_cast<double>(u)), 1440.0));
+    if (i < 0) i += 1440;
+    return table[static_cast<std::size_t>(i)];
+  };
+  const float step = 6.2831855f / 1440.0f;
+  const float centres[] = {0.0f, 1.0f, 100.0f, 1e4f, 3e5f, 4.3e6f, 4.4e6f, 1e7f, 1e9f, 1e12f};
+  for (const float centre : centres) {
+    for (const float sign : {1.0f, -1.0f}) {
+      for (int k = -40; k <= 40; ++k) {
+        const float angle = sign * centre + static_cast<float>(k) * 0.25f * step;
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(Math::Direction(angle), reference(angle));
+      }
+    }
+  }
+}
+
+TEST(MathTest, NormalOfCodeIsTheDirectionOfItsCodeAngle) {
+  Math::Init();
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(Math::NormalOfCode(static_cast<std::uint8_t>(code)),
+              Math::Direction(static_cast<float>(code) * Math::NORMAL_CODE_ANGLE));
+  }
+  // A quarter of the codes is a quarter turn: code 64 is (1, 0).
+  EXPECT_NEAR(Math::NormalOfCode(64).x, 1, 1e-6);
+  EXPECT_NEAR(Math::NormalOfCode(64).y, 0, 1e-6);
+}
+
 TEST(PolynomialLerpTest, TheQuarterTurnCurveStartsFastAndLandsAtRest) {
   PolynomialLerp turn;
   turn.Init(10, 0, 0, 1, 0.4f);

@@ -688,5 +688,69 @@ TEST_F(WallPassOrderTest, OnSeveralThreadsThePassLeavesWhatItLeavesOnOne) {
   }
 }
 
+// The pass works out each cell once per step: a particle in the second pipe slot of a piece
+// with one pipe meets that pipe's walls, and one in a place of the board past the level's
+// pieces is logged and left alone, on one thread as on several.
+TEST_F(WallTest, ThePassReadsEachCellsWallsWhateverTheSlotOrPlace) {
+  SmallRanges three(3, 1);
+  for (engine::ParallelFor* parallel_for :
+       {static_cast<engine::ParallelFor*>(nullptr), static_cast<engine::ParallelFor*>(&three)}) {
+    SCOPED_TRACE(parallel_for ? "three threads" : "one thread");
+    Start(Layout({Piece(2, -2.5f, -1.25f, 0), Piece(0, 0, -1.25f, 90), Piece(3, 2.5f, -1.25f, 90)}),
+          parallel_for);
+    Put(0, {3.0f, -1.25f}, {1, 0.2f}, {2, 0, 0});
+    Put(1, {3.0f, -1.25f}, {1, 0.2f}, {2, 0, 1});
+    Put(2, {5.0f, 6.0f}, {1, 1}, {5, 6, 0});
+    Put(3, {-2.0f, -1.3f}, {0, 0}, {0, 0, 1});
+    Put(4, {-2.0f, -1.3f}, {0, 0}, {0, 0, 0});
+    game().log().Clear();
+    board().BallToPipeCollision(0.02f);
+    const auto& balls = board()._balls;
+    EXPECT_NE(balls[0]._position, (Vec2{3.0f, -1.25f})) << "the straight's wall holds it";
+    EXPECT_EQ(balls[1]._position, balls[0]._position);
+    EXPECT_EQ(balls[1]._velocity, balls[0]._velocity);
+    EXPECT_EQ(balls[3]._position, balls[4]._position);
+    EXPECT_EQ(balls[2]._position, (Vec2{5.0f, 6.0f}));
+    EXPECT_EQ(balls[2]._velocity, (Vec2{1, 1}));
+    std::vector<std::string> nulls;
+    for (const engine::LogLine& line : game().log().lines()) {
+      if (line.text.rfind("Null object", 0) == 0) nulls.push_back(line.text);
+    }
+    EXPECT_EQ(nulls, (std::vector<std::string>{"Null object 5, 6"}));
+  }
+}
+
+// A piece that turns, or is replaced by another kind, between two steps: each pass meets the
+// walls of the piece as it is now, as the public wall test of that piece finds them.
+TEST_F(WallTest, ThePassFollowsAPieceThatTurnsOrChangesBetweenSteps) {
+  Start(Layout({Piece(2, -2.5f, -1.25f, 0), Piece(0, 0, -1.25f, 90), Piece(3, 2.5f, -1.25f, 0)}));
+  RotatingPipe* piece = board().PipeAt(2, 0);
+  ASSERT_NE(piece, nullptr);
+  const Vec2 centre = board().GridCenterPosition({2, 0, 0});
+  struct Step {
+    int type;
+    float rotation;
+    int slot;
+  };
+  const Step steps[] = {{3, 0, 0},     {3, 0, 0},     {3, 0.5f, 0}, {3, 1, 0},
+                        {3, 1, 1},     {4, 1, 1},     {4, 1, 0},    {4, 3.25f, 1},
+                        {3, 3.25f, 1}, {3, -1.0f, 0}, {3, 0, 0}};
+  const Vec2 offsets[] = {{0.5f, 0.05f}, {0.05f, 0.5f}, {-0.4f, -0.4f}};
+  for (const Step& step : steps) {
+    piece->_type = step.type;
+    piece->_data._rotating_direction = step.rotation;
+    SCOPED_TRACE("type " + std::to_string(step.type) + ", rotation " +
+                 std::to_string(step.rotation) + ", slot " + std::to_string(step.slot));
+    for (int k = 0; k < 3; ++k) Put(k, centre + offsets[k], {0, 0}, {2, 0, step.slot});
+    board().BallToPipeCollision(0.02f);
+    for (int k = 0; k < 3; ++k) {
+      const Vec2 start = centre + offsets[k];
+      const bool hit = board().PipeCollide(start - centre, 0, step.type, step.slot, step.rotation);
+      const Vec2 expected = hit ? centre + board()._collision_in_position : start;
+      EXPECT_EQ(board()._balls[static_cast<std::size_t>(k)]._position, expected) << "offset " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace aquaturn::testing
