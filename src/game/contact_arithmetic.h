@@ -9,6 +9,7 @@
 // for them first.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -90,6 +91,21 @@ inline PairGeometryOf<T> ContactGeometry(T ax, T ay, T ra, T bx, T by, T rb, flo
   g.fbx = nx * two * G * g.ma / g.M;
   g.fby = ny * two * G * g.ma / g.M;
   return g;
+}
+
+// Stores a group of pairs' geometry at place `at` of the arrays of `out`, any record with the
+// nine fields as float pointers.
+template <class T, class Out>
+inline void StoreGeometry(const Out& out, std::size_t at, const PairGeometryOf<T>& g) {
+  std::memcpy(out.nx + at, &g.nx, sizeof g.nx);
+  std::memcpy(out.ny + at, &g.ny, sizeof g.ny);
+  std::memcpy(out.ma + at, &g.ma, sizeof g.ma);
+  std::memcpy(out.mb + at, &g.mb, sizeof g.mb);
+  std::memcpy(out.M + at, &g.M, sizeof g.M);
+  std::memcpy(out.fax + at, &g.fax, sizeof g.fax);
+  std::memcpy(out.fay + at, &g.fay, sizeof g.fay);
+  std::memcpy(out.fbx + at, &g.fbx, sizeof g.fbx);
+  std::memcpy(out.fby + at, &g.fby, sizeof g.fby);
 }
 
 // Perfectly inelastic along the normal: both leave with the common normal speed and keep their

@@ -225,7 +225,6 @@ inline Float8 Select(Mask8 m, Float8 a, Float8 b) {
 Float8 Join(Float4 low, Float4 high) {
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
-void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
 
 // Pairs [first, last) of the resolve order, a multiple of eight.
 void PairGeometry8(const float* place, const std::int32_t* order_a, const std::int32_t* order_b,
@@ -235,18 +234,11 @@ void PairGeometry8(const float* place, const std::int32_t* order_a, const std::i
     const std::size_t at = static_cast<std::size_t>(p);
     const Pairs4 low = LoadPairs4(place, order_a, order_b, at);
     const Pairs4 high = LoadPairs4(place, order_a, order_b, at + 4);
-    const PairGeometryOf<Float8> g = ContactGeometry(
-        Join(low.ax, high.ax), Join(low.ay, high.ay), Join(low.ra, high.ra), Join(low.bx, high.bx),
-        Join(low.by, high.by), Join(low.rb, high.rb), dt, push, stiffness);
-    Store8(&out.nx[at], g.nx);
-    Store8(&out.ny[at], g.ny);
-    Store8(&out.ma[at], g.ma);
-    Store8(&out.mb[at], g.mb);
-    Store8(&out.M[at], g.M);
-    Store8(&out.fax[at], g.fax);
-    Store8(&out.fay[at], g.fay);
-    Store8(&out.fbx[at], g.fbx);
-    Store8(&out.fby[at], g.fby);
+    StoreGeometry(
+        out, at,
+        ContactGeometry(Join(low.ax, high.ax), Join(low.ay, high.ay), Join(low.ra, high.ra),
+                        Join(low.bx, high.bx), Join(low.by, high.by), Join(low.rb, high.rb), dt,
+                        push, stiffness));
   }
 }
 }  // namespace wide
@@ -532,17 +524,9 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
       for (; p < 4 * end; p += 4) {
         const std::size_t at = static_cast<std::size_t>(p);
         const Pairs4 q = LoadPairs4(place_, order_a_, order_b_, at);
-        const PairGeometryOf<Float4> g =
-            ContactGeometry(q.ax, q.ay, q.ra, q.bx, q.by, q.rb, delta_time, push, stiffness);
-        Store4(&out.nx[at], g.nx);
-        Store4(&out.ny[at], g.ny);
-        Store4(&out.ma[at], g.ma);
-        Store4(&out.mb[at], g.mb);
-        Store4(&out.M[at], g.M);
-        Store4(&out.fax[at], g.fax);
-        Store4(&out.fay[at], g.fay);
-        Store4(&out.fbx[at], g.fbx);
-        Store4(&out.fby[at], g.fby);
+        StoreGeometry(
+            out, at,
+            ContactGeometry(q.ax, q.ay, q.ra, q.bx, q.by, q.rb, delta_time, push, stiffness));
       }
     });
 
