@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/parallel_for.h"
@@ -336,7 +336,8 @@ CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls
   if (c.piece) {
     const std::int32_t type = c.piece->_type;
     const float r = c.piece->_data._rotating_direction;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r);
+    std::uint32_t bits;  // the rotation's bits: a change to any of them renews the frames
+    std::memcpy(&bits, &r, sizeof bits);
     c.walls = WallsOf(board, type, extra_walls);
     if (!frames.known || frames.type != type || frames.rotation_bits != bits) {
       frames.frame[0] = PipeFrame(type, 0, r);
