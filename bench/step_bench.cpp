@@ -17,6 +17,9 @@
 // BM_Floor is the least any contact search on this water can do: rebuild a square hash and
 // test the distance of every candidate pair in the 3 x 3 squares around each particle, once
 // per unordered pair, resolving nothing. Read the step and the contact pass as ratios to it.
+// BM_Contacts is the contact pass with the square hash rebuilt before it, as the step does: the
+// pass reads the hash, and a hash left from before the last step's motion would hand it other
+// candidates than the game's. So the two do the same work, less the resolving.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -187,7 +190,10 @@ void BM_Flow(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BFSPipes(dt); });
 }
 void BM_Contacts(benchmark::State& state) {
-  RunPass(state, [](RotatingPipes& b, float dt) { b.BallToBallCollision(dt); });
+  RunPass(state, [](RotatingPipes& b, float dt) {
+    b.RebuildSquares();
+    b.BallToBallCollision(dt);
+  });
 }
 void BM_Motion(benchmark::State& state) {
   RunPass(state, [](RotatingPipes& b, float dt) { b.BallPhysicsUpdate(dt); });
@@ -202,8 +208,12 @@ void BM_WallsThreads(benchmark::State& state) {
 }
 void BM_ContactsThreads(benchmark::State& state) {
   RunPass(
-      state, [](RotatingPipes& b, float dt) { b.BallToBallCollision(dt); }, 1, 50,
-      static_cast<int>(state.range(1)));
+      state,
+      [](RotatingPipes& b, float dt) {
+        b.RebuildSquares();
+        b.BallToBallCollision(dt);
+      },
+      1, 50, static_cast<int>(state.range(1)));
 }
 void BM_WinCheck(benchmark::State& state) {
   RunPass(
