@@ -201,13 +201,5 @@ TEST(ThreadPool, ABodyThatThrowsReachesTheCallerAfterEveryRangeAndThePoolGoesOn)
   EXPECT_EQ(visits.Check(10), "");
 }
 
-TEST(ThreadPool, DefaultThreadsLeaveACoreAndStopAtTwo) {
-  const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1},  {3, 2},
-                                            {4, 2}, {5, 2}, {16, 2}, {256, 2}};
-  for (const auto& [hardware, threads] : cases) {
-    EXPECT_EQ(ThreadPool::DefaultThreads(hardware), threads) << hardware << " cores";
-  }
-}
-
 }  // namespace
 }  // namespace aquaturn::platform

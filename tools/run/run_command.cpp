@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -41,7 +40,7 @@ const char* const kUsage =
     "  --record FILE       write the play (level, seed, settings, each step's input) to FILE\n"
     "  --replay FILE       play a recorded play back, bit for bit, for as long as it ran\n"
     "  --threads N         threads for the water step, this one included; 0 or 1: this one\n"
-    "                      alone (default: the cores less one, at most 2)\n";
+    "                      alone (default: 1)\n";
 
 // Prints a state line after every `interval`-th fixed step of the board.
 class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> {
@@ -134,9 +133,7 @@ std::string DefaultDataDir() {
   return std::string(AQUATURN_SOURCE_DIR) + "/data";
 }
 
-int DefaultStepThreads() {
-  return platform::ThreadPool::DefaultThreads(std::thread::hardware_concurrency());
-}
+int DefaultStepThreads() { return platform::ThreadPool::kDefaultThreads; }
 
 std::string DefaultMasksDir() {
   if (const char* env = std::getenv("AQUATURN_MASKS")) return env;

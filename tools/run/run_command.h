@@ -36,7 +36,7 @@ struct RunOptions {
   engine::ParallelFor* parallel_for = nullptr;  // a hook to use instead of a pool (tests)
 };
 
-// The command line's default for --threads on this machine.
+// The command line's default for --threads.
 int DefaultStepThreads();
 
 // Parses the options after "run"; returns the error text or "".

@@ -30,11 +30,6 @@ void Relax() {
 
 }  // namespace
 
-int ThreadPool::DefaultThreads(unsigned hardware) {
-  if (hardware < 2) return 1;
-  return static_cast<int>(std::min<unsigned>(hardware - 1, 2));
-}
-
 ThreadPool::ThreadPool(int workers) {
   workers_.reserve(static_cast<std::size_t>(std::max(workers, 0)));
   for (int k = 0; k < workers; ++k) {

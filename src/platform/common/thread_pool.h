@@ -34,9 +34,11 @@ class ThreadPool final : public engine::ParallelFor {
   void Run(int count, int grain, Body body) override;
   int threads() const override { return static_cast<int>(workers_.size()) + 1; }
 
-  // Threads for the game's step on a machine with `hardware` cores: one core is left to the
-  // rest of the system, and past two the step of a board of 1500 particles gains nothing.
-  static int DefaultThreads(unsigned hardware);
+  // Threads for the game's step unless the player asks for more: the step's own thread
+  // alone. On one thread the step is as fast as on two at 1500 particles and faster below
+  // (aquaturn_bench BM_FixedStep, BM_FixedStepThreads), so a pool is only worth its threads
+  // when asked for.
+  static constexpr int kDefaultThreads = 1;
 
  private:
   void Work();

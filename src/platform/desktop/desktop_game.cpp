@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -90,9 +89,7 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
 
   game->engine_ = std::make_unique<engine::Engine>();
   const int threads =
-      options.threads >= 0
-          ? options.threads
-          : platform::ThreadPool::DefaultThreads(std::thread::hardware_concurrency());
+      options.threads >= 0 ? options.threads : platform::ThreadPool::kDefaultThreads;
   if (threads > 1) {
     game->pool_ = std::make_unique<platform::ThreadPool>(threads - 1);
     game->engine_->scene().SetParallelFor(game->pool_.get());

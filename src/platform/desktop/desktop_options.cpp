@@ -23,7 +23,7 @@ const char* const kDesktopUsage =
     "                    and at quit\n"
     "  --record FILE     write a record of the play at quit, for `aquaturn run --replay FILE`\n"
     "  --threads N       threads for the water step, the game's own included; 0 or 1: the\n"
-    "                    game's thread alone (default: the cores less one, at most 2)\n"
+    "                    game's thread alone (default: 1)\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
     "F2 developer panel; Escape quits.\n";
 
