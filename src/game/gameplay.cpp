@@ -2,11 +2,13 @@
 #include "game/gameplay.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/player_services.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
@@ -26,7 +28,14 @@ void Gameplay::Start() {
       game_object()->scene() ? game_object()->scene()->Find("Main Camera") : nullptr;
   _main_camera = camera ? camera->GetComponent<engine::Camera>() : nullptr;
   Math::Init();
-  Zovrel::Init("", nullptr, nullptr, false);
+  // The game configures no A/B test of its own; a test comes only from the analytics service.
+  const std::optional<sdk::AbTest> test =
+      PlayerServices::events ? PlayerServices::events->DeliveredAbTest() : std::nullopt;
+  if (test) {
+    Zovrel::Init(test->name, &test->values, test->odds ? &*test->odds : nullptr, false);
+  } else {
+    Zovrel::Init("", nullptr, nullptr, false);
+  }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (board) board->Init();
   _level_number = StoredLevelNumber();

@@ -17,6 +17,7 @@
 
 #include "check/channel_geometry.h"
 #include "common/png.h"
+#include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -403,7 +404,7 @@ int LevelsCommand(int argc, char** argv) {
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << report.dump();
+        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << engine::JsonDump(report);
         std::_Exit(0);
       }
       if (pid < 0) {

@@ -3,6 +3,7 @@
 
 #include "engine/time.h"
 #include "game/gameplay.h"
+#include "framework/zovrel.h"
 #include "game/rotating_pipes.h"
 #include "run/service_state.h"
 #include "sdk/event_log.h"
@@ -135,6 +136,7 @@ Json StateLineWriter::Line() {
   }
   line["analytics"] = analytics;
   line["ad_placeholder"] = AdPlaceholderJson();
+  if (Zovrel::_ab_test_keys) line["ab_test"] = AbTestJson(game_.settings());
   line["settings"] = Json::parse(game_.settings().ToJson());
   return line;
 }

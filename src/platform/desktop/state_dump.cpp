@@ -9,6 +9,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/pointer_events.h"
 #include "engine/time.h"
@@ -87,7 +88,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   state["controls"] = controls;
 
   // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.
-  if (std::string why; !platform::ReplaceFile(path, state.dump(1) + "\n", &why, false)) {
+  if (std::string why; !platform::ReplaceFile(path, engine::JsonDump(state, 1) + "\n", &why, false)) {
     engine::Log::Error("State file " + path + " cannot be written: " + why);
     return false;
   }

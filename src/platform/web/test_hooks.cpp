@@ -14,6 +14,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 #include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
@@ -195,7 +196,7 @@ void EnableTestHooks(const GameData& data) {
 }
 
 void AfterTestFrame(double cost_ms, int fixed_steps, double pixel_ratio, int css_height) {
-  PublishTestState(State(pixel_ratio, css_height).dump().c_str(), cost_ms, fixed_steps);
+  PublishTestState(engine::JsonDump(State(pixel_ratio, css_height)).c_str(), cost_ms, fixed_steps);
 }
 
 }  // namespace aquaturn::web
