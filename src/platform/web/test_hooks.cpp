@@ -137,7 +137,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   nlohmann::json s;
   WebGame* game = WebGame::current();
   if (!game) return s;
-  // Which of the two builds this is, as compiled (the page's choice is window.aquaturnBuild).
+    // Which of the two builds this is, as compiled (the page's choice is window.aquaturnBuild).
 #if defined(__wasm_simd128__)
   s["build"] = "simd";
 #else
