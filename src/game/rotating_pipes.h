@@ -356,7 +356,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void BFSPipesWin(float delta_time);
 
   // --- Contacts, motion, walls ----------------------------------------------------------------
+  // The contact pass (contacts.cpp, contact_resolve.cpp), stage by stage in its order.
   void BallToBallCollision(float delta_time);
+  ContactBox CopyParticlesForContacts();
+  void CopySquaresForContacts(const ContactBox& box);
+  // Resolves one list of touching pairs: waves, geometry, the exchange, the changes of kind.
+  void ResolveContacts(const ContactList& list, float delta_time, float push, float stiffness);
+  void ChangeKinds(const ContactList& list, int changing);
+  void CopyBackContacts();
   void HandleBallsCollision(int i, int j, float delta_time);
   // The change of kind when particles of two kinds touch (the last part of a contact).
   void ChangeKindsOnContact(Ball& a, Ball& b);

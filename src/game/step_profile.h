@@ -14,10 +14,11 @@ namespace aquaturn {
 // Microseconds of the last fixed step, by pass, in the step's order; `step` is the whole step.
 struct StepProfile {
   float step = 0;
-  float input = 0;     // taps and turning (HandleInput, HandleObjectRotation)
-  float squares = 0;   // the square hash and the particles' reset (RebuildSquares, ResetBallsForStep)
-  float lists = 0;     // the pipe membership lists (UpdateBallGrids)
-  float flow = 0;      // the flow, emission, growing and shrinking (BFSPipes)
+  float input = 0;  // taps and turning (HandleInput, HandleObjectRotation)
+  float squares =
+      0;            // the square hash and the particles' reset (RebuildSquares, ResetBallsForStep)
+  float lists = 0;  // the pipe membership lists (UpdateBallGrids)
+  float flow = 0;   // the flow, emission, growing and shrinking (BFSPipes)
   float contacts = 0;  // particle contacts and changes of kind (BallToBallCollision)
   float motion = 0;    // BallPhysicsUpdate
   float recount = 0;   // the membership recount after the motion (RecountBallGrids)
@@ -27,9 +28,9 @@ struct StepProfile {
   // The passes by name, in the step's order (the whole step not among them).
   static constexpr int kPasses = 9;
   static constexpr std::array<float StepProfile::*, kPasses> kFields = {
-      &StepProfile::input,    &StepProfile::squares, &StepProfile::lists,
-      &StepProfile::flow,     &StepProfile::contacts, &StepProfile::motion,
-      &StepProfile::recount,  &StepProfile::walls,   &StepProfile::win};
+      &StepProfile::input,   &StepProfile::squares,  &StepProfile::lists,
+      &StepProfile::flow,    &StepProfile::contacts, &StepProfile::motion,
+      &StepProfile::recount, &StepProfile::walls,    &StepProfile::win};
   static constexpr std::array<const char*, kPasses> kNames = {
       "input", "squares", "lists", "flow", "contacts", "motion", "recount", "walls", "win"};
 
