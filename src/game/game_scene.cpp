@@ -181,6 +181,12 @@ std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, 
   return level;
 }
 
+engine::GameObject* LevelLibrary::Build(int number) {
+  auto found = layouts.find(number);
+  if (found == layouts.end()) return nullptr;
+  return game_object()->AddChild(BuildLevelObject(found->second, number));
+}
+
 void ResetGameSingletons() {
   Gameplay::_gameplay = nullptr;
   Gameplay::_current_level_object = nullptr;
@@ -268,8 +274,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->_canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
-  for (const auto& [number, layout] : data.layouts)
-    levels->AddChild(BuildLevelObject(layout, number));
+  levels->AddComponent<LevelLibrary>()->layouts = data.layouts;
 
   auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
   gameplay->_levels_object = levels;

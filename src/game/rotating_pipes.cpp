@@ -170,6 +170,16 @@ void RotatingPipes::StartLevel() {
   }
 }
 
+void RotatingPipes::ForgetLevel() {
+  _number_of_water_sources = _number_of_destination_pipes = _number_of_rotating_objects = 0;
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      _grid_objects[x][y] = nullptr;
+      _grid_rotating_pipes[x][y] = nullptr;
+    }
+  }
+}
+
 void RotatingPipes::RegisterRotationRecord(RotatingPipe& pipe) {
   RotatingPipeData& d = pipe._data;
   d._direction = d._direction_start;

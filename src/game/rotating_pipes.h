@@ -223,6 +223,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void Init();
   void InitLevel();
   void StartLevel();
+  // Lets go of the level's pieces before their objects are dropped: the registers are emptied
+  // and no cell names a piece.
+  void ForgetLevel();
   void FrameUpdate();
   void PhysicsUpdate(float delta_time);
   // Fills `list` with the board as this frame shows it (board_draw.cpp): display state only,
