@@ -35,6 +35,7 @@
 #endif
 
 #include "engine/parallel_for.h"
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -771,11 +772,11 @@ void RotatingPipes::ChangeKindsOnContact(Ball& a, Ball& b) {
     // Mixed network: both turn mixed, except inside a source, which keeps its own kind.
     const RotatingPipe* pa = _grid_rotating_pipes[a._grid.x][a._grid.y];
     const RotatingPipe* pb = _grid_rotating_pipes[b._grid.x][b._grid.y];
-    if (!pa || pa->_type != 0) {
+    if (!pa || pa->_type != kWaterSource) {
       a.SetBallType(3, _ball_sprites);
       a._frames_to_change_type = 1;
     }
-    if (!pb || pb->_type != 0) {
+    if (!pb || pb->_type != kWaterSource) {
       b.SetBallType(3, _ball_sprites);
       b._frames_to_change_type = 1;
     }

@@ -279,17 +279,28 @@ engine::ParallelFor* RotatingPipes::StepThreads() const {
 
 void RotatingPipes::PhysicsUpdate(float delta_time) {
   ++_frame;
+  StepTimer timer(_step_profile, _profile_steps);
   HandleInput();
   HandleObjectRotation();
+  timer.Lap(&StepProfile::input);
   RebuildSquares();
   ResetBallsForStep(delta_time);
+  timer.Lap(&StepProfile::squares);
   UpdateBallGrids();
+  timer.Lap(&StepProfile::lists);
   BFSPipes(delta_time);
+  timer.Lap(&StepProfile::flow);
   BallToBallCollision(delta_time);
+  timer.Lap(&StepProfile::contacts);
   BallPhysicsUpdate(delta_time);
+  timer.Lap(&StepProfile::motion);
   RecountBallGrids();
+  timer.Lap(&StepProfile::recount);
   BallToPipeCollision(delta_time);
+  timer.Lap(&StepProfile::walls);
   CheckLevelWin();
+  timer.Lap(&StepProfile::win);
+  timer.Finish();
 }
 
 }  // namespace aquaturn

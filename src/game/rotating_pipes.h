@@ -36,9 +36,30 @@
 #include "game/pipe_connections.h"
 #include "game/polynomial_lerp.h"
 #include "game/queue.h"
+#include "game/step_profile.h"
 #include "game/wall_scratch.h"
 
 namespace aquaturn {
+
+// The particles of the pipe the flow is pushing from, ordered for each side it pushes across:
+// by squared distance to the centre of the cell across that side, then by place in the pipe's
+// list, the order in which the pushes' nearest-particle scan would choose them.
+struct FlowOrders {
+  static constexpr int kMost = 120;  // RotatingPipes::MAX_BALLS_PER_GRID
+  static constexpr int kUnordered = -1;
+  static constexpr int kScanned = -2;  // a distance is not a number: this side scans
+  // By side: distance bits and place in one key, ascending.
+  std::array<std::array<std::uint64_t, kMost>, 4> order{};
+  // By side: kUnordered, kScanned, or the first place of `order` not known to be pushed.
+  std::array<int, 4> state{};
+
+  // A new pipe's pushes begin: no side is ordered.
+  void Start();
+  // The next particle (place in the list) the pushes across `side` take, the first nearest to
+  // `c` among those not pushed; -1 when all are pushed. Orders the side at its first call.
+  int Next(int side, engine::Vec2 c, const float* xs, const float* ys, const std::uint8_t* flowing,
+           int count);
+};
 
 enum class WinStatus : std::int32_t { Playing = 0, WaitForNoPipeRotating = 1, Win = 2 };
 
@@ -52,7 +73,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int GRID_MAX_SIZE_X = 6;
   static constexpr int GRID_MAX_SIZE_Y = 7;
   static constexpr int MAX_ROTATING_OBJECTS = GRID_MAX_SIZE_X * GRID_MAX_SIZE_Y;
-  static constexpr int MAX_BALLS_PER_GRID = 120;
+  static constexpr int MAX_BALLS_PER_GRID = FlowOrders::kMost;
   static constexpr float BALL_RADIUS = 0.2f;               // world units
   static constexpr float BALL_SCALE = 0.35f;               // sprite scale of a full-size particle
   static constexpr float DESTINATION_WIN_FRACTION = 0.7f;  // of a bowl's capacity, to win
@@ -163,6 +184,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_x{};
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_y{};
   SlotArray<std::array<std::uint8_t, MAX_BALLS_PER_GRID>> _grid_balls_flowing{};
+  FlowOrders _flow_orders;  // one pipe's particles in push order for each of its sides (flow.cpp)
 
   // --- Other board state -----------------------------------------------------------------------
   int _grid_size_x = 1;
@@ -197,6 +219,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   engine::Vec2 _collision_in_normal;
   float _max_ball_velocity = 0;
   int _frame = 0;  // fixed-step counter; never reset per level
+  // The last fixed step's time by pass, filled while `_profile_steps` is on (the debug overlay
+  // and the benchmarks switch it on); the water is the same either way.
+  bool _profile_steps = false;
+  StepProfile _step_profile;
 
   WinStatus _win_status = WinStatus::Playing;
   bool _win_balls_flow_finish = false;
@@ -324,9 +350,12 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   };
   FlowTarget FlowTargetAcross(Grid grid_index, int direction) const;
   // FlowParticleToDirection for a side whose target is already found: the nearest particle of
-  // the pipe not pushed yet is pushed towards it, if any is left.
+  // the pipe not pushed yet is pushed towards it, if any is left. With `ordered_side` (0 to 3,
+  // the side the target is across) the pipe's particles are ordered once for that side, at
+  // its first push since `_flow_orders.Start()`, and taken in that order: the same choice
+  // without a scan per push. -1: a scan.
   void PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
-                   const FlowTarget& target, bool pipe_overflow);
+                   const FlowTarget& target, bool pipe_overflow, int ordered_side = -1);
   void BFSPipesWin(float delta_time);
 
   // --- Contacts, motion, walls ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -58,7 +59,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     const RotatingPipe* parent = PipeAt(p.x, p.y);
     const int parent_type = parent ? parent->_type : 1;
     int m;
-    if (parent_type == 1) {
+    if (parent_type == kDestination) {
       m = DESTINATION_WIN_BALLS_COUNT_MAX - np;
     } else {
       // The room is worked out beyond single precision: 10 x 1.3f rounded to a float is exactly
