@@ -267,11 +267,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->BALL_TO_PIPE_POWER_SOUND_THREASHOLD = t.BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
   board->_pipe_type_ball_count = t._pipe_type_ball_count;
   board->_pipe_colliders = data.pipe_colliders;
-  board->_confetti_object = confetti;
+  board->_view._confetti_object = confetti;
   board->_ball_object = ball;
   board->_ball_sprites = {engine::FindSprite("ball_kind1"), engine::FindSprite("ball_kind2"),
                           engine::FindSprite("ball_kind3")};
-  board->_canvas = canvas;
+  board->_view._canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
   levels->AddComponent<LevelLibrary>()->layouts = data.layouts;

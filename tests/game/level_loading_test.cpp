@@ -166,7 +166,8 @@ TEST_F(LevelLoadingTest, AfterALevelLeavesForAMissingLayoutTheBoardNamesNoPiece)
   EXPECT_EQ(board()._number_of_water_sources, 0);
   EXPECT_EQ(board()._number_of_destination_pipes, 0);
   for (int x = 0; x < RotatingPipes::GRID_MAX_SIZE_X; ++x) {
-    for (int y = 0; y < RotatingPipes::GRID_MAX_SIZE_Y; ++y) EXPECT_EQ(board().PipeAt(x, y), nullptr);
+    for (int y = 0; y < RotatingPipes::GRID_MAX_SIZE_Y; ++y)
+      EXPECT_EQ(board().PipeAt(x, y), nullptr);
   }
   RunFor(0.5);  // frames go on, drawing nothing of the board
   EXPECT_TRUE(Drawn().empty());
