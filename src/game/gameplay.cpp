@@ -12,6 +12,7 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/game_scene.h"
 #include "game/host_name.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
@@ -45,8 +46,15 @@ void Gameplay::Start() {
 }
 
 bool Gameplay::InitLevel() {
-  std::string name = "Level" + std::to_string(GetRealLevel(_level_number));
+  const int layout = GetRealLevel(_level_number);
+  std::string name = "Level" + std::to_string(layout);
+  // The level's objects are built now, from its layout (a level object already under the
+  // levels object, as a test or a tool may place one, is used as it is).
   engine::GameObject* level = _levels_object ? _levels_object->Find(name) : nullptr;
+  if (!level && _levels_object && RotatingPipes::_rotating_pipes) {
+    if (auto* library = _levels_object->GetComponent<LevelLibrary>())
+      level = library->Build(layout);
+  }
   if (!level || !RotatingPipes::_rotating_pipes) {
     load_error_ = "no layout \"" + name + "\" for level " + std::to_string(_level_number);
     engine::Log::Error("Cannot load level " + std::to_string(_level_number) + ": " + load_error_);
@@ -101,8 +109,18 @@ void Gameplay::GoToNextLevel() {
     _level_number += 1;
   }
   engine::Engine::settings().SetInt("Level", _level_number);
-  if (_current_level_object) _current_level_object->SetActive(false);
+  DropLevel();
   InitLevel();
+}
+
+void Gameplay::DropLevel() {
+  engine::GameObject* level = _current_level_object;
+  if (!level) return;
+  level->SetActive(false);
+  // Nothing may point into the objects about to go: the board forgets the pieces first.
+  if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->ForgetLevel();
+  _current_level_object = nullptr;
+  if (engine::GameObject* parent = level->parent()) parent->RemoveChild(level);
 }
 
 void Gameplay::SetSoundFX(bool active) {

@@ -152,7 +152,7 @@ TEST_F(BoardDrawTest, AMeshNameTheTableLacksIsReportedOnceAndLeftOut) {
 // The game scales the confetti with the camera distance; the drawn burst follows that scale.
 TEST_F(BoardDrawTest, TheConfettiBurstGrowsWithTheEffectsScale) {
   StartFlow();
-  engine::GameObject* confetti = board()._confetti_object;
+  engine::GameObject* confetti = board()._view._confetti_object;
   auto burst = [&](float k) {
     confetti->transform().scale = {k, k, 1};
     confetti->GetComponent<engine::ParticleEffect>()->Play();

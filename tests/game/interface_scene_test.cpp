@@ -113,7 +113,7 @@ class InterfaceTest : public BoardTest {
     engine::Vec2 at = Middle(RectOf(game(), path));
     engine::Input::TouchDown(5, at);
     Steps(3);
-    EXPECT_FALSE(board()._clicking) << "the board saw the finger on " << path;
+    EXPECT_FALSE(board()._pieces._clicking) << "the board saw the finger on " << path;
     engine::Input::TouchUp(5);
     Steps(2);
   }

@@ -159,7 +159,7 @@ json CheckLayout(int number, const Options& o) {
     if (engine::Time::frameCount() % 15 == 0) {
       outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
     }
-    if (won_at < 0 && board->_win_status == WinStatus::Win) {
+    if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
       balls_at_win = board->_number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
@@ -185,7 +185,7 @@ json CheckLayout(int number, const Options& o) {
   std::ostringstream more_errors;
   status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
     RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
+    if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
       unsolved_win = engine::Time::time();
       return false;
     }

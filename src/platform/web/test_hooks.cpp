@@ -170,7 +170,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     s["frame"] = b->_frame;
-    s["win_status"] = WinStatusName(b->_win_status);
+    s["win_status"] = WinStatusName(b->_completion._win_status);
     s["particles"] = b->_number_of_enabled_balls;
     nlohmann::json pieces = nlohmann::json::array();
     for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
