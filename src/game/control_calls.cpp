@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/gameplay.h"
+#include "game/hint.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -44,6 +45,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->OpenTOS();
   } else if (name == "ClickedRetry" && argument.empty() && board) {
     board->ClickedRetry();
+  } else if (name == "ShowHint" && argument.empty()) {
+    RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {
     board->HandleTutorial(n);
   } else {

@@ -208,7 +208,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader =
       "Water/CutOut";
 
-  const InterfaceObjects ui = BuildInterface(root);
+  const InterfaceObjects ui = BuildInterface(root, data.build.services.ads != "none");
   engine::GameObject* canvas = ui.canvas;
   BuildGameFade(canvas);
 

@@ -86,7 +86,7 @@ GameObject* Face(GameObject* panel, const char* name, const char* label, const c
 
 }  // namespace
 
-InterfaceObjects BuildInterface(GameObject& root) {
+InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
   InterfaceObjects ui;
   GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
@@ -113,20 +113,29 @@ InterfaceObjects BuildInterface(GameObject& root) {
   retry_look->icon_color = kInk;
   retry_look->shadow = 0.08f;
   MakeButton(retry, Control("ClickedRetry"));
-  GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
-  Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
-  // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
-  auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
-  ad->AddComponent<RewardedAdPreload>();
-  // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
-  ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
-  Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
-  Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
-  ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-  Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
-  Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
-      "loading";
-  Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  if (with_ads) {
+    GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
+    Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
+    auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
+    ad->AddComponent<RewardedAdPreload>();
+    // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
+    ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
+    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
+    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
+    Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
+    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
+        "loading";
+    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  } else {
+    // No ad service: the hint is free, one step of the solution for each tap.
+    GameObject* hint = Element(lower, "HintButton", kHudLayer, true);
+    Look(hint, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    MakeButton(hint, Control("ShowHint"));
+    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "bulb";
+    Text(Element(hint, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  }
 
   // The settings panel: a backing over the whole screen (it dims the board and takes every
   // touch), a card with the two toggles in both faces, the two pages and the close button.
@@ -198,7 +207,9 @@ void InterfaceLayout::LayOut() {
   const float ad_w = 96 * u;
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
-  for (const char* state : {"LowerUI/AdButton/AdIcon", "LowerUI/AdButton/LoadingIcon"}) {
+  Place(canvas, "LowerUI/HintButton", ad);
+  for (const char* state :
+       {"LowerUI/AdButton/AdIcon", "LowerUI/AdButton/LoadingIcon", "LowerUI/HintButton"}) {
     GameObject* o = canvas->Find(state);
     if (!o) continue;
     Place(o, ad);

@@ -23,13 +23,15 @@ struct InterfaceObjects {
 //   UpperUI/Level/Text        the level label ("Level " + number, set by the board)
 //   UpperUI/SettingsButton    opens the panel
 //   LowerUI/RetryButton       resets the level
-//   LowerUI/AdButton          the rewarded ad, with AdIcon and LoadingIcon
+//   LowerUI/AdButton          with an ad service: the rewarded ad, with AdIcon and LoadingIcon,
+//                             whose reward is a hint
+//   LowerUI/HintButton        without one: the hint, free
 //   Settings                  the panel (inactive until opened): its backing dims the board;
 //     Card/Title, SoundOn, SoundOff, VibrationOn, VibrationOff (one face of each toggle is
 //     shown; tapping it switches), PrivacyButton, TermsButton, CloseButton
 //   AdPlaceholder             a test ad's full-screen card while one shows (AdPlaceholderView)
 // The game's buttons act through the step's input record, by the names of control_calls.h.
-InterfaceObjects BuildInterface(engine::GameObject& root);
+InterfaceObjects BuildInterface(engine::GameObject& root, bool with_ads = false);
 
 // Places every control of the canvas for the screen and its safe area, every frame, so a
 // rotation or a resized window lays it out again. Sizes follow a 360 x 640 design scaled to

@@ -83,6 +83,13 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
   } else if (name == "ad") {
     p.Box(0, 0, 0.62f, 0.46f, 0.14f, 0, 0.12f);
     p.Triangle(-0.16f, -0.24f, 0.28f, 0, -0.16f, 0.24f);
+  } else if (name == "bulb") {
+    // A light bulb: the glass, its neck and the screw below.
+    p.Arc(0, 0.2f, 0.34f, 0.14f, -0.25f * kPi, 1.5f * kPi);
+    p.Line(-0.24f, -0.05f, -0.14f, -0.3f, 0.13f);
+    p.Line(0.24f, -0.05f, 0.14f, -0.3f, 0.13f);
+    p.Box(0, -0.44f, 0.17f, 0.06f, 0.05f);
+    p.Box(0, -0.6f, 0.11f, 0.05f, 0.05f);
   } else if (name == "loading") {
     p.Arc(0, 0, 0.42f, 0.16f, -time * 2 * kPi, 1.5f * kPi);
   } else if (name == "ring") {
