@@ -12,6 +12,7 @@
 #include "framework/zovrel.h"
 #include "game/host_name.h"
 #include "game/math.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -94,6 +95,35 @@ void Gameplay::GoToNextLevel() {
   engine::Engine::settings().SetInt("Level", _level_number);
   if (_current_level_object) _current_level_object->SetActive(false);
   InitLevel();
+}
+
+void Gameplay::SkipWin() {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (board && board->_win_status == WinStatus::Win) _skip_win = true;
+}
+
+bool Gameplay::PlayLevel(int level) {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  const int reached = Progress::Reached(engine::Engine::settings());
+  if (level < 1 || level > reached || !board || board->_win_status == WinStatus::Win) {
+    engine::Log::Warning("Level " + std::to_string(level) + " cannot be played now (reached " +
+                         std::to_string(reached) + ")");
+    return false;
+  }
+  // What was reached stays reached when an earlier level is played again.
+  if (engine::Engine::settings().GetInt(kLevelReachedKey, 0) < reached)
+    engine::Engine::settings().SetInt(kLevelReachedKey, reached);
+  _level_number = level;
+  engine::Engine::settings().SetInt("Level", _level_number);
+  if (_current_level_object) _current_level_object->SetActive(false);
+  if (_level_map) _level_map->SetActive(false);
+  InitLevel();
+  return true;
+}
+
+bool Gameplay::BoardCovered() const {
+  return (_settings && _settings->ActiveInHierarchy()) ||
+         (_level_map && _level_map->ActiveInHierarchy());
 }
 
 void Gameplay::SetSoundFX(bool active) {

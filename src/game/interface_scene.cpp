@@ -15,7 +15,9 @@
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
+#include "game/level_map.h"
 #include "game/ui_elements.h"
+#include "game/win_card.h"
 
 namespace aquaturn {
 namespace {
@@ -104,6 +106,16 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   gear_look->icon_color = kInk;
   gear_look->shadow = 0.08f;
   MakeButton(gear, Control("OpenSettings", "true"));
+  // The level map at the left; the taps made on this level under the label.
+  GameObject* map = Element(upper, "MapButton", kHudLayer, true);
+  auto* map_look = Look(map, Shape::Circle, kChip);
+  map_look->icon = "map";
+  map_look->icon_color = kInk;
+  map_look->shadow = 0.08f;
+  MakeButton(map, Control("OpenLevelMap", "true"));
+  GameObject* taps = Element(upper, "Taps", kHudLayer, false);
+  Text(taps, "", Color{1, 1, 1, 0.92f});
+  taps->AddComponent<TapCounter>();
 
   // The bottom bar: retry at the left, the rewarded-ad button at the right.
   GameObject* lower = canvas->CreateChild("LowerUI");
@@ -167,6 +179,10 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   MakeButton(close, Control("OpenSettings", "false"));
   settings->SetActive(false);
 
+  // The win's card over the bottom bar; the level map over everything but the ads.
+  BuildWinCard(*canvas);
+  ui.level_map = BuildLevelMap(*canvas)->panel;
+
   // A test ad's card covers all of the above while it shows.
   BuildAdPlaceholder(*canvas);
 
@@ -200,6 +216,12 @@ void InterfaceLayout::LayOut() {
   SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * u);
   Place(canvas, "UpperUI/SettingsButton",
         {right - margin - button, top - margin - button, button, button});
+  Place(canvas, "UpperUI/MapButton", {safe.x + margin, top - margin - button, button, button});
+  const float taps_h = 20 * u;
+  Place(canvas, "UpperUI/Taps",
+        {safe.x + (safe.width - label_w) * 0.5f - 20 * u, bar_mid - label_h * 0.5f - taps_h - 2 * u,
+         label_w + 40 * u, taps_h});
+  SetTextSize(canvas->Find("UpperUI/Taps"), 15 * u);
 
   // Bottom bar.
   const float bottom = safe.y + margin;

@@ -41,6 +41,7 @@ void RotatingPipes::CheckLevelWin() {
 
 engine::Routine RotatingPipes::LevelWinRoutine() {
   _win_routine_stage = "celebrating";
+  if (Gameplay::_gameplay) Gameplay::_gameplay->TakeWinSkip();  // a skip asked before this win
   if (Gameplay::_gameplay) Gameplay::_gameplay->FinishLevelAnalytics();
   if (_confetti_object) {
     float z = -20.0f;
@@ -62,6 +63,12 @@ engine::Routine RotatingPipes::LevelWinRoutine() {
   for (;;) {
     float now = engine::Time::time();
     if (_number_of_enabled_balls != last_count) last_change_time = now;
+    // The win card's tap brings the next level at once.
+    if (Gameplay::_gameplay && Gameplay::_gameplay->TakeWinSkip()) {
+      _win_routine_stage = "";
+      Gameplay::_gameplay->GoToNextLevel();
+      co_return;
+    }
     if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
       _win_routine_stage = "next level";
       co_await engine::WaitForSeconds{0.5f};
