@@ -274,10 +274,11 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
       s.position = centre;
       s.size = kBowlGaugeRadius * scale * swell;
       // A won level's bowls show full until the next level loads, while its water settles.
-      s.value = board._completion._win_status == WinStatus::Win ? 1.0f
-                : capacity > 0
-                    ? std::min(static_cast<float>(board._grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
-                    : 0;
+      s.value =
+          board._completion._win_status == WinStatus::Win ? 1.0f
+          : capacity > 0
+              ? std::min(static_cast<float>(board._grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
+              : 0;
       s.target = RotatingPipes::DESTINATION_WIN_FRACTION;
       s.color = board._bfs_visited[g.x][g.y][0] ? engine::Color{1, 1, 1, 1}
                                                 : engine::Color{0.7f, 0.7f, 0.7f, 1};

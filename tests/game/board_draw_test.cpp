@@ -141,7 +141,8 @@ TEST_F(BoardDrawTest, ASourceShowsItsKindAndABowlItsFillAgainstSeventyPercent) {
   EXPECT_FLOAT_EQ(gauges[0]->value,
                   std::min(1.0f, static_cast<float>(in_bowl) / board().PipeTypeBallCount(1)));
   // Won: full until the next level loads, whatever the settling water does.
-  for (int frame = 0; frame < 600 && board()._completion._win_status != WinStatus::Win; ++frame) game().Frame();
+  for (int frame = 0; frame < 600 && board()._completion._win_status != WinStatus::Win; ++frame)
+    game().Frame();
   ASSERT_EQ(board()._completion._win_status, WinStatus::Win);
   game().Frame();
   gauges = Sprites(engine::SpriteEffect::kBowlGauge);

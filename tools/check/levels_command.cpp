@@ -404,7 +404,8 @@ int LevelsCommand(int argc, char** argv) {
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << engine::JsonDump(report);
+        std::ofstream((scratch / (std::to_string(number) + ".json")).string())
+            << engine::JsonDump(report);
         std::_Exit(0);
       }
       if (pid < 0) {

@@ -2,8 +2,8 @@
 #include "run/state_line.h"
 
 #include "engine/time.h"
-#include "game/gameplay.h"
 #include "framework/zovrel.h"
+#include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "run/service_state.h"
 #include "sdk/event_log.h"
