@@ -14,6 +14,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 #include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
@@ -169,7 +170,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     s["frame"] = b->_frame;
-    s["win_status"] = WinStatusName(b->_win_status);
+    s["win_status"] = WinStatusName(b->_completion._win_status);
     s["particles"] = b->_number_of_enabled_balls;
     nlohmann::json pieces = nlohmann::json::array();
     for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
@@ -203,7 +204,7 @@ void EnableTestHooks(const GameData& data) {
 }
 
 void AfterTestFrame(double cost_ms, int fixed_steps, double pixel_ratio, int css_height) {
-  PublishTestState(State(pixel_ratio, css_height).dump().c_str(), cost_ms, fixed_steps);
+  PublishTestState(engine::JsonDump(State(pixel_ratio, css_height)).c_str(), cost_ms, fixed_steps);
 }
 
 }  // namespace aquaturn::web
