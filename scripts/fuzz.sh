@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang's libFuzzer with AddressSanitizer and UBSan) and runs each one
 # for a bounded time from the seed corpus in fuzz/corpus, all targets at once (one core each).
-#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]   default: 20 s each; targets layout tuning mask settings
+#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]   default: 20 s each; targets layout tuning mask settings link
 # With AQUATURN_FUZZ_DIR=DIR the targets already built there are run (the test command passes
 # build/sanitize/fuzz, where the sanitize preset builds them beside the tests); otherwise they are
 # built alone in build/fuzz.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(layout tuning mask settings)
+[ ${#targets[@]} -gt 0 ] || targets=(layout tuning mask settings link)
 jobs=${FUZZ_BUILD_JOBS:-3}
 
 bin=${AQUATURN_FUZZ_DIR:-}

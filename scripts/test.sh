@@ -28,18 +28,22 @@ stage release   "tool"   'cmake --build --preset release -j "$jobs"'
 stage ctest     "release" 'ctest --preset release -j "$jobs"'
 # Every layout: proven by the solver and won in the real simulation with its solution.
 stage levels    "tool"   './build/release/aquaturn levels --jobs 0'
+# The daily puzzles of the 365 dates from a fixed start: made, proven by the solver, won by the water.
+stage daily     "tool"   './build/release/aquaturn daily --check --from 2027-01-01 --days 365 --jobs 0 >/dev/null'
 # The desktop game in a virtual display: a click turns a piece; screenshots in build/artifacts.
 stage desktop   "release" 'bash tests/desktop/desktop_test.sh build/release'
-# The browser game, then the golden plays and sounds in its WebAssembly under node, then the
-# browser tests on a phone-sized chromium (screenshots in build/artifacts).
+# The browser game, then the golden plays and sounds in both its builds' WebAssembly (plain and
+# vector) under node, then the browser tests on a phone-sized chromium (screenshots in
+# build/artifacts).
 stage web       "tool"   'cmake --preset web >/dev/null && cmake --build --preset web -j "$jobs"'
-stage webdigest "web"    'node build/web/aquaturn_web_digest.js'
+stage webdigest "web"    'node build/web/aquaturn_web_digest.js && node build/web/aquaturn_web_digest_simd.js'
 stage e2e       "web"    'bash scripts/e2e.sh'
 # clang with AddressSanitizer and UBSan: every test, the golden digests among them (the water
 # must come out bit for bit as with g++), and the fuzz targets, built in the same graph.
 stage sanitize  ""       '$later cmake --preset sanitize >/dev/null && $later cmake --build --preset sanitize -j "$jobs"'
 stage sanctest  "sanitize" 'ctest --preset sanitize -j "$jobs"'
-# The readers of layouts, tuning, masks and settings under libFuzzer, 15 s each, all at once.
+# The readers of layouts, tuning, masks, settings and level links under libFuzzer, 15 s each, all
+# at once.
 stage fuzz      "sanitize" 'AQUATURN_FUZZ_DIR=build/sanitize/fuzz bash scripts/fuzz.sh 15'
 # The build a user starts the ordinary way (CMake's defaults, -O3, warnings not errors): it
 # builds and its tests pass.
