@@ -27,9 +27,9 @@ namespace aquaturn {
 
 using contact::GeometryOut;
 using contact::Load4;
-using contact::PushRamp;
 using contact::LoadPairs4;
 using contact::Pairs4;
+using contact::PushRamp;
 using contact::Store4;
 using contact::Transpose4;
 
