@@ -22,7 +22,7 @@ struct FrameCounts {
   std::int64_t buffer_bytes = 0;
   int texture_uploads = 0;  // textures given storage or contents
   std::int64_t texture_bytes = 0;
-  int clears = 0;             // whole targets cleared (the screen, the water texture)
+  int clears = 0;              // whole targets cleared (the screen, the water texture)
   int full_screen_passes = 0;  // passes that shade every pixel of the screen (the cut-out)
   int target_rebuilds = 0;     // the water texture made anew (a new size or handle)
 

@@ -1,18 +1,17 @@
 // Tests of the frame's counts: the pixels a batch covers, and the water texture's size.
+#include "render/frame_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "render/frame_counts.h"
 #include "render/renderer.h"
 
 namespace render {
 namespace {
 
 // Clip space is the board plane itself: x and y in -1 .. 1 across the picture.
-std::array<float, 16> Identity() {
-  return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+std::array<float, 16> Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 std::vector<Vertex> Triangles(std::initializer_list<std::array<float, 6>> triangles) {
   std::vector<Vertex> v;
@@ -39,8 +38,8 @@ TEST(FrameCountsTest, CoveredPixelsClipToThePictureAndCountOverlapsAgain) {
       {"a triangle inside: half of a quarter", Triangles({{0, 0, 1, 0, 1, 1}}), 2500},
       {"a triangle three quarters past the right edge", Triangles({{0, 0, 2, 0, 2, 1}}), 1250},
       {"a triangle wholly outside", Triangles({{1.5f, 0, 3, 0, 3, 1}}), 0},
-      {"a triangle larger than the picture on every side",
-       Triangles({{-10, -10, 10, -10, 0, 30}}), 20000},
+      {"a triangle larger than the picture on every side", Triangles({{-10, -10, 10, -10, 0, 30}}),
+       20000},
       {"the same triangle twice", Triangles({{0, 0, 1, 0, 1, 1}, {0, 0, 1, 0, 1, 1}}), 5000},
       {"a trailing vertex that makes no triangle", Triangles({{0, 0, 1, 0, 1, 1}}), 2500},
   };
@@ -57,9 +56,9 @@ TEST(FrameCountsTest, TheWaterTextureHalvesItsSidesOnlyForLargePictures) {
     int width, height, texture_width, texture_height;
   };
   const Case cases[] = {
-      {1170, 2532, 585, 1266},  // a phone at three pixels a point
-      {1080, 1920, 540, 960},   // a phone at about 2.75
-      {540, 960, 540, 960},     // the desktop window: its own size
+      {1170, 2532, 585, 1266},   // a phone at three pixels a point
+      {1080, 1920, 540, 960},    // a phone at about 2.75
+      {540, 960, 540, 960},      // the desktop window: its own size
       {1225, 1224, 1225, 1224},  // 1,499,400 pixels: still its own size
       {1225, 1225, 613, 613},    // just past: sides rounded up
       {4096, 4096, 1024, 1024},  // halved twice
