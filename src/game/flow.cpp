@@ -233,7 +233,7 @@ void RotatingPipes::AddSubtreeTotals(int visits) {
 
 void RotatingPipes::BFSPipes(float delta_time) {
   _max_ball_velocity = BALL_MAX_VELOCITY;
-  if (_win_status == WinStatus::Win) {
+  if (_completion._win_status == WinStatus::Win) {
     BFSPipesWin(delta_time);
     return;
   }

@@ -42,7 +42,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
   const float max_v = _max_ball_velocity;
   const float max_v2 = max_v * max_v;
   const float friction = BALL_FRICTION;
-  const bool won = _win_status == WinStatus::Win;
+  const bool won = _completion._win_status == WinStatus::Win;
   const float drift = won ? kInletDriftWin : kInletDrift;
 
   for (const int i : _slots_in_play) {
