@@ -202,12 +202,22 @@ TEST_F(ContactTest, CrowdIsResolvedAsOnePairAfterAnotherInSearchOrder) {
     ASSERT_FALSE(resolved.empty());
     const std::vector<Ball> expected = r._balls;
 
-    // The pass's geometry four pairs at a time and, where the processor has the wider vector
-    // unit, eight at a time.
-    for (const bool wide : {false, true}) {
-      if (wide && !ContactScratch::WideGeometryAvailable()) continue;
-      SCOPED_TRACE(wide ? "eight pairs at a time" : "four pairs at a time");
-      r._contact_scratch.wide_geometry = wide;
+    // The pass's candidate tests and geometry four at a time and, where the processor has the
+    // wider vector units, eight at a time, each width alone and both together.
+    struct Width {
+      bool wide_tests, wide_geometry;
+      const char* what;
+    };
+    const Width widths[] = {{false, false, "four at a time"},
+                            {true, false, "tests eight at a time"},
+                            {false, true, "geometry eight at a time"},
+                            {true, true, "eight at a time"}};
+    for (const Width& width : widths) {
+      if (width.wide_tests && !ContactScratch::WideTestsAvailable()) continue;
+      if (width.wide_geometry && !ContactScratch::WideGeometryAvailable()) continue;
+      SCOPED_TRACE(width.what);
+      r._contact_scratch.wide_tests = width.wide_tests;
+      r._contact_scratch.wide_geometry = width.wide_geometry;
       r._balls = before;
       r._ball_hit_vibration = vibration;
       board().BallToBallCollision(kDt);
