@@ -58,7 +58,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   board._view.PlayConfetti();
   Sound::LevelWin();
   float last_change_time = engine::Time::time();
-  int last_count = board._number_of_enabled_balls;
+  int last_count = board._water._number_of_enabled_balls;
   adIsRunning = true;
   _win_routine_stage = "interstitial";
   ShowInterstitialAd(&RotatingPipes::ResumeGame);
@@ -66,7 +66,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "settling";
   for (;;) {
     float now = engine::Time::time();
-    if (board._number_of_enabled_balls != last_count) last_change_time = now;
+    if (board._water._number_of_enabled_balls != last_count) last_change_time = now;
     if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
       _win_routine_stage = "next level";
       co_await engine::WaitForSeconds{0.5f};
@@ -74,7 +74,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
       if (Gameplay::_gameplay) Gameplay::_gameplay->GoToNextLevel();
       co_return;
     }
-    last_count = board._number_of_enabled_balls;
+    last_count = board._water._number_of_enabled_balls;
     co_await engine::NextFrame{};
   }
 }

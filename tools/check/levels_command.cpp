@@ -161,7 +161,7 @@ json CheckLayout(int number, const Options& o) {
     }
     if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
-      balls_at_win = board->_number_of_enabled_balls;
+      balls_at_win = board->_water._number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
       if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
     }
@@ -404,7 +404,8 @@ int LevelsCommand(int argc, char** argv) {
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << engine::JsonDump(report);
+        std::ofstream((scratch / (std::to_string(number) + ".json")).string())
+            << engine::JsonDump(report);
         std::_Exit(0);
       }
       if (pid < 0) {

@@ -250,7 +250,7 @@ void App::UpdateTitle(bool force) {
              std::to_string(game_->engine().fixed_steps());
     if (RotatingPipes::_rotating_pipes)
       title += "  |  particles " +
-               std::to_string(RotatingPipes::_rotating_pipes->_number_of_enabled_balls);
+               std::to_string(RotatingPipes::_rotating_pipes->_water._number_of_enabled_balls);
     title += paused_ ? "  |  PAUSED (P run, S step)" : "  |  P pause, S step";
   }
   if (title != title_) {
