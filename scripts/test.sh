@@ -13,6 +13,8 @@ cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 # Every layout: proven by the solver and won in the real simulation with its solution.
 ./build/release/aquaturn levels --jobs 0
+# The daily puzzles of the 365 dates from a fixed start: made, proven by the solver, won by the water.
+./build/release/aquaturn daily --check --from 2027-01-01 --days 365 --jobs 0 >/dev/null
 # The desktop game in a virtual display: a click turns a piece; screenshots in build/artifacts.
 bash tests/desktop/desktop_test.sh build/release
 

@@ -273,8 +273,10 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
       s.effect = engine::SpriteEffect::kBowlGauge;
       s.position = centre;
       s.size = kBowlGaugeRadius * scale * swell;
+      // A won level's bowls show full until the next level loads, while its water settles.
       s.value =
-          capacity > 0
+          board._completion._win_status == WinStatus::Win ? 1.0f
+          : capacity > 0
               ? std::min(static_cast<float>(board._grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
               : 0;
       s.target = RotatingPipes::DESTINATION_WIN_FRACTION;

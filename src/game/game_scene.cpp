@@ -18,6 +18,7 @@
 #include "game/level_objects.h"
 #include "game/mask_check.h"
 #include "game/presentation_scene.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/rotating_pipes_water_camera_script.h"
 #include "game/services_scene.h"
@@ -214,7 +215,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader =
       "Water/CutOut";
 
-  const InterfaceObjects ui = BuildInterface(root);
+  const InterfaceObjects ui = BuildInterface(root, data.build.services.ads != "none");
   engine::GameObject* canvas = ui.canvas;
   BuildGameFade(canvas);
 
@@ -284,6 +285,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   gameplay->_settings_vibrationToggleOn = ui.vibration_on;
   gameplay->_settings_vibrationToggleOff = ui.vibration_off;
   gameplay->_web_host = data.build.web_host;
+  gameplay->_level_map = ui.level_map;
+  // The layouts' fewest taps, for the stars of the win card and the level map.
+  auto* pars = root.CreateChild("LevelPars")->AddComponent<LevelPars>();
+  for (const auto& [number, layout] : data.layouts)
+    if (layout.solution) pars->taps_needed[number] = layout.solution->taps_needed;
 }
 
 }  // namespace aquaturn

@@ -15,6 +15,7 @@
 #include "game/game_scene.h"
 #include "game/host_name.h"
 #include "game/math.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -121,6 +122,35 @@ void Gameplay::DropLevel() {
   if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->ForgetLevel();
   _current_level_object = nullptr;
   if (engine::GameObject* parent = level->parent()) parent->RemoveChild(level);
+}
+
+void Gameplay::SkipWin() {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (board && board->_completion._win_status == WinStatus::Win) _skip_win = true;
+}
+
+bool Gameplay::PlayLevel(int level) {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  const int reached = Progress::Reached(engine::Engine::settings());
+  if (level < 1 || level > reached || !board || board->_completion._win_status == WinStatus::Win) {
+    engine::Log::Warning("Level " + std::to_string(level) + " cannot be played now (reached " +
+                         std::to_string(reached) + ")");
+    return false;
+  }
+  // What was reached stays reached when an earlier level is played again.
+  if (engine::Engine::settings().GetInt(kLevelReachedKey, 0) < reached)
+    engine::Engine::settings().SetInt(kLevelReachedKey, reached);
+  _level_number = level;
+  engine::Engine::settings().SetInt("Level", _level_number);
+  DropLevel();
+  if (_level_map) _level_map->SetActive(false);
+  InitLevel();
+  return true;
+}
+
+bool Gameplay::BoardCovered() const {
+  return (_settings && _settings->ActiveInHierarchy()) ||
+         (_level_map && _level_map->ActiveInHierarchy());
 }
 
 void Gameplay::SetSoundFX(bool active) {

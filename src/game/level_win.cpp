@@ -54,6 +54,7 @@ void LevelCompletion::CheckLevelWin(RotatingPipes& board) {
 
 engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "celebrating";
+  if (Gameplay::_gameplay) Gameplay::_gameplay->TakeWinSkip();  // a skip asked before this win
   if (Gameplay::_gameplay) Gameplay::_gameplay->FinishLevelAnalytics();
   board._view.PlayConfetti();
   Sound::LevelWin();
@@ -67,6 +68,12 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   for (;;) {
     float now = engine::Time::time();
     if (board._water._number_of_enabled_balls != last_count) last_change_time = now;
+    // The win card's tap brings the next level at once.
+    if (Gameplay::_gameplay && Gameplay::_gameplay->TakeWinSkip()) {
+      _win_routine_stage = "";
+      Gameplay::_gameplay->GoToNextLevel();
+      co_return;
+    }
     if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
       _win_routine_stage = "next level";
       co_await engine::WaitForSeconds{0.5f};

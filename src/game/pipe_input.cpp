@@ -13,8 +13,8 @@ namespace aquaturn {
 
 void BoardPieces::HandleInput(int frame) {
   Gameplay* gameplay = Gameplay::_gameplay;
-  if (gameplay && gameplay->_settings && gameplay->_settings->ActiveInHierarchy()) {
-    // The panel covers the board: no touch may turn a piece, and none may be left pending for
+  if (gameplay && gameplay->BoardCovered()) {
+    // A panel covers the board: no touch may turn a piece, and none may be left pending for
     // when it closes. A tap registered just before the panel opened is spent (otherwise it
     // would count again in every step), and fingers that go down on the panel are counted as
     // already seen, so lifting or holding them after it closes is not a tap either.

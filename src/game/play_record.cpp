@@ -202,7 +202,7 @@ std::string PlayRecordText(const PlayRecord& record) {
 }
 
 static bool ParseRecordText(const std::string& text, const std::string& where, PlayRecord* out,
-                     std::string* error) {
+                            std::string* error) {
   PlayRecord record;
   int number = 0;
   bool ended = false;
@@ -241,8 +241,8 @@ static bool ParseRecordText(const std::string& text, const std::string& where, P
     const long long after = record.steps.empty() ? 0 : record.steps.back().step;
     if (!r.Int(j, "step", after + 1, max_steps, &step.step)) {
       return r.Fail("\"step\" must be a whole number above the previous step's (" +
-                    std::to_string(after) + ") and at most " + std::to_string(max_steps) +
-                    " (" + std::to_string(static_cast<long long>(kMaxPlaySeconds)) + " s)");
+                    std::to_string(after) + ") and at most " + std::to_string(max_steps) + " (" +
+                    std::to_string(static_cast<long long>(kMaxPlaySeconds)) + " s)");
     }
     auto input = j.find("input");
     if (input == j.end() || !input->is_array() || input->empty()) {

@@ -3,10 +3,10 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <limits>
 #include <set>
 
 #include "engine/json_text.h"
@@ -165,7 +165,8 @@ bool ReadAbTest(Reader& r, std::optional<sdk::AbTest>* out) {
       for (std::size_t i = 0; i < odds->size(); ++i) {
         const Json& o = (*odds)[i];
         if (!o.is_number() || !(o.get<double>() >= 0) || o.get<double>() > 1) {
-          return t.Fail(("odds[" + std::to_string(i) + "]").c_str(), "must be a number from 0 to 1");
+          return t.Fail(("odds[" + std::to_string(i) + "]").c_str(),
+                        "must be a number from 0 to 1");
         }
         test.odds->push_back(static_cast<float>(o.get<double>()));
       }
@@ -206,24 +207,24 @@ bool ReadLocal(Reader& r, sdk::LocalServiceBehaviour* b) {
                            a.Flag("progression_throws", &b->analytics.progression_throws) &&
                            ReadAbTest(a, &b->analytics.ab_test);
                   }) &&
-         r.Object("attribution",
-                  [b](Reader& a) {
-                    sdk::LocalAttributionBehaviour& at = b->attribution;
-                    return a.Number("answer_seconds", &at.answer_seconds) &&
-                           a.Object("deep_link",
-                                    [&at](Reader& d) {
-                                      for (auto it = d.object().begin(); it != d.object().end();
-                                           ++it) {
-                                        std::string v;
-                                        if (!d.Text(it.key().c_str(), &v)) return false;
-                                        at.deep_link[it.key()] = v;
-                                      }
-                                      return true;
-                                    }) &&
-                           a.OptionalText("plugin_network", &at.plugin_network) &&
-                           a.Integer("plugin_answers_after", 0, INT32_MAX, &at.plugin_answers_after) &&
-                           a.OptionalText("sim_country", &at.sim_country);
-                  }) &&
+         r.Object(
+             "attribution",
+             [b](Reader& a) {
+               sdk::LocalAttributionBehaviour& at = b->attribution;
+               return a.Number("answer_seconds", &at.answer_seconds) &&
+                      a.Object("deep_link",
+                               [&at](Reader& d) {
+                                 for (auto it = d.object().begin(); it != d.object().end(); ++it) {
+                                   std::string v;
+                                   if (!d.Text(it.key().c_str(), &v)) return false;
+                                   at.deep_link[it.key()] = v;
+                                 }
+                                 return true;
+                               }) &&
+                      a.OptionalText("plugin_network", &at.plugin_network) &&
+                      a.Integer("plugin_answers_after", 0, INT32_MAX, &at.plugin_answers_after) &&
+                      a.OptionalText("sim_country", &at.sim_country);
+             }) &&
          r.Object("notifications", [b](Reader& a) {
            return a.Flag("granted", &b->notifications.granted) &&
                   a.Flag("send_throws", &b->notifications.send_throws);

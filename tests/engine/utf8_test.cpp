@@ -29,11 +29,17 @@ TEST(Utf8Test, EveryBadByteIsOneReplacementAndGoodTextIsKept) {
     bool valid;
   };
   const Case cases[] = {
-      {"letters of every length", "a\xC3\xB1\xE2\x80\xA6\xF0\x9F\x98\x80",
-       {'a', 0xF1, 0x2026, 0x1F600}, true},
+      {"letters of every length",
+       "a\xC3\xB1\xE2\x80\xA6\xF0\x9F\x98\x80",
+       {'a', 0xF1, 0x2026, 0x1F600},
+       true},
       {"a well-formed replacement character", "\xEF\xBF\xBD", {0xFFFD}, true},
       {"a byte never used", "\xFFz", {0xFFFD, 'z'}, false},
-      {"a follower alone", "\x80" "a", {0xFFFD, 'a'}, false},
+      {"a follower alone",
+       "\x80"
+       "a",
+       {0xFFFD, 'a'},
+       false},
       {"cut at the end", "a\xC3", {'a', 0xFFFD}, false},
       {"cut three-byte sequence", "\xE2\x80", {0xFFFD, 0xFFFD}, false},
       {"overlong slash", "\xC0\xAF", {0xFFFD, 0xFFFD}, false},

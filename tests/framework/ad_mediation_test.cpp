@@ -400,7 +400,7 @@ TEST_F(AdMediationFlowTest, ARevenueTheTotalsCannotHoldLeavesThemAlone) {
     bool counted;
   };
   const Case cases[] = {
-      {0.01, true}, {1e39, false}, {3e38, false}, {3e38, false},
+      {0.01, true}, {1e39, false}, {3e38, false},       {3e38, false},
       {2e9, false}, {0.02, true},  {999999999.0, true}, {100.0, false},  // beyond 1e9 in all
   };
   engine::LogRecorder log;
@@ -422,7 +422,8 @@ TEST_F(AdMediationFlowTest, ARevenueTheTotalsCannotHoldLeavesThemAlone) {
     EXPECT_TRUE(back.FromJson(store().ToJson(), &error)) << error << " " << store().ToJson();
   }
   int said = 0;
-  for (const auto& l : log.lines()) said += l.text.find("left out of the totals") != std::string::npos;
+  for (const auto& l : log.lines())
+    said += l.text.find("left out of the totals") != std::string::npos;
   EXPECT_EQ(said, warnings);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render_components.h"
 #include "engine/version.h"
 #include "game/board_fixture.h"
+#include "game/hint.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -30,8 +31,9 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
+// The game's own build settings have no ad service: the hint button is the free one.
 const char* const kHud[] = {"UpperUI/Level", "UpperUI/SettingsButton", "LowerUI/RetryButton",
-                            "LowerUI/AdButton"};
+                            "LowerUI/HintButton"};
 
 TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
   struct Screen {
@@ -173,12 +175,17 @@ TEST_F(InterfaceTest, RetryPutsTurnedPiecesBackAndItsTapTurnsNothing) {
   EXPECT_EQ(retry->GetComponent<engine::Animator>()->last_trigger(), "Normal");
 }
 
-TEST_F(InterfaceTest, TheAdButtonShowsItsLoadingIconWhileNoAdIsReady) {
-  EXPECT_TRUE(Active("LowerUI/AdButton/LoadingIcon"));
-  EXPECT_FALSE(Active("LowerUI/AdButton/AdIcon"));
+TEST_F(InterfaceTest, WithoutAnAdServiceTheHintButtonIsFreeAndClicks) {
+  EXPECT_EQ(game().engine().scene().Find("Canvas/LowerUI/AdButton"), nullptr);
+  ASSERT_TRUE(Active("LowerUI/HintButton"));
   const std::size_t sounds = game().audio().played().size();
-  TapControl("LowerUI/AdButton");
-  EXPECT_EQ(game().audio().played().size(), sounds + 1) << "the release still clicks";
+  TapControl("LowerUI/HintButton");
+  game().Frame();
+  EXPECT_EQ(game().audio().played().size(), sounds + 1);
+  // This board has no source, so the solver has nothing to say, and says why.
+  EXPECT_FALSE(RewardedHint::Current().found);
+  EXPECT_FALSE(RewardedHint::Current().error.empty());
+  EXPECT_FALSE(Active("Hint/Ring"));
 }
 
 TEST_F(InterfaceTest, TheLabelReadsTheLevel) {

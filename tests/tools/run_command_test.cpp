@@ -129,8 +129,7 @@ TEST(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
 // aside, and the log line that names it reaches the state line with each bad byte replaced
 // (U+FFFD) instead of stopping the program.
 TEST(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("aquaturn_names_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("aquaturn_names_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   struct Case {
     const char* what;

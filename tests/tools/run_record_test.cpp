@@ -179,8 +179,7 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
        "line 3: \"end_step\" comes before the last step with input"},
       {"text after the end", header + "\n" + end + "\n" + end, "line 3: text after the end line"},
       // No record plays longer than --time may: 36,000 s of 0.02 s steps.
-      {"a play of 2^50 steps",
-       header + "\n" + R"({"end_step":1125899906842624,"frames":120})",
+      {"a play of 2^50 steps", header + "\n" + R"({"end_step":1125899906842624,"frames":120})",
        "line 2: \"end_step\" must be a whole number from 0 to 1800001 (a play lasts at most "
        "36000 s)"},
       {"frames beyond 36,000 s at 1000 a second",
@@ -233,22 +232,22 @@ TEST_F(RunRecordTest, EveryTouchARecordHoldsIsReadAgainFromTheRecordOfItsReplay)
     bool read;
   };
   const Case cases[] = {
-      {"3e38", true},  {"-3e38", true}, {"3.0000000054977558e38", true}, {"1e-45", true},
-      {"540.5", true}, {"3.1e38", false}, {"3.5e38", false},
+      {"3e38", true},    {"-3e38", true}, {"3.0000000054977558e38", true},
+      {"1e-45", true},   {"540.5", true}, {"3.1e38", false},
+      {"3.5e38", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     const std::string first =
         Write("first.rec", header + "\n" + R"({"step":3,"input":[{"down":1,"x":)" + c.x +
-                               R"(,"y":960}]})" + "\n" + R"({"step":5,"input":[{"up":1}]})" +
-                               "\n" + R"({"end_step":10,"frames":12})" + "\n");
+                               R"(,"y":960}]})" + "\n" + R"({"step":5,"input":[{"up":1}]})" + "\n" +
+                               R"({"end_step":10,"frames":12})" + "\n");
     const std::string again = File("again.rec");
     fs::remove(again);
     Played replay = Play({"--replay", first, "--record", again});
     if (!c.read) {
       EXPECT_EQ(replay.status, 2);
-      EXPECT_NE(replay.err.find("line 2: \"x\" is out of range"), std::string::npos)
-          << replay.err;
+      EXPECT_NE(replay.err.find("line 2: \"x\" is out of range"), std::string::npos) << replay.err;
       continue;
     }
     ASSERT_EQ(replay.status, 0) << replay.err;
@@ -280,7 +279,8 @@ TEST_F(RunRecordTest, ARecordTooLargeIsRefusedAndRunningOutOfMemoryIsReported) {
       "big.rec",
       R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":")" + std::string(1 << 20, 'a') +
           R"(","seed":1,"screen":[1080,1920],"step_seconds":0.02,"settings":{"Level":9}})"
-          "\n" R"({"end_step":10,"frames":12})"
+          "\n"
+          R"({"end_step":10,"frames":12})"
           "\n");
   struct Case {
     const char* what;
@@ -327,7 +327,11 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
        {},
        "made on layout 9 \"Blue meets red\", these levels have \"Red meets blue\""},
       {"another step length", "0.019999999552965164", "0.01666666753590107", {}, "fixed step is"},
-      {"a layout these levels lack", "", "", {"--levels", only_layout_1}, "which these levels lack"},
+      {"a layout these levels lack",
+       "",
+       "",
+       {"--levels", only_layout_1},
+       "which these levels lack"},
       {"taps of its own", "", "", {"--tap", "1:0,0"}, "--replay plays the record's own"},
       {"a seed of its own", "", "", {"--seed", "5"}, "--replay plays the record's own"},
       {"a level of its own", "", "", {"--level", "5"}, "--replay plays the record's own"},

@@ -60,7 +60,8 @@ TEST(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
 // the memory build.json gives it: a first start draws the player's value, takes part, tags the
 // level events with it, and the ad user id carries the group and the memory class.
 TEST(RunServicesTest, AnAbTestFromTheBuildSettingsIsDrawnAndPrinted) {
-  const fs::path dir = fs::temp_directory_path() / ("aquaturn_abtest_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("aquaturn_abtest_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
   fs::copy_file(data / "tuning.json", dir / "tuning.json", fs::copy_options::overwrite_existing);

@@ -183,8 +183,8 @@ int FontCommand(int argc, char** argv) {
   const std::string path = (fs::path(out) / "font.atlas").string();
   const std::vector<std::uint8_t> bytes = atlas.Serialize();
   if (std::string why; !platform::ReplaceFile(
-          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-          &why, false)) {
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why,
+          false)) {
     std::cerr << "aquaturn font: " << path << ": cannot write the atlas: " << why << "\n";
     return 1;
   }

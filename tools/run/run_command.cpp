@@ -321,7 +321,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
     if (after_frame && !after_frame(*game)) break;
   }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
-  if (!board || board->_frame != recorder->last_frame()) out << engine::JsonDump(writer.Line()) << "\n";
+  if (!board || board->_frame != recorder->last_frame())
+    out << engine::JsonDump(writer.Line()) << "\n";
   out.flush();
   if (!options.record_file.empty()) {
     recorder_of_play.Finish(game->engine());

@@ -58,9 +58,8 @@ int SoundsCommand(int argc, char** argv) {
     const std::vector<std::uint8_t> wav = EncodeWav(SynthesizeClip(clip.name), kSoundRate);
     const fs::path path = fs::path(out_dir) / (std::string(clip.name) + ".wav");
     if (std::string why; !platform::ReplaceFile(
-            path.string(),
-            std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()), &why,
-            false)) {
+            path.string(), std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()),
+            &why, false)) {
       std::cerr << "aquaturn sounds: " << path.string() << ": cannot write the file: " << why
                 << "\n";
       return 1;

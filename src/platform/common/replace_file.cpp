@@ -1,6 +1,10 @@
 // Replacing a file through a temporary file of its own, and reading one whole within a limit.
 #include "platform/common/replace_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +14,6 @@
 #include <new>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace aquaturn::platform {
 namespace fs = std::filesystem;

@@ -88,7 +88,8 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   state["controls"] = controls;
 
   // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.
-  if (std::string why; !platform::ReplaceFile(path, engine::JsonDump(state, 1) + "\n", &why, false)) {
+  if (std::string why;
+      !platform::ReplaceFile(path, engine::JsonDump(state, 1) + "\n", &why, false)) {
     engine::Log::Error("State file " + path + " cannot be written: " + why);
     return false;
   }
