@@ -149,7 +149,7 @@ inline Lanes LoadLanes(const float* p) { return Load4(p); }
 inline LaneMask LoadLaneMask(const std::int32_t* p) { return LoadMask4(p); }
 inline int MaskBits(LaneMask m) { return LaneBits(m); }
 
-#include "game/contact_candidates.h"
+#include "game/contact_candidates.inc"
 
 }  // namespace
 
@@ -205,7 +205,7 @@ inline void AppendTaken(std::int32_t* out, LaneMask values, int take) {
   std::memcpy(out, &packed, sizeof packed);
 }
 
-#include "game/contact_candidates.h"
+#include "game/contact_candidates.inc"
 }  // namespace wide_tests
 }  // namespace
 #if defined(__clang__)
@@ -270,7 +270,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
 }
 
 ContactBox RotatingPipes::CopyParticlesForContacts() {
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
@@ -288,10 +288,11 @@ ContactBox RotatingPipes::CopyParticlesForContacts() {
   std::int32_t* const prow = s.row.data();
   // The box of the particles' squares takes in the switched-off ones too: they are where the
   // hash entered them, so every square it filled is inside the box.
-  int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
-  for (const int i : _slots_in_play) {
+  int column_low = _water._squares_width, column_high = -1, row_low = _water._squares_height,
+      row_high = -1;
+  for (const int i : _water._slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const Ball& b = _balls[k];
+    const Ball& b = _water._balls[k];
     slot_stamp[k] = stamp;
     pplace[4 * k] = b._position.x;
     pplace[4 * k + 1] = b._position.y;
@@ -320,10 +321,10 @@ ContactBox RotatingPipes::CopyParticlesForContacts() {
 }
 
 void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
-  ContactScratch& s = _contact_scratch;
-  const int height = _squares_height;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
+  ContactScratch& s = _water._contact_scratch;
+  const int height = _water._squares_height;
+  const int last_column = _water._squares_width - 1;
+  const int last_row = _water._squares_height - 1;
   const int capacity = static_cast<int>(s.entry_slot.size()) - 8;
   const std::int32_t stamp = s.stamp;
   const std::int32_t* const slot_stamp = s.slot_stamp.data();
@@ -335,12 +336,12 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
 
   // Only the squares the hash filled this step hold entries; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
-  const std::int32_t* const filled_squares = _filled_squares.data();
-  const int filled = static_cast<int>(_filled_squares.size());
+  const std::int32_t* const filled_squares = _water._filled_squares.data();
+  const int filled = static_cast<int>(_water._filled_squares.size());
   int total = 0;
   for (int u = 0; u < filled; ++u) {
     const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
-    const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
+    const int n = std::clamp(_water._squares[q]._number_of_balls, 0, Square::MAX_BALLS);
     const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
     square_count[q] = kept;
     total += kept;
@@ -378,7 +379,7 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
   std::int32_t* const entry_code = s.entry_code.data();
   for (int u = 0; u < filled; ++u) {
     const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
-    const Square& square = _squares[q];
+    const Square& square = _water._squares[q];
     std::size_t e = static_cast<std::size_t>(square_start[q]);
     for (int m = 0; m < square_count[q]; ++m, ++e) {
       const int j = square._balls[static_cast<std::size_t>(m)];
@@ -401,14 +402,14 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
 void RotatingPipes::BallToBallCollision(float delta_time) {
   CopySquaresForContacts(CopyParticlesForContacts());
 
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
   engine::ParallelFor* const threads = StepThreads();
-  const int height = _squares_height;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
-  const std::int32_t* const slots_in_play = _slots_in_play.data();
+  const int height = _water._squares_height;
+  const int last_column = _water._squares_width - 1;
+  const int last_row = _water._squares_height - 1;
+  const std::int32_t* const slots_in_play = _water._slots_in_play.data();
   auto test = [&](int begin, int end, std::int32_t* pair_a_, std::int32_t* pair_b_,
                   std::int32_t* run_slot_, std::int32_t* run_end_) {
 #if defined(AQUATURN_WIDE_TESTS)
@@ -434,7 +435,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     return v.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.run_stride);
   };
 
-  const int count = static_cast<int>(_slots_in_play.size());
+  const int count = static_cast<int>(_water._slots_in_play.size());
   const int most_blocks =
       threads ? std::min(s.regions, ContactScratch::RegionsFor(threads->threads())) : 1;
   std::array<Listed, ContactScratch::kMostRegions> listed;
@@ -494,11 +495,11 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
 void RotatingPipes::CopyBackContacts() {
   // Back into the particles (without a branch on whether each one touched: about half do).
-  const float* const pmotion = _contact_scratch.motion.data();
-  const std::int32_t* const ptouches = _contact_scratch.touches.data();
-  for (const int i : _slots_in_play) {
+  const float* const pmotion = _water._contact_scratch.motion.data();
+  const std::int32_t* const ptouches = _water._contact_scratch.touches.data();
+  for (const int i : _water._slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
-    Ball& b = _balls[k];
+    Ball& b = _water._balls[k];
     if (!b._enabled) continue;
     b._velocity = {pmotion[4 * k], pmotion[4 * k + 1]};
     b._force = {pmotion[4 * k + 2], pmotion[4 * k + 3]};

@@ -169,7 +169,7 @@ json CheckLayout(const LevelInput& input, const Options& o) {
     }
     if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
-      balls_at_win = board->_number_of_enabled_balls;
+      balls_at_win = board->_water._number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
       if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
     }
