@@ -142,14 +142,16 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
   const float last_step = engine::Time::fixedTime();
   const float step = engine::Time::fixedDeltaTime();
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
-  const float td = last_step - step + alpha * step;  // display time, seconds
+  // Display time on the board's clock (what its turns were started on), seconds.
+  const float undone = Gameplay::UndoneSeconds();
+  const float td = last_step - step + alpha * step - undone;
 
   for (int k = 0; k < _number_of_rotating_objects; ++k) {
     const Grid g = _rotating_object_grid_index[k];
     const RotatingPipe* p = PipeAt(g.x, g.y);
     if (!p || !p->_rotating_object) continue;
     const RotatingPipeData& d = p->_data;
-    const float shown = DisplayRotation(d, td, last_step, OBJECT_ROTATION_TIME, step);
+    const float shown = DisplayRotation(d, td, last_step - undone, OBJECT_ROTATION_TIME, step);
     const float extra = 90.0f * (d._rotating_direction - shown);  // degrees, counter-clockwise
     const engine::GameObject& turning = *p->_rotating_object;
 

@@ -168,8 +168,8 @@ void LevelMap::LayOut() {
   const float title_h = 44 * u;
   const float pager_h = 40 * u;
   const float entries_h = entries_ > 0 ? 44 * u + 10 * u : 0;
-  const float card_h = pad + title_h + kRows * cell_h + (kRows - 1) * 10 * u + 10 * u + pager_h +
-                       entries_h + pad;
+  const float card_h =
+      pad + title_h + kRows * cell_h + (kRows - 1) * 10 * u + 10 * u + pager_h + entries_h + pad;
   const float x = safe.x + (safe.width - card_w) * 0.5f;
   const float y = safe.y + (safe.height - card_h) * 0.5f;
   GameObject* card = panel->Find("Card");

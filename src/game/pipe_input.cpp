@@ -44,7 +44,7 @@ void RotatingPipes::HandleInput() {
 }
 
 void RotatingPipes::HandleObjectRotation() {
-  const float now = engine::Time::time();
+  const float now = Gameplay::BoardTime();  // the game clock, less what undos took back
   if (_clicking && !_prev_clicking && _win_status == WinStatus::Playing &&
       _number_of_rotating_objects > 0) {
     int chosen = -1;

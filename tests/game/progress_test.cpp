@@ -22,8 +22,8 @@ TEST(StarsTest, ThreeAtParTwoUpToHalfAsManyAgainAtLeastTwoMoreOneForAnyOtherWin)
     int taps, par, stars;
   };
   const Case cases[] = {
-      {5, 5, 3}, {4, 5, 3},  {0, 0, 3},  {6, 5, 2}, {8, 5, 2}, {9, 5, 1},  {1, 1, 3},
-      {3, 1, 2}, {4, 1, 1},  {6, 4, 2},  {7, 4, 1}, {15, 10, 2}, {16, 10, 1}, {-1, 5, 0},
+      {5, 5, 3}, {4, 5, 3}, {0, 0, 3}, {6, 5, 2}, {8, 5, 2},   {9, 5, 1},   {1, 1, 3},
+      {3, 1, 2}, {4, 1, 1}, {6, 4, 2}, {7, 4, 1}, {15, 10, 2}, {16, 10, 1}, {-1, 5, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StarsFor(c.taps, c.par), c.stars) << c.taps << " taps at par " << c.par;
@@ -150,12 +150,11 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     EXPECT_EQ(TextOf("Win/Card/Title"), "COMPLETED!");
     const int want_stars = StarsFor(1 + extra, 1);
     for (int s = 0; s < 3; ++s) {
-      const auto* star = Object("Win/Card/Star" + std::to_string(s + 1))
-                             ->GetComponent<engine::UiImage>();
+      const auto* star =
+          Object("Win/Card/Star" + std::to_string(s + 1))->GetComponent<engine::UiImage>();
       EXPECT_EQ(star->icon_color.b < 0.5f, s < want_stars) << "star " << s + 1;
     }
-    EXPECT_EQ(TextOf("Win/Card/Taps"),
-              "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
+    EXPECT_EQ(TextOf("Win/Card/Taps"), "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
     EXPECT_EQ(store().GetInt(BestTapsKey(1)), 1 + extra);
     EXPECT_EQ(Progress::Reached(store()), 2);
     // Seen while the water settles, then gone with the level.
