@@ -183,6 +183,12 @@ std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, 
   return level;
 }
 
+engine::GameObject* LevelLibrary::Build(int number) {
+  auto found = layouts.find(number);
+  if (found == layouts.end()) return nullptr;
+  return game_object()->AddChild(BuildLevelObject(found->second, number));
+}
+
 void ResetGameSingletons() {
   Gameplay::_gameplay = nullptr;
   Gameplay::_current_level_object = nullptr;
@@ -263,15 +269,14 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->BALL_TO_PIPE_POWER_SOUND_THREASHOLD = t.BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
   board->_pipe_type_ball_count = t._pipe_type_ball_count;
   board->_pipe_colliders = data.pipe_colliders;
-  board->_confetti_object = confetti;
+  board->_view._confetti_object = confetti;
   board->_ball_object = ball;
   board->_ball_sprites = {engine::FindSprite("ball_kind1"), engine::FindSprite("ball_kind2"),
                           engine::FindSprite("ball_kind3")};
-  board->_canvas = canvas;
+  board->_view._canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
-  for (const auto& [number, layout] : data.layouts)
-    levels->AddChild(BuildLevelObject(layout, number));
+  levels->AddComponent<LevelLibrary>()->layouts = data.layouts;
 
   auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
   gameplay->_levels_object = levels;

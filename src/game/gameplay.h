@@ -79,6 +79,8 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
 
  private:
   bool InitLevel();
+  // Takes the level on the board off it and drops its objects.
+  void DropLevel();
   // The stored "Level", or 1 when what is stored is not a level number.
   static int StoredLevelNumber();
   void OpenPage(const char* path);

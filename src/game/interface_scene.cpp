@@ -9,6 +9,7 @@
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
+#include "engine/version.h"
 #include "framework/ad_button_script.h"
 #include "framework/button_script.h"
 #include "framework/rewarded_ad_preload.h"
@@ -181,6 +182,8 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   };
   page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
   page("TermsButton", "Terms of Service", Control("OpenTOS"));
+  Text(Element(card, "Version", kPanelLayer, false),
+       std::string("Version ") + engine::GameVersion(), kInk);
   GameObject* close = Element(settings, "CloseButton", kPanelControlLayer, true);
   auto* close_look = Look(close, Shape::Circle, kClose);
   close_look->icon = "close";
@@ -260,7 +263,9 @@ void InterfaceLayout::LayOut() {
   const float row_h = 52 * u;
   const float gap = 10 * u;
   const float title_h = 40 * u;
-  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + pad - gap;
+  const float version_h = 18 * u;
+  const float card_h =
+      pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + version_h + pad - gap;
   const float card_x = safe.x + (safe.width - card_w) * 0.5f;
   const float card_y = safe.y + (safe.height - card_h) * 0.5f;
   Place(canvas, "Settings/Card", {card_x, card_y, card_w, card_h});
@@ -295,6 +300,8 @@ void InterfaceLayout::LayOut() {
     Place(o, "Label", {inner_x, y, inner_w, 44 * u});
     SetTextSize(o->Find("Label"), 18 * u);
   }
+  Place(canvas, "Settings/Card/Version", {inner_x, y - version_h - gap * 0.5f, inner_w, version_h});
+  SetTextSize(canvas->Find("Settings/Card/Version"), 13 * u);
 }
 
 }  // namespace aquaturn

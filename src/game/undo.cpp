@@ -6,8 +6,8 @@
 
 #include "engine/input.h"
 #include "engine/input_record.h"
-#include "engine/time.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
@@ -17,7 +17,6 @@ namespace aquaturn {
 struct UndoHistory::Snapshot {
   std::unique_ptr<RotatingPipes> board;
   std::vector<RotatingPipe> pieces;  // the level's pieces, in the level's order
-  std::vector<float> turned;         // their turning parts' drawn angles
   engine::Random::State random{};
   long long board_step = 0;
 };
@@ -87,9 +86,8 @@ void UndoHistory::Update() {
   std::size_t pieces = 0;
   ForEachPiece(level, [&](RotatingPipe&) { ++pieces; });
   // Snapshots made for another level have the wrong number of pieces: made again.
-  std::erase_if(ready_, [&](const std::unique_ptr<Snapshot>& s) {
-    return s->pieces.size() != pieces;
-  });
+  std::erase_if(ready_,
+                [&](const std::unique_ptr<Snapshot>& s) { return s->pieces.size() != pieces; });
   // Undone snapshots came back here: what is more than a frame needs goes.
   if (ready_.size() > kReady) ready_.resize(kReady);
   while (ready_.size() < kReady) {
@@ -99,10 +97,7 @@ void UndoHistory::Update() {
     s->board = std::make_unique<RotatingPipes>(*board);
     aside.Give(*board);
     s->board->_slots_in_play.reserve(static_cast<std::size_t>(RotatingPipes::MAX_BALLS));
-    ForEachPiece(level, [&](RotatingPipe& pipe) {
-      s->pieces.push_back(pipe);
-      s->turned.push_back(0);
-    });
+    ForEachPiece(level, [&](RotatingPipe& pipe) { s->pieces.push_back(pipe); });
     ready_.push_back(std::move(s));
   }
 }
@@ -124,11 +119,7 @@ void UndoHistory::Take(RotatingPipes& board, long long board_step) {
   *s->board = board;
   aside.Give(board);
   std::size_t k = 0;
-  ForEachPiece(Gameplay::_current_level_object, [&](RotatingPipe& pipe) {
-    s->pieces[k] = pipe;
-    s->turned[k] = pipe._rotating_object ? pipe._rotating_object->transform().rotation : 0;
-    ++k;
-  });
+  ForEachPiece(Gameplay::_current_level_object, [&](RotatingPipe& pipe) { s->pieces[k++] = pipe; });
   s->random = engine::Random::GetState();
   s->board_step = board_step;
   pending_ = std::move(s);
@@ -143,8 +134,8 @@ void UndoHistory::BeforeStep(RotatingPipes& board, long long board_step) {
   }
   // Only a step in which a finger comes down on the board can turn a piece.
   const bool covered = Gameplay::_gameplay && Gameplay::_gameplay->BoardCovered();
-  if (covered || board._win_status != WinStatus::Playing ||
-      engine::Input::touchCount() <= board._last_touch_count)
+  if (covered || board._completion._win_status != WinStatus::Playing ||
+      engine::Input::touchCount() <= board._pieces._last_touch_count)
     return;
   taps_before_ = TapsOnBoard();
   Take(board, board_step);
@@ -161,7 +152,7 @@ void UndoHistory::AfterStep(const RotatingPipes& /*board*/) {
 }
 
 long long UndoHistory::Undo(RotatingPipes& board) {
-  if (snapshots_.empty() || board._win_status == WinStatus::Win ||
+  if (snapshots_.empty() || board._completion._win_status == WinStatus::Win ||
       Gameplay::_current_level_object != level_)
     return -1;
   std::unique_ptr<Snapshot> s = std::move(snapshots_.back());
@@ -173,13 +164,12 @@ long long UndoHistory::Undo(RotatingPipes& board) {
   board = *s->board;
   aside.Give(board);
   // Fingers down now were seen already: none of them is a new tap on the board.
-  board._prev_clicking = board._clicking = touches > 0;
-  board._last_touch_count = touches;
+  board._pieces._prev_clicking = board._pieces._clicking = touches > 0;
+  board._pieces._last_touch_count = touches;
   std::size_t k = 0;
   ForEachPiece(Gameplay::_current_level_object, [&](RotatingPipe& pipe) {
     if (k >= s->pieces.size()) return;
     pipe = s->pieces[k];
-    if (pipe._rotating_object) pipe._rotating_object->transform().rotation = s->turned[k];
     pipe.UpdateObject1Alpha();
     if (pipe._mask_object2) pipe.UpdateObject2Alpha();
     ++k;
@@ -198,13 +188,13 @@ std::size_t UndoHistory::SnapshotBytes() const {
   auto bytes_of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
   std::size_t bytes = sizeof(Snapshot) + sizeof(RotatingPipes) + bytes_of(b._balls) +
                       bytes_of(b._slots_in_play) + s->pieces.size() * sizeof(RotatingPipe);
-  for (const auto* v : {&c.place, &c.motion, &c.entry_x, &c.entry_y, &c.entry_radius, &c.nx,
-                        &c.ny, &c.ma, &c.mb, &c.M, &c.fax, &c.fay, &c.fbx, &c.fby})
+  for (const auto* v : {&c.place, &c.motion, &c.entry_x, &c.entry_y, &c.entry_radius, &c.nx, &c.ny,
+                        &c.ma, &c.mb, &c.M, &c.fax, &c.fay, &c.fbx, &c.fby})
     bytes += bytes_of(*v);
-  for (const auto* v : {&c.column, &c.row, &c.kind, &c.touches, &c.wave, &c.slot_stamp,
-                        &c.square_start, &c.square_count, &c.entry_slot, &c.entry_code, &c.pair_a,
-                        &c.pair_b, &c.kind_pairs, &c.pair_wave, &c.wave_start, &c.run_slot,
-                        &c.run_end, &c.order_a, &c.order_b})
+  for (const auto* v :
+       {&c.column, &c.row, &c.kind, &c.touches, &c.wave, &c.slot_stamp, &c.square_start,
+        &c.square_count, &c.entry_slot, &c.entry_code, &c.pair_a, &c.pair_b, &c.kind_pairs,
+        &c.pair_wave, &c.wave_start, &c.run_slot, &c.run_end, &c.order_a, &c.order_b})
     bytes += bytes_of(*v);
   const WallScratch& w = b._wall_scratch;
   bytes += bytes_of(w.note) + bytes_of(w.position) + bytes_of(w.normal);

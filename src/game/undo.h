@@ -3,13 +3,13 @@
 //
 // A snapshot per tap. In the fixed step in which a finger comes down on the board, the step
 // first copies everything it reads and writes into a snapshot made ready beforehand (so the
-// step allocates nothing; the frames after a tap make the next ones ready): the board component (registers, per-cell
-// arrays, the particle pool and its lists, the flow's and the walls' persistent state, the
-// step counter, the win state), every piece of the level (rotation, its turning curve, covers,
-// bowl counts) and the random generator. If the step turned a piece the copy is kept, else it
-// is reused for the next finger. An undo puts the copy back and sets the board's clock back by
-// the steps since (Gameplay::BoardTime), so a turn that was under way goes on as it did. From
-// there the water is the same to the bit as in a play without the tap.
+// step allocates nothing; the frames after a tap make the next ones ready): the board component
+// (registers, per-cell arrays, the particle pool and its lists, the flow's and the walls'
+// persistent state, the step counter, the win state), every piece of the level (rotation, its
+// turning curve, covers, bowl counts) and the random generator. If the step turned a piece the copy
+// is kept, else it is reused for the next finger. An undo puts the copy back and sets the board's
+// clock back by the steps since (Gameplay::BoardTime), so a turn that was under way goes on as it
+// did. From there the water is the same to the bit as in a play without the tap.
 //
 // What is not copied is what the step either never changes or rebuilds before it reads: the
 // collision masks, and the square hash with its list of filled squares (the step empties the
@@ -84,8 +84,8 @@ class UndoGesture final : public engine::ComponentBase<UndoGesture> {
   void Update() override;
 
  private:
-  int fingers_ = 0;       // most board fingers down at once in this gesture
-  float started_ = -1;    // unscaled time the first finger landed; -1: no gesture
+  int fingers_ = 0;        // most board fingers down at once in this gesture
+  float started_ = -1;     // unscaled time the first finger landed; -1: no gesture
   std::size_t depth_ = 0;  // the undo history's depth before it landed
   bool second_in_time_ = false;
 };

@@ -61,7 +61,7 @@ WinCard* BuildWinCard(GameObject& canvas) {
 void WinCard::Update() {
   const RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const GameObject* level = Gameplay::_current_level_object;
-  const bool won = board && level && board->_win_status == WinStatus::Win;
+  const bool won = board && level && board->_completion._win_status == WinStatus::Win;
   if (shown_ && (!won || level != level_)) {
     shown_ = false;
     card->SetActive(false);

@@ -5,6 +5,7 @@
 #include "engine/device.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
+#include "engine/version.h"
 #include "game/board_fixture.h"
 #include "game/hint.h"
 
@@ -84,6 +85,17 @@ TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
     }
     EXPECT_TRUE(Inside(RectOf(*game, "Settings/Card"), s.safe));
     EXPECT_TRUE(Inside(RectOf(*game, "Settings/CloseButton"), s.safe));
+    // The game's version, on the card under its last button.
+    const engine::Rect version = RectOf(*game, "Settings/Card/Version");
+    EXPECT_TRUE(Inside(version, RectOf(*game, "Settings/Card")));
+    EXPECT_FALSE(Overlap(version, RectOf(*game, "Settings/TermsButton")));
+    EXPECT_LT(version.y + version.height, RectOf(*game, "Settings/TermsButton").y);
+    EXPECT_EQ(game->engine()
+                  .scene()
+                  .Find("Canvas/Settings/Card/Version")
+                  ->GetComponent<engine::TextElement>()
+                  ->text,
+              std::string("Version ") + engine::GameVersion());
     // Open, the panel's backing covers the whole screen, and so the board.
     EXPECT_TRUE(Inside({0, 0, static_cast<float>(s.width), static_cast<float>(s.height)},
                        RectOf(*game, "Settings")));
@@ -103,7 +115,7 @@ class InterfaceTest : public BoardTest {
     engine::Vec2 at = Middle(RectOf(game(), path));
     engine::Input::TouchDown(5, at);
     Steps(3);
-    EXPECT_FALSE(board()._clicking) << "the board saw the finger on " << path;
+    EXPECT_FALSE(board()._pieces._clicking) << "the board saw the finger on " << path;
     engine::Input::TouchUp(5);
     Steps(2);
   }

@@ -115,8 +115,9 @@ class ProgressGameTest : public ServicesTest {
     }
   }
   double WaitForWin() {
-    for (int frame = 0; frame < 2000 && board()._win_status != WinStatus::Win; ++frame) Frames(1);
-    EXPECT_EQ(board()._win_status, WinStatus::Win);
+    for (int frame = 0; frame < 2000 && board()._completion._win_status != WinStatus::Win; ++frame)
+      Frames(1);
+    EXPECT_EQ(board()._completion._win_status, WinStatus::Win);
     return engine::Time::time();
   }
 };

@@ -101,7 +101,7 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   const engine::Vec2 hinted =
       ScreenOf(PieceAt(expected.column, expected.row)->_rotating_object->WorldPosition());
   TapScreen(hinted);
-  EXPECT_FALSE(board()._clicking);
+  EXPECT_FALSE(board()._pieces._clicking);
   TapControl("LowerUI/RetryButton");
   TapControl("UpperUI/SettingsButton");
   RunFor(5);
@@ -216,7 +216,8 @@ TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenThe
       Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
   StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
   RunUntil(6);
-  board()._last_time_interstitial_ad_shown = -100;  // the interstitial rule lets this win ask
+  board()._completion._last_time_interstitial_ad_shown =
+      -100;  // the interstitial rule lets this win ask
   Tap(0, 0);
   const double end = engine::Time::time() + 20;
   while (!sdk::AdPlaceholder::Current().visible && engine::Time::time() < end) Frames(1);

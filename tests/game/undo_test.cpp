@@ -52,8 +52,8 @@ class UndoTest : public BoardTest {
   }
   // Plays `actions` to engine step `until`; the states by the board's own step counter, which
   // an undo takes back: `before` until the first undo, `after` from it on.
-  void Play(const std::vector<Action>& actions, long long until,
-            std::map<int, StepState>* before, std::map<int, StepState>* after) {
+  void Play(const std::vector<Action>& actions, long long until, std::map<int, StepState>* before,
+            std::map<int, StepState>* after) {
     std::size_t next = 0;
     bool undone = false;
     while (gameplay().fixed_steps() < until) {
@@ -167,17 +167,16 @@ TEST_F(UndoTest, UndoGoesBackToTheStartAndNoFurtherAndARetryStartsAgain) {
   EXPECT_FALSE(gameplay().Undo());
   // Won: the win stays.
   Tap(0, 0);
-  for (int k = 0; k < 600 && board()._win_status != WinStatus::Win; ++k) Steps(1);
-  ASSERT_EQ(board()._win_status, WinStatus::Win);
+  for (int k = 0; k < 600 && board()._completion._win_status != WinStatus::Win; ++k) Steps(1);
+  ASSERT_EQ(board()._completion._win_status, WinStatus::Win);
   EXPECT_FALSE(gameplay().Undo());
 }
 
 // The button and the two-finger tap: each takes back one turn of the player's; the gesture's
 // own fingers turn pieces as they land, and it takes those back too.
 TEST_F(UndoTest, TheButtonAndTheTwoFingerTapTakeBackTheLastTurn) {
-  const std::string board =
-      Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90), Piece(3, 1.25f, 0, 90),
-              Piece(1, 3.75f, 0, 0)});
+  const std::string board = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
+                                    Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
   StartGame({board});
   game().Frame();
   Steps(5);
@@ -189,8 +188,12 @@ TEST_F(UndoTest, TheButtonAndTheTwoFingerTapTakeBackTheLastTurn) {
   Steps(25);
   ASSERT_EQ(TapsOnBoard(), 2);
   // The button, through the touches on the screen.
-  engine::Rect r = game().engine().scene().Find("Canvas/LowerUI/UndoButton")
-                       ->GetComponent<engine::UiRect>()->rect;
+  engine::Rect r = game()
+                       .engine()
+                       .scene()
+                       .Find("Canvas/LowerUI/UndoButton")
+                       ->GetComponent<engine::UiRect>()
+                       ->rect;
   engine::Input::TouchDown(6, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   Steps(3);
   engine::Input::TouchUp(6);

@@ -17,6 +17,7 @@
 
 #include "check/channel_geometry.h"
 #include "common/png.h"
+#include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -158,7 +159,7 @@ json CheckLayout(int number, const Options& o) {
     if (engine::Time::frameCount() % 15 == 0) {
       outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
     }
-    if (won_at < 0 && board->_win_status == WinStatus::Win) {
+    if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
       balls_at_win = board->_number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
@@ -184,7 +185,7 @@ json CheckLayout(int number, const Options& o) {
   std::ostringstream more_errors;
   status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
     RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
+    if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
       unsolved_win = engine::Time::time();
       return false;
     }
@@ -403,7 +404,8 @@ int LevelsCommand(int argc, char** argv) {
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << report.dump();
+        std::ofstream((scratch / (std::to_string(number) + ".json")).string())
+            << engine::JsonDump(report);
         std::_Exit(0);
       }
       if (pid < 0) {
