@@ -29,14 +29,17 @@ struct LeftOut {
   std::vector<std::vector<std::uint8_t>> colliders_array;
   std::vector<Square> squares;
   std::vector<std::int32_t> filled_squares;
+  ContactScratch contacts;
 
   void Take(RotatingPipes& board) {
+    contacts = std::move(board._contact_scratch);
     colliders = std::move(board._pipe_colliders);
     colliders_array = std::move(board._pipe_colliders_array);
     squares = std::move(board._squares);
     filled_squares = std::move(board._filled_squares);
   }
   void Give(RotatingPipes& board) {
+    board._contact_scratch = std::move(contacts);
     board._pipe_colliders = std::move(colliders);
     board._pipe_colliders_array = std::move(colliders_array);
     board._squares = std::move(squares);
@@ -125,6 +128,19 @@ void UndoHistory::Take(RotatingPipes& board, long long board_step) {
   pending_ = std::move(s);
 }
 
+bool UndoHistory::Keep(RotatingPipes& board, long long board_step) {
+  if (level_ != Gameplay::_current_level_object) {
+    Clear();
+    level_ = Gameplay::_current_level_object;
+    level_number_ = Gameplay::_level_number;
+  }
+  Take(board, board_step);
+  if (!pending_) return false;
+  snapshots_.push_back(std::move(pending_));
+  if (snapshots_.size() > kMaxSnapshots) snapshots_.erase(snapshots_.begin());
+  return true;
+}
+
 void UndoHistory::BeforeStep(RotatingPipes& board, long long board_step) {
   const engine::GameObject* level = Gameplay::_current_level_object;
   if (level != level_ || Gameplay::_level_number != level_number_) {
@@ -184,21 +200,11 @@ std::size_t UndoHistory::SnapshotBytes() const {
   const Snapshot* s = snapshots_.empty() ? nullptr : snapshots_.back().get();
   if (!s) return 0;
   const RotatingPipes& b = *s->board;
-  const ContactScratch& c = b._contact_scratch;
   auto bytes_of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-  std::size_t bytes = sizeof(Snapshot) + sizeof(RotatingPipes) + bytes_of(b._balls) +
-                      bytes_of(b._slots_in_play) + s->pieces.size() * sizeof(RotatingPipe);
-  for (const auto* v : {&c.place, &c.motion, &c.entry_x, &c.entry_y, &c.entry_radius, &c.nx, &c.ny,
-                        &c.ma, &c.mb, &c.M, &c.fax, &c.fay, &c.fbx, &c.fby})
-    bytes += bytes_of(*v);
-  for (const auto* v :
-       {&c.column, &c.row, &c.kind, &c.touches, &c.wave, &c.slot_stamp, &c.square_start,
-        &c.square_count, &c.entry_slot, &c.entry_code, &c.pair_a, &c.pair_b, &c.kind_pairs,
-        &c.pair_wave, &c.wave_start, &c.run_slot, &c.run_end, &c.order_a, &c.order_b})
-    bytes += bytes_of(*v);
   const WallScratch& w = b._wall_scratch;
-  bytes += bytes_of(w.note) + bytes_of(w.position) + bytes_of(w.normal);
-  return bytes;
+  return sizeof(Snapshot) + sizeof(RotatingPipes) + bytes_of(b._balls) +
+         bytes_of(b._slots_in_play) + bytes_of(s->pieces) + bytes_of(w.note) +
+         bytes_of(w.position) + bytes_of(w.normal);
 }
 
 void UndoGesture::Update() {

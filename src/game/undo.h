@@ -12,8 +12,9 @@
 // did. From there the water is the same to the bit as in a play without the tap.
 //
 // What is not copied is what the step either never changes or rebuilds before it reads: the
-// collision masks, and the square hash with its list of filled squares (the step empties the
-// squares that list names, then fills them again from the particles). The live ones stay.
+// collision masks, the square hash with its list of filled squares (the step empties the
+// squares that list names, then fills them again from the particles) and the contact pass's
+// working copies. The live ones stay. A snapshot is then about 360 kB (bench/undo_bench.cpp).
 //
 // Limits: at most kMaxSnapshots taps are kept (the oldest go first; the level's start is then
 // out of reach by undo, a retry still gets there); none during a win; the history is dropped
@@ -35,7 +36,7 @@ class RotatingPipes;
 
 class UndoHistory final : public engine::ComponentBase<UndoHistory> {
  public:
-  static constexpr std::size_t kMaxSnapshots = 200;
+  static constexpr std::size_t kMaxSnapshots = 100;
   static constexpr std::size_t kReady = 4;  // snapshots made ready for the steps of one frame
   static inline UndoHistory* _undo = nullptr;
 
@@ -55,6 +56,9 @@ class UndoHistory final : public engine::ComponentBase<UndoHistory> {
   // at that moment, or -1 (nothing changed) when there is nothing to undo.
   long long Undo(RotatingPipes& board);
   std::size_t depth() const { return snapshots_.size(); }
+  // Keeps a snapshot of the board as it is now, as a tap's step would (what the benchmarks
+  // time). False when none was ready (call Update first).
+  bool Keep(RotatingPipes& board, long long board_step);
   void Clear();
   // Bytes one snapshot holds (the board's arrays and lists), for the benchmark's note.
   std::size_t SnapshotBytes() const;
