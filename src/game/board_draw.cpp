@@ -229,14 +229,17 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
   const float last_step = engine::Time::fixedTime();
   const float step = engine::Time::fixedDeltaTime();
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
-  const float td = last_step - step + alpha * step;  // display time, seconds
+  // Display time on the board's clock (what its turns were started on), seconds.
+  const float undone = Gameplay::UndoneSeconds();
+  const float td = last_step - step + alpha * step - undone;
 
   for (int k = 0; k < board._number_of_rotating_objects; ++k) {
     const Grid g = board._rotating_object_grid_index[k];
     const RotatingPipe* p = board.PipeAt(g.x, g.y);
     if (!p || !p->_rotating_object) continue;
     const RotatingPipeData& d = p->_data;
-    const float shown = DisplayRotation(d, td, last_step, board._pieces.OBJECT_ROTATION_TIME, step);
+    const float shown =
+        DisplayRotation(d, td, last_step - undone, board._pieces.OBJECT_ROTATION_TIME, step);
     const float angle = -90.0f * shown;  // degrees, counter-clockwise: the turns are clockwise
     const engine::GameObject& turning = *p->_rotating_object;
 

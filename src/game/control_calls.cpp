@@ -7,6 +7,7 @@
 #include "game/hint.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 namespace {
@@ -46,6 +47,9 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->OpenTOS();
   } else if (name == "ClickedRetry" && argument.empty() && board) {
     board->ClickedRetry();
+    if (UndoHistory::_undo) UndoHistory::_undo->Clear();  // a retry is the level's new start
+  } else if (name == "Undo" && argument.empty()) {
+    g->Undo();
   } else if (name == "SkipWin" && argument.empty()) {
     g->SkipWin();
   } else if (name == "PlayLevel" && ParseWholeNumber(argument, &n)) {

@@ -18,6 +18,7 @@
 #include "game/hint_marker.h"
 #include "game/level_map.h"
 #include "game/ui_elements.h"
+#include "game/undo.h"
 #include "game/win_card.h"
 
 namespace aquaturn {
@@ -126,6 +127,14 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   retry_look->icon_color = kInk;
   retry_look->shadow = 0.08f;
   MakeButton(retry, Control("ClickedRetry"));
+  GameObject* undo = Element(lower, "UndoButton", kHudLayer, true);
+  auto* undo_look = Look(undo, Shape::Circle, kChip);
+  undo_look->icon = "undo";
+  undo_look->icon_color = kInk;
+  undo_look->shadow = 0.08f;
+  MakeButton(undo, Control("Undo"));
+  // Two fingers tapped on the board together undo too.
+  undo->AddComponent<UndoGesture>();
   if (with_ads) {
     GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
     Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
@@ -229,6 +238,7 @@ void InterfaceLayout::LayOut() {
   // Bottom bar.
   const float bottom = safe.y + margin;
   Place(canvas, "LowerUI/RetryButton", {safe.x + margin, bottom, button, button});
+  Place(canvas, "LowerUI/UndoButton", {safe.x + 2 * margin + button, bottom, button, button});
   const float ad_w = 96 * u;
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);

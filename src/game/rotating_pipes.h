@@ -146,14 +146,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   float _grid_square_size = 2.5f;        // cell side, world units (the level's value)
   float _grid_square_half_size = 1.25f;  // half the cell the masks are drawn for; fixed
 
-  // --- Instance constants -------------------------------------------------------------------
-  const int MAX_BALLS = 1500;
-  const float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
-  const float BALL_RADIUS_DECREASE_SPEED = 0.8f;
-  const float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
-  const float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
-  const float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;      // seconds
-  const float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;  // scale per second
+  // --- Constants of every board ---------------------------------------------------------------
+  static constexpr int MAX_BALLS = 1500;
+  static constexpr float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
+  static constexpr float BALL_RADIUS_DECREASE_SPEED = 0.8f;
+  static constexpr float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
+  static constexpr float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
+  static constexpr float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;      // seconds
+  static constexpr float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;  // scale per second
 
   // --- Tuning and references set by the scene ----------------------------------------------
   float BALLS_FLOW_FORCE = 0;               // acceleration of one push, units / s^2
@@ -250,6 +250,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // --- Lifecycle --------------------------------------------------------------------------------
   RotatingPipes();
   RotatingPipes(const RotatingPipes&) = default;
+  // A board's whole value, as undo keeps and restores it (undo.h); the vectors keep their room.
+  RotatingPipes& operator=(const RotatingPipes&) = default;
   void Awake() override;
 
   void Init();

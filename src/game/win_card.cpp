@@ -62,9 +62,12 @@ void WinCard::Update() {
   const RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const GameObject* level = Gameplay::_current_level_object;
   const bool won = board && level && board->_completion._win_status == WinStatus::Win;
+  // The bottom bar gives way to the card while it shows (nothing there is for a won level).
+  GameObject* lower = game_object()->parent() ? game_object()->parent()->Find("LowerUI") : nullptr;
   if (shown_ && (!won || level != level_)) {
     shown_ = false;
     card->SetActive(false);
+    if (lower) lower->SetActive(true);
   }
   if (won && !shown_ && level != level_) {
     // A new win: keep it, then show it.
@@ -91,6 +94,7 @@ void WinCard::Update() {
     }
     shown_at_ = engine::Time::unscaledTime();
     card->SetActive(true);
+    if (lower) lower->SetActive(false);
   }
   if (!won) level_ = nullptr;
   if (shown_) LayOut();
