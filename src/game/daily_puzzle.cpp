@@ -99,8 +99,8 @@ bool ParseDailyDate(const std::string& text, std::string* error, DailyDate* date
     return false;
   }
   if (d.day < 1 || d.day > DaysInMonth(d.year, d.month)) {
-    *error = FormatDailyDate({d.year, d.month, 1}).substr(0, 7) + " has no day " +
-             std::to_string(d.day);
+    *error =
+        FormatDailyDate({d.year, d.month, 1}).substr(0, 7) + " has no day " + std::to_string(d.day);
     return false;
   }
   if (date) *date = d;

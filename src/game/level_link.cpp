@@ -124,8 +124,7 @@ bool DecodeBoard(const std::string& value, LevelLayout* out, std::string* error)
     return false;
   }
   if (hundredths < kMinCellHundredths || hundredths > kMaxCellHundredths) {
-    *error = "level: cell size " + std::to_string(hundredths) +
-             " hundredths is outside 50 .. 1000";
+    *error = "level: cell size " + std::to_string(hundredths) + " hundredths is outside 50 .. 1000";
     return false;
   }
   if (count > columns * rows) {
@@ -202,8 +201,8 @@ bool DecodePlay(const std::string& value, const LevelLayout& layout, LinkPlay* o
   }
   const std::size_t want = 12 + 4 * static_cast<std::size_t>(count);
   if (data.size() != want) {
-    *error = "play: " + std::to_string(data.size()) + " characters where " +
-             std::to_string(count) + " taps take " + std::to_string(want);
+    *error = "play: " + std::to_string(data.size()) + " characters where " + std::to_string(count) +
+             " taps take " + std::to_string(want);
     return false;
   }
   auto [columns, rows] = LayoutGridSize(layout);

@@ -110,9 +110,9 @@ TEST(DailyPuzzleTest, TheStreakGrowsOnDaysInARowAndStartsAgainAfterAGap) {
     int streak, best;
   };
   const Step steps[] = {
-      {{2027, 1, 1}, 1, 1},  {{2027, 1, 2}, 2, 2},  {{2027, 1, 2}, 2, 2},  // twice the same day
-      {{2027, 1, 3}, 3, 3},  {{2027, 1, 5}, 1, 3},                         // a day missed
-      {{2027, 1, 6}, 2, 3},  {{2026, 12, 31}, 0, 3},                       // an older puzzle
+      {{2027, 1, 1}, 1, 1}, {{2027, 1, 2}, 2, 2},   {{2027, 1, 2}, 2, 2},  // twice the same day
+      {{2027, 1, 3}, 3, 3}, {{2027, 1, 5}, 1, 3},                          // a day missed
+      {{2027, 1, 6}, 2, 3}, {{2026, 12, 31}, 0, 3},                        // an older puzzle
       {{2027, 1, 7}, 3, 3},
   };
   for (const Step& s : steps) {
@@ -131,7 +131,8 @@ TEST(DailyPuzzleTest, TheStreakGrowsOnDaysInARowAndStartsAgainAfterAGap) {
 }
 
 TEST(DailyPuzzleTest, TheSharedResultTellsTapsAgainstParAndNothingOfTheBoard) {
-  EXPECT_EQ(DailyShareText({2027, 1, 4}, 9, 9, 1), "Aquaturn daily 2027-01-04: 9 taps, par 9 \u2605");
+  EXPECT_EQ(DailyShareText({2027, 1, 4}, 9, 9, 1),
+            "Aquaturn daily 2027-01-04: 9 taps, par 9 \u2605");
   EXPECT_EQ(DailyShareText({2027, 1, 4}, 12, 9, 4),
             "Aquaturn daily 2027-01-04: 12 taps, par 9\nStreak: 4 days");
 }

@@ -56,14 +56,14 @@ std::string RawBoard(int columns, int rows, int hundredths, const std::vector<Ra
 // A source, a straight and a bowl in a row of three: the straight starts across.
 LevelLayout Row() {
   LevelLayout l;
-  l.pieces = {{kWaterSource, -2.5f, 0, 180, 1}, {kStraight, 0, 0, 90, 0}, {kDestination, 2.5f, 0, 0, 0}};
+  l.pieces = {
+      {kWaterSource, -2.5f, 0, 180, 1}, {kStraight, 0, 0, 90, 0}, {kDestination, 2.5f, 0, 0, 0}};
   return l;
 }
 
 TEST(LevelLinkTest, EveryShippedLayoutComesBackWithTheSameBoardAndVerdict) {
   for (int n = 1; n <= 100; ++n) {
-    const std::string file =
-        std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n);
+    const std::string file = std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n);
     LayoutReadResult read = ReadLevelLayout(file);
     ASSERT_TRUE(read.layout) << read.error;
     const LevelLayout& original = *read.layout;
@@ -157,7 +157,8 @@ TEST(LevelLinkTest, BrokenAndHostileLinksAreRefusedWithWhatIsWrong) {
        "link: level: pieces[2]: second piece in cell (2, 0)"},
       {RawBoard(3, 1, 250, {source, {1, kBend, 0, 2, 0}, bowl}),
        "link: level: piece 2: only a water source has a water kind"},
-      {RawBoard(3, 1, 250, {source, {1, kBend, 0, 0, 0}}), "link: level: layout \"Shared level\": no destination"},
+      {RawBoard(3, 1, 250, {source, {1, kBend, 0, 0, 0}}),
+       "link: level: layout \"Shared level\": no destination"},
       {"play=1.AAAAAAAAAAAA", "link: play: a play needs its level"},
       {"level=" + row + "&play=1.AAAAAAAAAAAB", "link: play: 12 characters where 1 taps take 16"},
       {"level=" + row + "&play=1.AAAAAAAAAAABAAAB", "link: play: tap 1: step 0 comes before"},

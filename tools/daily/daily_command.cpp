@@ -56,7 +56,8 @@ int Check(const DailyDate& from, int days, int jobs) {
   for (std::thread& t : threads) t.join();
 
   std::error_code ec;
-  const fs::path scratch = fs::temp_directory_path() / ("aquaturn_daily_" + std::to_string(::getpid()));
+  const fs::path scratch =
+      fs::temp_directory_path() / ("aquaturn_daily_" + std::to_string(::getpid()));
   std::vector<LevelInput> inputs;
   int failed = 0;
   for (int i = 0; i < days; ++i) {

@@ -66,7 +66,7 @@ set_target_properties(aquaturn_web PROPERTIES OUTPUT_NAME aquaturn RUNTIME_OUTPU
 set_property(TARGET aquaturn_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/.stamp)
 target_link_options(aquaturn_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${WEB_PACKAGE}/data@/data")
 
 # The page, manifest and service worker; the worker's cache is named after the build's files,
