@@ -30,8 +30,10 @@ ctest --preset debug -j "$jobs"
 # The browser game: the WebAssembly build, then the browser tests on a phone-sized chromium
 # (screenshots in build/artifacts).
 bash scripts/web.sh
-# The browser build's WebAssembly must reproduce the golden digests too (a few seconds of node).
+# Both browser builds' WebAssembly (plain and vector) must reproduce the golden digests too (a
+# few seconds of node each).
 node build/web/aquaturn_web_digest.js
+node build/web/aquaturn_web_digest_simd.js
 bash scripts/e2e.sh
 
 # The readers of layouts, tuning, masks and settings under libFuzzer, a short bounded run each.

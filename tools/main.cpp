@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/version.h"
 #include "run/run_command.h"
 
 namespace aquaturn::tools {
@@ -29,7 +30,8 @@ const char* const kUsage =
     "  daily    write a date's daily puzzle, or prove a run of dates\n"
     "  link     a layout file as a level link, and back\n"
     "  generate write the layouts of the curriculum (data/levels)\n"
-    "  font     bake the interface font into a distance atlas\n";
+    "  font     bake the interface font into a distance atlas\n"
+    "aquaturn --version prints the game's version\n";
 
 }  // namespace
 
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string command = argv[1];
+  if (command == "--version") {
+    std::cout << "aquaturn " << engine::GameVersion() << "\n";
+    return 0;
+  }
   if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
   if (command == "sounds") return aquaturn::tools::SoundsCommand(argc - 1, argv + 1);

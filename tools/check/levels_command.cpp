@@ -18,6 +18,7 @@
 #include "check/channel_geometry.h"
 #include "check/level_inputs.h"
 #include "common/png.h"
+#include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -166,7 +167,7 @@ json CheckLayout(const LevelInput& input, const Options& o) {
     if (engine::Time::frameCount() % 15 == 0) {
       outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
     }
-    if (won_at < 0 && board->_win_status == WinStatus::Win) {
+    if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
       balls_at_win = board->_number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
@@ -196,7 +197,7 @@ json CheckLayout(const LevelInput& input, const Options& o) {
   std::ostringstream more_errors;
   status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
     RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
+    if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
       unsolved_win = engine::Time::time();
       return false;
     }
@@ -398,7 +399,8 @@ int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o,
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(inputs[index], o);
-        std::ofstream((scratch / (std::to_string(index) + ".json")).string()) << report.dump();
+        std::ofstream((scratch / (std::to_string(index) + ".json")).string())
+            << engine::JsonDump(report);
         std::_Exit(0);
       }
       if (pid < 0) {
