@@ -22,24 +22,26 @@ TEST(StoredTextTest, ReadsWhatUtf8CarriesAndRefusesTheRest) {
       {"ascii", u"{\"Level\": 4}", "{\"Level\": 4}", nullptr},
       {"empty", u"", "", nullptr},
       {"two and three bytes", u"\u00e9\u4e2d", "\xc3\xa9\xe4\xb8\xad", nullptr},
-      {"a surrogate pair is one character", u"a\U0001F600b", "a\xf0\x9f\x98\x80" "b", nullptr},
+      {"a surrogate pair is one character", u"a\U0001F600z", "a\xf0\x9f\x98\x80z", nullptr},
       {"the highest character", u"\U0010FFFF", "\xf4\x8f\xbf\xbf", nullptr},
       // A high surrogate before an ordinary character: converting it as a pair would swallow
       // the "x".
-      {"a lone high surrogate before a character", std::u16string(u"\"") + char16_t(0xD800) + u"x\"",
-       nullptr, "holds a lone high surrogate (U+D800) at UTF-16 offset 1"},
+      {"a lone high surrogate before a character",
+       std::u16string(u"\"") + char16_t(0xD800) + u"x\"", nullptr,
+       "holds a lone high surrogate (U+D800) at UTF-16 offset 1"},
       {"a lone high surrogate at the end", std::u16string(u"ab") + char16_t(0xDBFF), nullptr,
        "holds a lone high surrogate (U+DBFF) at UTF-16 offset 2"},
-      {"two high surrogates", std::u16string(u"") + char16_t(0xD800) + char16_t(0xD801) +
-                                  char16_t(0xDC00),
-       nullptr, "holds a lone high surrogate (U+D800) at UTF-16 offset 0"},
+      {"two high surrogates",
+       std::u16string(u"") + char16_t(0xD800) + char16_t(0xD801) + char16_t(0xDC00), nullptr,
+       "holds a lone high surrogate (U+D800) at UTF-16 offset 0"},
       {"a lone low surrogate", std::u16string(u"a") + char16_t(0xDC00) + u"b", nullptr,
        "holds a lone low surrogate (U+DC00) at UTF-16 offset 1"},
       {"a pair in the wrong order", std::u16string(u"") + char16_t(0xDC00) + char16_t(0xD800),
        nullptr, "holds a lone low surrogate (U+DC00) at UTF-16 offset 0"},
       // A NUL after a whole store: read as a C string, the tail would go unnoticed.
-      {"a NUL after a whole store", std::u16string(u"{\"Level\": 4}") + char16_t(0) + u"{\"Level\": 9}",
-       nullptr, "holds a NUL character (U+0000) at UTF-16 offset 12"},
+      {"a NUL after a whole store",
+       std::u16string(u"{\"Level\": 4}") + char16_t(0) + u"{\"Level\": 9}", nullptr,
+       "holds a NUL character (U+0000) at UTF-16 offset 12"},
   };
   for (const Case& c : cases) {
     std::string out = "left over", problem;
