@@ -22,10 +22,7 @@ TEST(StoredTextTest, ReadsWhatUtf8CarriesAndRefusesTheRest) {
       {"ascii", u"{\"Level\": 4}", "{\"Level\": 4}", nullptr},
       {"empty", u"", "", nullptr},
       {"two and three bytes", u"\u00e9\u4e2d", "\xc3\xa9\xe4\xb8\xad", nullptr},
-      {"a surrogate pair is one character", u"a\U0001F600b",
-       "a\xf0\x9f\x98\x80"
-       "b",
-       nullptr},
+      {"a surrogate pair is one character", u"a\U0001F600z", "a\xf0\x9f\x98\x80z", nullptr},
       {"the highest character", u"\U0010FFFF", "\xf4\x8f\xbf\xbf", nullptr},
       // A high surrogate before an ordinary character: converting it as a pair would swallow
       // the "x".
