@@ -149,7 +149,7 @@ inline Lanes LoadLanes(const float* p) { return Load4(p); }
 inline LaneMask LoadLaneMask(const std::int32_t* p) { return LoadMask4(p); }
 inline int MaskBits(LaneMask m) { return LaneBits(m); }
 
-#include "game/contact_candidates.h"
+#include "game/contact_candidates.inc"
 
 }  // namespace
 
@@ -205,7 +205,7 @@ inline void AppendTaken(std::int32_t* out, LaneMask values, int take) {
   std::memcpy(out, &packed, sizeof packed);
 }
 
-#include "game/contact_candidates.h"
+#include "game/contact_candidates.inc"
 }  // namespace wide_tests
 }  // namespace
 #if defined(__clang__)
