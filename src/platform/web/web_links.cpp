@@ -264,12 +264,14 @@ std::vector<engine::StepInput> ReplayOf(const LinkPlay& play) {
   for (const LinkTap& t : play.taps) {
     if (t.step <= last) continue;  // the board reads one tap a step
     if (!held.empty() && t.step > last + 1) {
-      for (int f : held) at(last + 1).events.push_back({engine::InputEvent::Kind::kUp, f, {}, "", ""});
+      for (int f : held)
+        at(last + 1).events.push_back({engine::InputEvent::Kind::kUp, f, {}, "", ""});
       held.clear();
     }
     engine::Vec2 c = b->GridCenterPosition({t.column, t.row, 0});
     engine::Vec3 screen = gameplay->_main_camera->WorldToScreenPoint({c.x, c.y, 0});
-    engine::InputEvent down{engine::InputEvent::Kind::kDown, ++finger, {screen.x, screen.y}, "", ""};
+    engine::InputEvent down{
+        engine::InputEvent::Kind::kDown, ++finger, {screen.x, screen.y}, "", ""};
     at(t.step).events.push_back(down);
     held.push_back(finger);
     last = t.step;
@@ -291,15 +293,17 @@ void StartGuest(bool watch) {
   player.reset();
   store->SetInt("Level", 1);
   g_guest.watching = watch && g_guest.shared_play;
-  g_guest.seed = g_guest.watching ? g_guest.shared_play->seed
-                                  : (static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) *
-                                     0x9E3779B97F4A7C15ull) &
-                                        kSeedMask;
+  g_guest.seed =
+      g_guest.watching
+          ? g_guest.shared_play->seed
+          : (static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) * 0x9E3779B97F4A7C15ull) &
+                kSeedMask;
   g_guest.taps.clear();
   g_guest.won = false;
   WebGame* game = WebGame::Start(data, std::move(store), g_guest.seed);
   if (!game) return;
-  auto* recorder = game->engine().scene().root().CreateChild("LinkTaps")->AddComponent<TapRecorder>();
+  auto* recorder =
+      game->engine().scene().root().CreateChild("LinkTaps")->AddComponent<TapRecorder>();
   recorder->taps = &g_guest.taps;
   if (g_guest.watching) engine::InputRecords::SetReplay(ReplayOf(*g_guest.shared_play));
   HideGuestPanels();
@@ -444,7 +448,8 @@ void AfterLinkFrame() {
   WebGame* game = WebGame::current();
   if (!game) return;
   if (engine::GameObject* label = game->engine().scene().Find("Canvas/UpperUI/Level/Text")) {
-    if (auto* text = label->GetComponent<engine::TextElement>(); text && text->text != g_guest.label) {
+    if (auto* text = label->GetComponent<engine::TextElement>();
+        text && text->text != g_guest.label) {
       text->text = g_guest.label;
     }
   }
