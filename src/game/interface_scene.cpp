@@ -278,8 +278,8 @@ void InterfaceLayout::LayOut() {
   const int chip_rows = static_cast<int>((OfferedLanguages().size() + 3) / 4);
   const float chip_h = 34 * u;
   const float languages_h = 26 * u + gap + chip_rows * (chip_h + 8 * u) - 8 * u;
-  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) +
-                       languages_h + gap + version_h + pad - gap;
+  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + languages_h +
+                       gap + version_h + pad - gap;
   const float card_x = safe.x + (safe.width - card_w) * 0.5f;
   const float card_y = safe.y + (safe.height - card_h) * 0.5f;
   Place(canvas, "Settings/Card", {card_x, card_y, card_w, card_h});

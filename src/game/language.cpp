@@ -119,7 +119,9 @@ std::string Tr(const std::string& key) {
   return key;
 }
 
-std::string LevelLabel(int level_number) { return Tr("Level") + " " + std::to_string(level_number); }
+std::string LevelLabel(int level_number) {
+  return Tr("Level") + " " + std::to_string(level_number);
+}
 
 bool InterfaceIsRightToLeft() {
   const std::string code = Chosen();

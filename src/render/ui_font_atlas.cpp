@@ -132,7 +132,8 @@ std::optional<FontAtlas> FontAtlas::Parse(const std::vector<std::uint8_t>& bytes
       std::uint8_t skip;
       in.Get(&skip);
     }
-    if (!in.Get(&n) || n > in.left() / 4) return fail("cut short in shaped run " + std::to_string(i));
+    if (!in.Get(&n) || n > in.left() / 4)
+      return fail("cut short in shaped run " + std::to_string(i));
     r.visual.resize(n);
     for (std::uint32_t& c : r.visual) in.Get(&c);
     if (!a.runs.empty() && !(a.runs.back().text < r.text))

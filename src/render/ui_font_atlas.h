@@ -43,8 +43,8 @@ struct FontAtlas {
   std::vector<FontGlyph> glyphs;  // by ascending codepoint
   std::vector<std::uint8_t> pixels;
   struct Run {
-    std::string text;                     // logical order, UTF-8
-    std::vector<std::uint32_t> visual;    // drawn left to right
+    std::string text;                   // logical order, UTF-8
+    std::vector<std::uint32_t> visual;  // drawn left to right
   };
   std::vector<Run> runs;  // by ascending text
 

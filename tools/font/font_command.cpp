@@ -72,9 +72,8 @@ std::vector<std::uint32_t> ShapeLine(const std::string& utf8) {
   std::vector<FriBidiChar> in(logical.begin(), logical.end());
   std::vector<FriBidiChar> visual(in.size() + 1, 0);
   FriBidiParType base = FRIBIDI_PAR_RTL;
-  if (!in.empty() &&
-      !fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, visual.data(),
-                       nullptr, nullptr, nullptr))
+  if (!in.empty() && !fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base,
+                                      visual.data(), nullptr, nullptr, nullptr))
     return logical;
   visual.resize(in.size());
   std::vector<std::uint32_t> out;
