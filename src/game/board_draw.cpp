@@ -16,6 +16,7 @@
 #include "engine/trig.h"
 #include "game/board_view.h"
 #include "game/gameplay.h"
+#include "game/language.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -168,7 +169,7 @@ void BoardView::ShowLevelLabel(int level_number) const {
   if (!_canvas) return;
   if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
     if (auto* text = label->GetComponent<engine::TextElement>()) {
-      text->text = "Level " + std::to_string(level_number);
+      text->text = LevelLabel(level_number);  // in the player's language
     }
   }
 }

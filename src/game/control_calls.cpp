@@ -5,6 +5,7 @@
 
 #include "game/gameplay.h"
 #include "game/hint.h"
+#include "game/language.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
@@ -56,6 +57,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->PlayLevel(n);
   } else if (name == "OpenLevelMap" && ParseSwitch(argument, &on)) {
     OpenLevelMap(on);
+  } else if (name == "ChooseLanguage" && LanguageChoice::_language_choice) {
+    return LanguageChoice::_language_choice->Choose(argument);
   } else if (name == "ShowHint" && argument.empty()) {
     RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {

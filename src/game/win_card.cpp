@@ -11,9 +11,9 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
-#include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/interface_scene.h"
+#include "game/language.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
@@ -33,10 +33,6 @@ constexpr Color kUnearned{0.83f, 0.86f, 0.90f, 1};
 constexpr Color kBest{0.20f, 0.66f, 0.42f, 1};
 constexpr int kLayer = 8;           // over the bars, under the panels
 constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
-
-std::string Tr(const std::string& text) {
-  return TranslateScript::_translate_script ? TranslateScript::Translate(text) : text;
-}
 
 }  // namespace
 
