@@ -1,6 +1,7 @@
 // The one seedable random generator of the game; identical sequences on every platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -14,6 +15,14 @@ class Random {
   static int Range(int min, int max_exclusive);
   // Uniform float in [0, 1].
   static float Value();
+
+  // The generator's whole state, to take a game back to a moment exactly (undo).
+  using State = std::array<std::uint64_t, 2>;
+  static State GetState() { return {state_[0], state_[1]}; }
+  static void SetState(const State& state) {
+    state_[0] = state[0];
+    state_[1] = state[1];
+  }
 
  private:
   static std::uint64_t Next();

@@ -78,8 +78,11 @@ void DrawText(const engine::TextElement& text, const engine::UiRect& rect, Vec2 
   const Color color = Shade(text.color, at.shade);
   const float iw = 1.0f / static_cast<float>(font.width),
               ih = 1.0f / static_cast<float>(font.height);
-  for (std::size_t i = 0; i < text.text.size();) {
-    const FontGlyph* g = font.Find(NextCodepoint(text.text, &i));
+  // Left to right as drawn: right-to-left runs come reversed and shaped (ui_font_atlas.h).
+  static thread_local std::vector<std::uint32_t> line;
+  font.VisualLine(text.text, &line);
+  for (std::uint32_t c : line) {
+    const FontGlyph* g = font.Find(c);
     if (!g) continue;
     if (g->width > 0) {
       const float x0 = pen + g->offset_x * k;

@@ -6,13 +6,16 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #define STB_TRUETYPE_IMPLEMENTATION
+#include <fribidi.h>
 #include <stb/stb_truetype.h>
 
 #include "common/png.h"
+#include "game/language.h"
 #include "platform/common/replace_file.h"
 #include "render/ui_font_atlas.h"
 
@@ -34,15 +37,74 @@ constexpr float kBakeSize = 24;  // pixel height the glyphs are baked at
 constexpr int kSpread = 4;       // pixels of distance either side of the outline
 constexpr int kAtlasWidth = 1024;
 
-// Printable ASCII and Latin-1 (the Spanish and Portuguese letters, ¿ ¡, and the rest of the
-// block, which costs little), and the ellipsis.
+// Printable ASCII, the letters of Latin-1 (every Western European language's), the Spanish
+// marks, guillemets, the degree sign, the ellipsis and the middle dot. Latin-1's other signs
+// are left out, and the letters of the other texts the game offers come with them (Bake).
 std::vector<std::uint32_t> Codepoints() {
   std::vector<std::uint32_t> out;
   for (std::uint32_t c = 32; c < 127; ++c) out.push_back(c);
-  for (std::uint32_t c = 160; c < 256; ++c) out.push_back(c);
+  for (std::uint32_t c = 0xC0; c <= 0xFF; ++c) out.push_back(c);
+  for (std::uint32_t c : {0xA0u, 0xA1u, 0xABu, 0xB0u, 0xBBu, 0xBFu}) out.push_back(c);
+  out.push_back(0xB7);
   out.push_back(0x2026);
   return out;
 }
+
+std::vector<std::uint32_t> Decode(const std::string& utf8) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t at = 0; at < utf8.size();) out.push_back(render::NextCodepoint(utf8, &at));
+  return out;
+}
+
+bool HasRightToLeft(const std::string& utf8) {
+  for (std::uint32_t c : Decode(utf8))
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFF)) return true;
+  return false;
+}
+
+}  // namespace
+
+// A line of text as it is drawn, left to right: fribidi's reordering of a right-to-left
+// paragraph (numbers and Latin words keep their own order inside it) with Arabic letters in
+// their joined forms (the presentation forms DejaVu Sans draws) and lam-alef ligatures.
+std::vector<std::uint32_t> ShapeLine(const std::string& utf8) {
+  std::vector<std::uint32_t> logical = Decode(utf8);
+  std::vector<FriBidiChar> in(logical.begin(), logical.end());
+  std::vector<FriBidiChar> visual(in.size() + 1, 0);
+  FriBidiParType base = FRIBIDI_PAR_RTL;
+  if (!in.empty() && !fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base,
+                                      visual.data(), nullptr, nullptr, nullptr))
+    return logical;
+  visual.resize(in.size());
+  std::vector<std::uint32_t> out;
+  // A ligature leaves a filler where its second letter was.
+  for (FriBidiChar c : visual)
+    if (c != 0xFEFF && c != 0x200D && c != 0x200C) out.push_back(c);
+  return out;
+}
+
+// Every text of a right-to-left language the game offers, and each of its words, shaped.
+std::vector<render::FontAtlas::Run> ShapedRuns() {
+  std::map<std::string, std::vector<std::uint32_t>> runs;
+  for (const OfferedLanguage& l : OfferedLanguages()) {
+    for (const std::string& text : TextsIn(l.code)) {
+      if (!HasRightToLeft(text)) continue;
+      runs[text] = ShapeLine(text);
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (HasRightToLeft(word)) runs[word] = ShapeLine(word);
+        start = end + 1;
+      }
+    }
+  }
+  std::vector<render::FontAtlas::Run> out;
+  for (auto& [text, visual] : runs) out.push_back({text, std::move(visual)});
+  return out;
+}
+
+namespace {
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
@@ -89,7 +151,21 @@ std::string Bake(const std::vector<unsigned char>& ttf, render::FontAtlas* atlas
     std::vector<std::uint8_t> pixels;
   };
   std::vector<Bitmap> bitmaps;
-  for (std::uint32_t cp : Codepoints()) {
+  // The shaped texts' glyphs besides: the Hebrew letters and the joined Arabic forms used.
+  atlas->runs = ShapedRuns();
+  std::vector<std::uint32_t> codepoints = Codepoints();
+  for (const auto& run : atlas->runs)
+    codepoints.insert(codepoints.end(), run.visual.begin(), run.visual.end());
+  for (const OfferedLanguage& l : OfferedLanguages()) {
+    for (const std::string& text : TextsIn(l.code)) {
+      for (std::uint32_t c : Decode(text))
+        if (c >= 0xA0 && c < 0x0590) codepoints.push_back(c);  // Latin letters and marks
+    }
+  }
+
+  std::sort(codepoints.begin(), codepoints.end());
+  codepoints.erase(std::unique(codepoints.begin(), codepoints.end()), codepoints.end());
+  for (std::uint32_t cp : codepoints) {
     const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
     if (index == 0 && cp != 32) continue;  // not in this font
     int advance = 0, bearing = 0;
