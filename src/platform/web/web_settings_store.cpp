@@ -13,8 +13,9 @@ namespace aquaturn::web {
 namespace {
 
 // The entry's text as the UTF-16 units the browser holds (*length of them), or null when there
-// is none (*state 0) or the storage refused the read (*state 1, and the browser's reason is
-// returned instead, as UTF-8). Units, not UTF-8: a text with a lone surrogate or a NUL would be
+// is none (*state 0), the storage refused the read (*state 1, and the browser's reason is
+// returned instead, as UTF-8), or there was no memory for the units (*state 2, null). Units,
+// not UTF-8: a text with a lone surrogate or a NUL would be
 // changed on the way, and StoredTextToUtf8 refuses it instead.
 // clang-format off
 EM_JS(void*, StorageRead, (const char* key, int* state, int* length), {
