@@ -13,8 +13,11 @@ cd "$(dirname "$0")/.."
 jobs=${AQUATURN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export AQUATURN_JOBS=$jobs
 
-# Builds that are not on the way to the browser tests yield the processor to those that are.
-later="nice -n 5"
+# The builds yield the processor to the tests that run beside them (the desktop and browser
+# tests wait on frames), and the builds that are not on the way to the browser tests yield it to
+# those that are.
+build="nice -n 5"
+later="nice -n 15"
 
 names=()
 declare -A needs command
@@ -23,8 +26,8 @@ stage() { names+=("$1"); needs[$1]=$2; command[$1]=$3; }
 stage format    ""       'bash scripts/format.sh'
 # The release build (g++, warnings as errors): the command line first, which the browser build
 # and the level check need, then everything else.
-stage tool      ""       'cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs" --target aquaturn masks font'
-stage release   "tool"   'cmake --build --preset release -j "$jobs"'
+stage tool      ""       'cmake --preset release >/dev/null && $build cmake --build --preset release -j "$jobs" --target aquaturn masks font'
+stage release   "tool"   '$build cmake --build --preset release -j "$jobs"'
 stage ctest     "release" 'ctest --preset release -j "$jobs"'
 # Every layout: proven by the solver and won in the real simulation with its solution.
 stage levels    "tool"   './build/release/aquaturn levels --jobs 0'
@@ -35,15 +38,15 @@ stage desktop   "release" 'bash tests/desktop/desktop_test.sh build/release'
 # The browser game, then the golden plays and sounds in both its builds' WebAssembly (plain and
 # vector) under node, then the browser tests on a phone-sized chromium (screenshots in
 # build/artifacts).
-stage web       "tool"   'cmake --preset web >/dev/null && cmake --build --preset web -j "$jobs"'
+stage web       "tool"   'cmake --preset web >/dev/null && $build cmake --build --preset web -j "$jobs"'
 stage webdigest "web"    'node build/web/aquaturn_web_digest.js && node build/web/aquaturn_web_digest_simd.js'
 stage e2e       "web"    'bash scripts/e2e.sh'
 # clang with AddressSanitizer and UBSan: every test, the golden digests among them (the water
 # must come out bit for bit as with g++), and the fuzz targets, built in the same graph.
 stage sanitize  ""       '$later cmake --preset sanitize >/dev/null && $later cmake --build --preset sanitize -j "$jobs"'
 stage sanctest  "sanitize" 'ctest --preset sanitize -j "$jobs"'
-# The readers of layouts, tuning, masks, settings and level links under libFuzzer, 15 s each, all
-# at once.
+# The readers of layouts, tuning, masks, settings, level links, records and service settings under
+# libFuzzer, 15 s each, all at once.
 stage fuzz      "sanitize" 'AQUATURN_FUZZ_DIR=build/sanitize/fuzz bash scripts/fuzz.sh 15'
 # The build a user starts the ordinary way (CMake's defaults, -O3, warnings not errors): it
 # builds and its tests pass.
