@@ -19,6 +19,8 @@ const build = (() => {
   }
 })();
 const FILES = COMMON.concat(BUILDS[build]);
+// Fetched only when the game needs them (a right-to-left language's glyphs), then kept.
+const LAZY = new Set([@LAZY_FILES@].map((f) => new URL(f, self.location).href));
 const OTHER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {
@@ -46,7 +48,7 @@ self.addEventListener("fetch", (event) => {
     caches.open(CACHE).then((cache) => cache.match(key, {ignoreSearch: request.mode === "navigate"}).then((hit) => {
       if (hit) return hit;
       return fetch(request).then((response) => {
-        if (response.ok && OTHER.has(request.url)) cache.put(request, response.clone());
+        if (response.ok && (OTHER.has(request.url) || LAZY.has(request.url))) cache.put(request, response.clone());
         return response;
       });
     })));

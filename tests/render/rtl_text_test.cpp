@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/ui_image.h"
-#include "engine/pointer_events.h"
 #include "game/language.h"
 #include "platform/headless/egl_context.h"
 #include "render/ui_font_atlas.h"
@@ -136,7 +136,8 @@ std::vector<bool> InkGrid(const std::vector<std::uint8_t>& gray, int w, int h, i
     for (int gx = 0; gx < gw; ++gx) {
       const int x = x0 + (x1 - x0) * (2 * gx + 1) / (2 * gw);
       const int y = y0 + (y1 - y0) * (2 * gy + 1) / (2 * gh);
-      grid[static_cast<std::size_t>(gy * gw + gx)] = gray[static_cast<std::size_t>(y * w + x)] < 128;
+      grid[static_cast<std::size_t>(gy * gw + gx)] =
+          gray[static_cast<std::size_t>(y * w + x)] < 128;
     }
   return grid;
 }
@@ -162,9 +163,9 @@ std::vector<bool> ReferenceInk(const std::string& text, Reference how = Referenc
   stbtt_fontinfo font;
   EXPECT_TRUE(stbtt_InitFont(&font, ttf.data(), 0));
   const float scale = stbtt_ScaleForPixelHeight(&font, kPixels);
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(ttf.data()),
-                                   static_cast<unsigned>(ttf.size()), HB_MEMORY_MODE_READONLY,
-                                   nullptr, nullptr);
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(ttf.data()), static_cast<unsigned>(ttf.size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* face = hb_face_create(blob, 0);
   hb_font_t* hb = hb_font_create(face);
   hb_buffer_t* buffer = hb_buffer_create();
@@ -187,9 +188,8 @@ std::vector<bool> ReferenceInk(const std::string& text, Reference how = Referenc
   const int baseline = kH * 2 / 3;
   for (unsigned i = 0; i < count; ++i) {
     int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* bitmap = stbtt_GetGlyphBitmap(&font, scale, scale,
-                                                 static_cast<int>(info[i].codepoint), &w, &h,
-                                                 &xo, &yo);
+    unsigned char* bitmap = stbtt_GetGlyphBitmap(
+        &font, scale, scale, static_cast<int>(info[i].codepoint), &w, &h, &xo, &yo);
     const int gx = static_cast<int>(pen + pos[i].x_offset * scale) + xo;
     const int gy = baseline - static_cast<int>(pos[i].y_offset * scale) + yo;
     for (int y = 0; y < h; ++y)

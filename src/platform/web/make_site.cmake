@@ -5,6 +5,8 @@
 set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png icons/icon-512.png
     icons/icon-180.png)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
+# Fetched when needed, kept once fetched: a right-to-left language's own glyphs.
+file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
 
 # The module the page and the worker validate to choose the build: one function returning a
@@ -15,7 +17,7 @@ configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest C
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${simd} ${plain})
+foreach(f ${common} ${simd} ${plain} ${lazy})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -37,6 +39,7 @@ foreach(f ${common})
 endforeach()
 quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
+quoted(LAZY_FILES ${lazy})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
 
 # What a player downloads on a first visit, as a server that compresses would send it: the page,
@@ -54,5 +57,10 @@ if(GZIP)
     endforeach()
     math(EXPR kb "(${total} + 512) / 1024")
     message(STATUS "The ${build} build's download: ${kb} KB gzipped (${total} bytes:${parts})")
+  endforeach()
+  foreach(f ${lazy})
+    execute_process(COMMAND ${GZIP} -9c ${SITE}/${f} COMMAND wc -c OUTPUT_VARIABLE bytes
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    message(STATUS "Fetched when its language is chosen: ${f} ${bytes} bytes gzipped")
   endforeach()
 endif()
