@@ -20,7 +20,9 @@ const build = (() => {
   }
 })();
 const FILES = COMMON.concat(BUILDS[build]);
-const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@])
+// Kept when first fetched: the other build, the icons of an install, and a right-to-left
+// language's glyphs (fetched only when that language is chosen).
+const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@])
   .map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {

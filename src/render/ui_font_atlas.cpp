@@ -175,6 +175,34 @@ bool Letter(std::uint32_t c) {
 
 }  // namespace
 
+bool FontAtlas::Merge(const FontAtlas& more, std::string* error) {
+  if (more.width != width || more.size != size || more.spread != spread) {
+    if (error) *error = "baked at another size or width than the interface font";
+    return false;
+  }
+  if (height + more.height > kLargestSide) {
+    if (error) *error = "the glyphs together would not fit one texture";
+    return false;
+  }
+  const int below = height;
+  pixels.insert(pixels.end(), more.pixels.begin(), more.pixels.end());
+  height += more.height;
+  for (FontGlyph g : more.glyphs) {
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), g.codepoint,
+                               [](const FontGlyph& a, std::uint32_t c) { return a.codepoint < c; });
+    if (it != glyphs.end() && it->codepoint == g.codepoint) continue;
+    g.y = static_cast<std::uint16_t>(g.y + below);
+    glyphs.insert(it, g);
+  }
+  for (const Run& r : more.runs) {
+    auto it = std::lower_bound(runs.begin(), runs.end(), r.text,
+                               [](const Run& a, const std::string& t) { return a.text < t; });
+    if (it != runs.end() && it->text == r.text) continue;
+    runs.insert(it, r);
+  }
+  return true;
+}
+
 const FontAtlas::Run* FontAtlas::FindRun(std::string_view utf8) const {
   auto it = std::lower_bound(runs.begin(), runs.end(), utf8,
                              [](const Run& r, std::string_view t) { return r.text < t; });

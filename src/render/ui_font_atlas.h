@@ -62,6 +62,10 @@ struct FontAtlas {
   // Reuses `out`'s room.
   void VisualLine(std::string_view utf8, std::vector<std::uint32_t>* out) const;
   const Run* FindRun(std::string_view utf8) const;
+  // Takes in the glyphs and runs of `more` (an atlas baked at the same size and width, such as
+  // a language's own glyphs): its pixels go below these; a codepoint or run already here stays.
+  // False, changing nothing, when the two do not fit together.
+  bool Merge(const FontAtlas& more, std::string* error);
 };
 
 // The game's one UTF-8 decoder: a broken sequence gives U+FFFD and skips one byte.

@@ -254,6 +254,21 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   return true;
 }
 
+bool UiRenderer::AddGlyphs(const std::vector<std::uint8_t>& language_atlas, std::string* error) {
+  auto more = FontAtlas::Parse(language_atlas, "", error);
+  if (!more || !font_.Merge(*more, error)) return false;
+  if (!texture_) return true;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width, font_.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels.data());
+  if (glGetError() != GL_NO_ERROR) {
+    if (error) *error = "interface font texture: the context refused the atlas";
+    return false;
+  }
+  return true;
+}
+
 void UiRenderer::Draw(engine::Scene& scene, int width, int height, float pixel_scale) {
   counts_ = FrameCounts{};
   BuildUiBatch(scene, font_, pixel_scale, engine::Time::unscaledTime(), &batch_);

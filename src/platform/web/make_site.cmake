@@ -7,6 +7,8 @@
 set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png)
 set(install_icons icons/icon-512.png icons/icon-180.png)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
+# Fetched when needed, kept once fetched: a right-to-left language's own glyphs.
+file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
 
 # The module the page and the worker validate to choose the build: one function returning a
@@ -17,7 +19,7 @@ configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest C
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${install_icons} ${simd} ${plain})
+foreach(f ${common} ${install_icons} ${simd} ${plain} ${lazy})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -40,6 +42,7 @@ endforeach()
 quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
 quoted(INSTALL_FILES ${install_icons})
+quoted(LAZY_FILES ${lazy})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
 
 # What a player downloads on a first visit, as a server that compresses would send it: the
@@ -68,5 +71,10 @@ if(GZIP)
     if(with_icons GREATER 400)
       message(WARNING "The ${build} build's download is over its budget of 400 KB gzipped")
     endif()
+  endforeach()
+  foreach(f ${lazy})
+    execute_process(COMMAND ${GZIP} -9c ${SITE}/${f} COMMAND wc -c OUTPUT_VARIABLE bytes
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    message(STATUS "Fetched when its language is chosen: ${f} ${bytes} bytes gzipped")
   endforeach()
 endif()
