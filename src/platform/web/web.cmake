@@ -40,7 +40,7 @@ foreach(name game/level_layout game/game_scene game/interface_scene game/service
         game/presentation_scene game/solver game/tuning game/service_settings game/play_record
         game/hint game/mask_check game/host_name game/control_calls game/ad_placeholder_view
         game/win_card game/level_map game/progress game/language game/ui_elements
-        game/hint_marker game/undo
+        game/hint_marker game/undo game/tutorial_hand game/piece_marks
         engine/json_text engine/settings_store engine/log engine/draw_names)
   if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
     list(APPEND WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
