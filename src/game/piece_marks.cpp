@@ -14,7 +14,17 @@
 namespace aquaturn {
 
 PieceMarks* BuildPieceMarks(engine::GameObject& canvas) {
-  return canvas.CreateChild("PieceMarks")->AddComponent<PieceMarks>();
+  engine::GameObject* holder = canvas.CreateChild("PieceMarks");
+  // One mark for every piece a board can hold, made here: levels come and go, the marks stay.
+  for (int k = 0; k < RotatingPipes::MAX_ROTATING_OBJECTS; ++k) {
+    engine::GameObject* mark = ui::Element(holder, "Mark" + std::to_string(k), 0, false);
+    auto* look = ui::Look(mark, engine::UiImage::Shape::None, {0, 0, 0, 0});
+    look->icon = "bolts";
+    look->icon_color = {0.62f, 0.65f, 0.71f, 1};
+    look->icon_size = 1;
+    mark->SetActive(false);
+  }
+  return holder->AddComponent<PieceMarks>();
 }
 
 void PieceMarks::Update() {
@@ -36,22 +46,10 @@ void PieceMarks::Update() {
       const engine::Vec3 c = camera.WorldToScreenPoint(at);
       const engine::Vec3 e = camera.WorldToScreenPoint({at.x + half, at.y, at.z});
       const float h = std::fabs(e.x - c.x);  // half a cell, pixels
-      const float r = h * 0.11f;
-      for (int corner = 0; corner < 4; ++corner) {
-        const float x = c.x + (corner % 2 ? 0.74f : -0.74f) * h;
-        const float y = c.y + (corner / 2 ? 0.74f : -0.74f) * h;
-        if (used >= holder->children().size()) {
-          engine::GameObject* bolt = ui::Element(holder, "Bolt" + std::to_string(used), 0, false);
-          auto* look = ui::Look(bolt, engine::UiImage::Shape::Circle, {0.62f, 0.65f, 0.71f, 1});
-          look->shadow = 0.25f;
-          look->icon = "ring";
-          look->icon_color = {0.20f, 0.22f, 0.27f, 1};
-          look->icon_size = 1;
-        }
-        engine::GameObject* bolt = holder->children()[used++].get();
-        ui::Place(bolt, {x - r, y - r, 2 * r, 2 * r});
-        if (!bolt->active_self()) bolt->SetActive(true);
-      }
+      if (used >= holder->children().size()) break;
+      engine::GameObject* mark = holder->children()[used++].get();
+      ui::Place(mark, {c.x - h, c.y - h, 2 * h, 2 * h});
+      if (!mark->active_self()) mark->SetActive(true);
     }
   }
   for (std::size_t k = used; k < holder->children().size(); ++k)

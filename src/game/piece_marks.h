@@ -10,7 +10,7 @@ namespace aquaturn {
 
 // Every frame, four small bolts at the corners of each such piece of the level on the board
 // (under every control, over the pieces; they take no pointers). Built under the canvas as
-// PieceMarks/Bolt<k>.
+// PieceMarks/Mark<k>, one for every piece a board can hold, each drawing the four bolts.
 class PieceMarks final : public engine::ComponentBase<PieceMarks> {
  public:
   void Update() override;

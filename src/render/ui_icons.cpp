@@ -105,6 +105,14 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
     const Pen outline{batch, c, size * 0.5f, {0.10f, 0.13f, 0.20f, color.a}};
     Hand(outline, 0.07f);
     Hand(p, 0);
+  } else if (name == "bolts") {
+    // Four bolts at the corners of a cell (the icon's frame is the cell): a head and its rim.
+    for (int k = 0; k < 4; ++k) {
+      const float x = k % 2 ? 0.74f : -0.74f, y = k / 2 ? 0.74f : -0.74f;
+      p.Box(x, y, 0.11f, 0.11f, 0.11f);
+      Pen{batch, c, size * 0.5f, {0.20f, 0.22f, 0.27f, color.a}}.Arc(x, y, 0.085f, 0.045f, 0,
+                                                                     2 * kPi);
+    }
   } else if (name == "star") {
     // Five points: a pentagon of triangles from the centre to every point and its two corners.
     const float outer = 0.95f, inner = 0.42f;
