@@ -7,40 +7,42 @@
 
 namespace engine {
 
-std::vector<Touch> Input::touches_;
-std::vector<Touch> Input::game_touches_;
-
 void Input::TouchDown(int finger_id, Vec2 position) {
   TouchUp(finger_id);
   // Whether the finger is on a control is decided once, where it lands, against the controls
   // as the last frame laid them out.
-  touches_.push_back({finger_id, position, UiRect::HitsControl(position)});
-  Refresh();
+  TouchLists& lists = lists_;
+  lists.touches.push_back({finger_id, position, UiRect::HitsControl(position)});
+  Refresh(lists);
 }
 
 void Input::TouchMove(int finger_id, Vec2 position) {
-  for (Touch& t : touches_) {
+  TouchLists& lists = lists_;
+  for (Touch& t : lists.touches) {
     if (t.finger_id == finger_id) t.position = position;
   }
-  Refresh();
+  Refresh(lists);
 }
 
 void Input::TouchUp(int finger_id) {
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [finger_id](const Touch& t) { return t.finger_id == finger_id; }),
-                 touches_.end());
-  Refresh();
+  TouchLists& lists = lists_;
+  std::vector<Touch>& touches = lists.touches;
+  touches.erase(std::remove_if(touches.begin(), touches.end(),
+                               [finger_id](const Touch& t) { return t.finger_id == finger_id; }),
+                touches.end());
+  Refresh(lists);
 }
 
 void Input::Clear() {
-  touches_.clear();
-  game_touches_.clear();
+  TouchLists& lists = lists_;
+  lists.touches.clear();
+  lists.game_touches.clear();
 }
 
-void Input::Refresh() {
-  game_touches_.clear();
-  for (const Touch& t : touches_) {
-    if (!t.on_interface) game_touches_.push_back(t);
+void Input::Refresh(TouchLists& lists) {
+  lists.game_touches.clear();
+  for (const Touch& t : lists.touches) {
+    if (!t.on_interface) lists.game_touches.push_back(t);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/context.h"
 #include "engine/vec.h"
 
 namespace engine {
@@ -15,15 +16,21 @@ struct Touch {
   bool on_interface = false;
 };
 
+// One game's fingers, kept in its context.
+struct TouchLists {
+  std::vector<Touch> touches;       // every finger down, oldest first
+  std::vector<Touch> game_touches;  // those not on an interface control
+};
+
 class Input {
  public:
   // The game's touches: those that did not start on an interface control.
-  static int touchCount() { return static_cast<int>(game_touches_.size()); }
+  static int touchCount() { return static_cast<int>(lists_->game_touches.size()); }
   // Touch i (0 .. touchCount - 1); the newest finger has the highest index.
-  static const Touch& GetTouch(int i) { return game_touches_[static_cast<std::size_t>(i)]; }
+  static const Touch& GetTouch(int i) { return lists_->game_touches[static_cast<std::size_t>(i)]; }
 
   // Every finger down, controls' included, oldest first: what the pointer events read.
-  static const std::vector<Touch>& allTouches() { return touches_; }
+  static const std::vector<Touch>& allTouches() { return lists_->touches; }
 
   // Front ends: a finger goes down (appended last), moves, or is lifted. A mouse is one finger.
   static void TouchDown(int finger_id, Vec2 position);
@@ -32,9 +39,8 @@ class Input {
   static void Clear();
 
  private:
-  static void Refresh();
-  static std::vector<Touch> touches_;
-  static std::vector<Touch> game_touches_;
+  static void Refresh(TouchLists& lists);
+  static inline PerGame<TouchLists> lists_;
 };
 
 }  // namespace engine

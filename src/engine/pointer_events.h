@@ -65,7 +65,8 @@ class UiRect final : public ComponentBase<UiRect> {
 
  private:
   void Unregister();
-  static std::vector<UiRect*> enabled_;
+  Context* registered_in_ = nullptr;  // the game whose list holds this rectangle
+  static inline PerGame<std::vector<UiRect*>> enabled_;
 };
 
 // The interface input module: one per scene. Every frame it compares the touches with its

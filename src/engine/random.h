@@ -1,7 +1,10 @@
 // The one seedable random generator of the game; identical sequences on every platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "engine/context.h"
 
 namespace engine {
 
@@ -16,8 +19,9 @@ class Random {
   static float Value();
 
  private:
+  using State = std::array<std::uint64_t, 2>;
   static std::uint64_t Next();
-  static std::uint64_t state_[2];
+  static inline PerGame<State> state_{State{0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull}};
 };
 
 }  // namespace engine

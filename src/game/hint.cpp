@@ -71,8 +71,9 @@ void RewardedHint::Request() {
   AdMediation::ShowRewardedAd(
       kRewardType,
       [](int) {
-        hint_ = HintForBoard();
-        if (!hint_.found) engine::Log::Warning("No hint for this board: " + hint_.error);
+        Hint& hint = hint_;
+        hint = HintForBoard();
+        if (!hint.found) engine::Log::Warning("No hint for this board: " + hint.error);
       },
       nullptr, nullptr, kTimeoutSeconds);
 }

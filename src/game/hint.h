@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context.h"
 #include "game/level_layout.h"
 
 namespace aquaturn {
@@ -37,10 +38,10 @@ class RewardedHint {
   static void Request();
   // The last hint rewarded; the interface shows it until the board changes level.
   static const Hint& Current() { return hint_; }
-  static void Clear() { hint_ = {}; }
+  static void Clear() { hint_.get() = {}; }
 
  private:
-  static inline Hint hint_;
+  static inline engine::PerGame<Hint> hint_;
 };
 
 }  // namespace aquaturn

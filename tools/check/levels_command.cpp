@@ -1,22 +1,22 @@
 // `aquaturn levels`: proves every layout with the solver and plays it in the real simulation.
 #include "check/levels_command.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
 #include "check/channel_geometry.h"
 #include "common/png.h"
+#include "engine/graphics.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -65,7 +65,8 @@ bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game
   return WritePng(path, gl->width(), gl->height(), 4, rgba.data());
 }
 
-// Everything about one layout; runs in its own process (the game keeps scene-wide state).
+// Everything about one layout. Each game lives in its own context, so layouts are checked on
+// several threads at once, one game per thread.
 json CheckLayout(int number, const Options& o) {
   json report{{"layout", number}};
   std::vector<std::string> failures;
@@ -140,32 +141,39 @@ json CheckLayout(int number, const Options& o) {
   int balls_at_win = 0, outside_at_win = 0, outside_most = 0;
   bool next_loaded = false, first = true;
   std::ostringstream no_lines, errors;
-  int status = Run(run, no_lines, errors, [&](HeadlessGame& game) {
-    RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (first) {
-      first = false;
-      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
-    }
-    if (Gameplay::_level_number != number) {
-      // The game moved on; its next layout must then be on the board, unless the folder being
-      // checked does not have it.
-      bool next_exists =
-          fs::exists(fs::path(o.levels_dir) / LayoutFileName(Gameplay::GetRealLevel(number + 1)));
-      next_loaded = Gameplay::_level_number == number + 1 &&
-                    (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
-      return false;
-    }
-    if (engine::Time::frameCount() % 15 == 0) {
-      outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
-    }
-    if (won_at < 0 && board->_win_status == WinStatus::Win) {
-      won_at = engine::Time::time();
-      balls_at_win = board->_number_of_enabled_balls;
-      outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
-      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
-    }
-    return won_at >= 0 || engine::Time::time() < o.bound;
-  });
+  int status = Run(
+      run, no_lines, errors,
+      [&](HeadlessGame& game) {
+        RotatingPipes* board = RotatingPipes::_rotating_pipes;
+        if (first) {
+          first = false;
+          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
+        }
+        if (Gameplay::_level_number != number) {
+          // The game moved on; its next layout must then be on the board, unless the folder being
+          // checked does not have it.
+          bool next_exists = fs::exists(fs::path(o.levels_dir) /
+                                        LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+          next_loaded =
+              Gameplay::_level_number == number + 1 &&
+              (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
+          return false;
+        }
+        if (engine::Time::frameCount() % 15 == 0) {
+          outside_most =
+              std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
+        }
+        if (won_at < 0 && board->_win_status == WinStatus::Win) {
+          won_at = engine::Time::time();
+          balls_at_win = board->_number_of_enabled_balls;
+          outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
+          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
+        }
+        return won_at >= 0 || engine::Time::time() < o.bound;
+      },
+      [&](HeadlessGame&) {
+        if (gl) engine::Graphics::SetDevice(&renderer);
+      });
   if (status != 0) failures.push_back("run: " + errors.str());
   report["win_time"] = won_at < 0 ? json(nullptr) : json(std::round(won_at * 100) / 100);
   report["balls_at_win"] = balls_at_win;
@@ -182,14 +190,19 @@ json CheckLayout(int number, const Options& o) {
   run.time = o.bound;
   double unsolved_win = -1;
   std::ostringstream more_errors;
-  status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
-    RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
-      unsolved_win = engine::Time::time();
-      return false;
-    }
-    return Gameplay::_level_number == number;
-  });
+  status = Run(
+      run, no_lines, more_errors,
+      [&](HeadlessGame&) {
+        RotatingPipes* board = RotatingPipes::_rotating_pipes;
+        if (Gameplay::_level_number == number && board->_win_status == WinStatus::Win) {
+          unsolved_win = engine::Time::time();
+          return false;
+        }
+        return Gameplay::_level_number == number;
+      },
+      [&](HeadlessGame&) {
+        if (gl) engine::Graphics::SetDevice(&renderer);
+      });
   if (status != 0) failures.push_back("run: " + more_errors.str());
   if (unsolved_win >= 0)
     failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");
@@ -388,51 +401,34 @@ int LevelsCommand(int argc, char** argv) {
     std::cerr << "aquaturn levels: " << o.sheet_dir << ": " << ec.message() << "\n";
     return 2;
   }
-  fs::path scratch = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
-  fs::create_directories(scratch, ec);
-
-  // One process per layout, at most `jobs` at a time; each writes its report to a file.
-  std::map<pid_t, int> running;
-  std::map<int, json> reports;
-  std::size_t next = 0;
+  // At most `jobs` threads, each taking the next layout until none is left.
+  std::vector<json> done(numbers.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex progress_mutex;
+  int finished = 0;
+  auto work = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < numbers.size();) {
+      json report;
+      try {
+        report = CheckLayout(numbers[k], o);
+      } catch (const std::exception& e) {
+        report = {{"layout", numbers[k]},
+                  {"failures", {std::string("the check failed: ") + e.what()}}};
+      }
+      std::lock_guard<std::mutex> lock(progress_mutex);
+      done[k] = report;
+      Progress(++finished, static_cast<int>(numbers.size()), report);
+    }
+  };
   std::cout.flush();
-  while (next < numbers.size() || !running.empty()) {
-    while (next < numbers.size() && static_cast<int>(running.size()) < o.jobs) {
-      int number = numbers[next++];
-      std::fflush(nullptr);
-      pid_t pid = fork();
-      if (pid == 0) {
-        json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string()) << report.dump();
-        std::_Exit(0);
-      }
-      if (pid < 0) {
-        reports[number] = {{"layout", number}, {"failures", {"could not start a process"}}};
-        continue;
-      }
-      running[pid] = number;
-    }
-    if (running.empty()) continue;
-    int wstatus = 0;
-    pid_t done = waitpid(-1, &wstatus, 0);
-    if (done < 0) break;
-    auto it = running.find(done);
-    if (it == running.end()) continue;
-    int number = it->second;
-    running.erase(it);
-    std::ifstream in((scratch / (std::to_string(number) + ".json")).string());
-    std::stringstream text;
-    text << in.rdbuf();
-    json report = json::parse(text.str(), nullptr, false);
-    if (report.is_discarded() || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-      report = {{"layout", number},
-                {"failures", {"the check crashed (status " + std::to_string(wstatus) + ")"}}};
-    }
-    reports[number] = report;
-    Progress(static_cast<int>(reports.size()), static_cast<int>(numbers.size()), report);
-  }
+  const int threads = std::min<int>(o.jobs, static_cast<int>(numbers.size()));
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
   std::fprintf(stderr, "\n");
-  fs::remove_all(scratch, ec);
+  std::map<int, json> reports;
+  for (std::size_t k = 0; k < numbers.size(); ++k) reports[numbers[k]] = done[k];
 
   std::vector<json> ordered;
   int failed = 0;

@@ -235,7 +235,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
 }
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<bool(HeadlessGame&)>& after_frame) {
+        const std::function<bool(HeadlessGame&)>& after_frame,
+        const std::function<void(HeadlessGame&)>& before_start) {
   GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
   if (!data.data) {
     err << "aquaturn run: " << data.error << "\n";
@@ -279,6 +280,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
                        .root()
                        .CreateChild("StateLineRecorder")
                        ->AddComponent<StateLineRecorder>(&writer, &out, options.interval);
+  if (before_start) before_start(*game);
   game->Start();
   if (!Gameplay::_gameplay || !Gameplay::_gameplay->_level_playing) {
     err << "aquaturn run: "

@@ -24,7 +24,7 @@ Json StateLineWriter::Line() {
   Json line;
   line["frame"] = board ? board->_frame : 0;
   line["time"] = Round(engine::Time::time());
-  line["level_number"] = Gameplay::_level_number;
+  line["level_number"] = Gameplay::_level_number.get();
   line["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
   if (board) {
     line["grid_size"] = Json::array({board->_grid_size_x, board->_grid_size_y});

@@ -134,7 +134,6 @@ DesktopGame::~DesktopGame() {
   if (settings_ && !settings_->Flush())
     engine::Log::Error("Settings: the last changes could not be written");
   engine_.reset();
-  ResetGameSingletons();
   engine::Audio::SetBackend(nullptr);
   engine::Haptics::SetBackend(nullptr);
   engine::Device::SetUrlHandler(nullptr);

@@ -53,7 +53,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   state["debug_overlay"] = window.debug_overlay;
   state["paused"] = window.paused;
   if (window.dev_panel) state["dev_panel"] = *window.dev_panel;
-  state["level_number"] = Gameplay::_level_number;
+  state["level_number"] = Gameplay::_level_number.get();
   nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const engine::Camera* camera = Gameplay::_gameplay ? Gameplay::_gameplay->_main_camera : nullptr;

@@ -26,6 +26,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameData& data, const O
 }
 
 void HeadlessGame::Wire(const GameData& data, const Options& options) {
+  engine_ = std::make_unique<engine::Engine>();  // its context is current from here on
   log_ = std::make_unique<engine::LogRecorder>();
   if (options.echo_log) echo_sink_ = engine::Log::AddSink(engine::ConsoleLogSink);
   if (options.settings_file.empty()) {
@@ -33,7 +34,6 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   } else {
     settings_ = std::make_unique<platform::FileSettingsStore>(options.settings_file);
   }
-  engine_ = std::make_unique<engine::Engine>();
   if (options.parallel_for) {
     engine_->scene().SetParallelFor(options.parallel_for);
   } else if (options.threads > 1) {
@@ -60,13 +60,8 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
 
 HeadlessGame::~HeadlessGame() {
   if (settings_) settings_->Flush();
-  engine_.reset();
-  ResetGameSingletons();
-  engine::Audio::SetBackend(nullptr);
-  engine::Haptics::SetBackend(nullptr);
-  engine::Device::SetUrlHandler(nullptr);
-  engine::Engine::SetSettings(nullptr);
-  if (echo_sink_) engine::Log::RemoveSink(echo_sink_);
+  log_.reset();
+  engine_.reset();  // the game's context, with its back ends, sinks and singletons, goes too
 }
 
 void HeadlessGame::Start() {
@@ -75,6 +70,7 @@ void HeadlessGame::Start() {
 }
 
 double HeadlessGame::frame_seconds() const {
+  engine::Context::Scope in(engine_->context());
   int fps = engine::Engine::targetFrameRate();
   return 1.0 / (fps > 0 ? fps : 60);
 }

@@ -166,7 +166,6 @@ std::string WebGame::PlayRecordText() {
 WebGame::~WebGame() {
   settings_->Flush();
   engine_.reset();
-  ResetGameSingletons();
   engine::Engine::SetSettings(nullptr);
 }
 
