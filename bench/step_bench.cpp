@@ -14,15 +14,25 @@
 // T - 1 workers of the front ends' pool), timed on the wall clock; BM_WallsThreads and
 // BM_ContactsThreads are those passes alone. Pin them to T cores (taskset -c 8-11).
 //
-// BM_Floor is the least any contact search on this water can do: rebuild a square hash and
-// test the distance of every candidate pair in the 3 x 3 squares around each particle, once
-// per unordered pair, resolving nothing. Read the step and the contact pass as ratios to it.
+// BM_StepProfile is BM_FixedStep with the step profile on: each pass's time inside real steps
+// (counters `<pass>_us`, and `<pass>_share` of the step), which is where the passes meet the
+// water, the caches and the branch history the step leaves them.
+//
+// BM_Floor is the least any contact search on this water can do: sort the particles into a
+// square hash and test the distance of every candidate pair in the 3 x 3 squares around each
+// particle, four at a time and once per unordered pair, resolving nothing. It runs on the
+// water the step meets: the particles at the start of each of the cycle's 50 steps, recorded
+// from a real play and taken in turn, so that no repetition finds the branch history and the
+// caches the one before left for the same water (one snapshot replayed is learnt: its time
+// fell from 118 to 47 us over repetitions). Read the contact pass inside the step
+// (BM_StepProfile's `contacts_us`) as a ratio to it.
 // BM_Contacts is the contact pass with the square hash rebuilt before it, as the step does: the
 // pass reads the hash, and a hash left from before the last step's motion would hand it other
 // candidates than the game's. So the two do the same work, less the resolving.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,68 +229,166 @@ void BM_WinCheck(benchmark::State& state) {
   RunPass(
       state, [](RotatingPipes& b, float) { b.CheckLevelWin(); }, 1, 0);
 }
-// The floor: a square hash of its own, rebuilt from the particles, and the distance test of
-// every candidate pair. Touching pairs are counted so the work cannot be optimised away.
+// The step with its profile on; the counters are each pass's mean time over the timed steps.
+void BM_StepProfile(benchmark::State& state) {
+  FullBoard full(static_cast<int>(state.range(0)));
+  if (!full.error().empty()) {
+    state.SkipWithError(full.error().c_str());
+    return;
+  }
+  RotatingPipes& b = full.board();
+  b._profile_steps = true;
+  StepProfile sum;
+  long long steps = 0;
+  int since_restore = 0;
+  for (auto _ : state) {
+    b.PhysicsUpdate(full.dt());
+    sum += b._step_profile;
+    ++steps;
+    if (++since_restore == 50) {
+      state.PauseTiming();
+      full.Restore();
+      b.PhysicsUpdate(full.dt());
+      since_restore = 0;
+      state.ResumeTiming();
+    }
+  }
+  b._profile_steps = false;
+  const double n = steps > 0 ? static_cast<double>(steps) : 1.0;
+  state.counters["step_us"] = sum.step / n;
+  for (int k = 0; k < StepProfile::kPasses; ++k) {
+    const float pass = sum.*StepProfile::kFields[static_cast<std::size_t>(k)];
+    const std::string name = StepProfile::kNames[static_cast<std::size_t>(k)];
+    state.counters[name + "_us"] = pass / n;
+    state.counters[name + "_share"] = sum.step > 0 ? pass / sum.step : 0.0;
+  }
+}
+BENCHMARK(BM_StepProfile)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+// The particles in play at the start of one step, as a contact search reads them.
+struct FloorWater {
+  std::vector<float> x, y, radius;
+};
+
+// The floor: the particles sorted into a square hash of their own (counted, summed and placed,
+// without branches), and the distance test of every candidate pair four at a time, each pair
+// once. Touching pairs are counted so the work cannot be optimised away.
 class FloorSearch {
  public:
-  explicit FloorSearch(const RotatingPipes& b)
-      : width_(b._squares_width),
-        height_(b._squares_height),
-        count_(static_cast<std::size_t>(width_ * height_), 0),
-        entries_(count_.size() * Square::MAX_BALLS),
-        used_(count_.size()) {}
+  typedef float F4 __attribute__((vector_size(16)));
+  typedef std::int32_t I4 __attribute__((vector_size(16)));
 
-  int Run(const RotatingPipes& b) {
-    for (int k = 0; k < number_used_; ++k)
-      count_[static_cast<std::size_t>(used_[static_cast<std::size_t>(k)])] = 0;
-    number_used_ = 0;
-    for (int s = 0; s < b._number_of_balls; ++s) {
-      const Ball& ball = b._balls[static_cast<std::size_t>(s)];
-      if (!ball._enabled) continue;
-      const int q = b.Square_i(ball._position.x) * height_ + b.Square_j(ball._position.y);
-      int& n = count_[static_cast<std::size_t>(q)];
-      if (n == 0) used_[static_cast<std::size_t>(number_used_++)] = q;
-      if (n < Square::MAX_BALLS)
-        entries_[static_cast<std::size_t>(q * Square::MAX_BALLS + n++)] = s;
+  FloorSearch(int width, int height, int most)
+      : width_(width),
+        height_(height),
+        start_(static_cast<std::size_t>(width * height + 1), 0),
+        square_(static_cast<std::size_t>(most)),
+        x_(static_cast<std::size_t>(most) + 4),
+        y_(x_.size()),
+        radius_(x_.size()) {}
+
+  int Run(const FloorWater& w) {
+    const int n = static_cast<int>(w.x.size());
+    const float half_x = RotatingPipes::SQUARES_LENGTH_X * 0.5f;
+    const float half_y = RotatingPipes::SQUARES_LENGTH_Y * 0.5f;
+    int low = width_ * height_, high = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const int q = RotatingPipes::SquareIndex(w.x[k], half_x, width_) * height_ +
+                    RotatingPipes::SquareIndex(w.y[k], half_y, height_);
+      square_[k] = q;
+      ++start_[static_cast<std::size_t>(q) + 1];
+      low = std::min(low, q);
+      high = std::max(high, q);
     }
+    // Starts from the lowest square used to a column past the highest, where the runs end.
+    const int first = std::max(low - height_ - 1, 0);
+    const int last = std::min(high + height_ + 2, width_ * height_);
+    for (int q = first + 1; q <= last; ++q)
+      start_[static_cast<std::size_t>(q)] += start_[static_cast<std::size_t>(q) - 1];
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      const std::size_t e =
+          static_cast<std::size_t>(start_[static_cast<std::size_t>(square_[k])]++);
+      x_[e] = w.x[k];
+      y_[e] = w.y[k];
+      radius_[e] = w.radius[k];
+    }
+    // Each square's start moved onto the next one's: one square back is the start again.
     int touching = 0;
-    for (int i = 0; i < b._number_of_balls; ++i) {
-      const Ball& a = b._balls[static_cast<std::size_t>(i)];
-      if (!a._enabled) continue;
-      const int ci = b.Square_i(a._position.x), cj = b.Square_j(a._position.y);
-      for (int c = std::max(ci - 1, 0); c <= std::min(ci + 1, width_ - 1); ++c) {
-        for (int r = std::max(cj - 1, 0); r <= std::min(cj + 1, height_ - 1); ++r) {
-          const int q = c * height_ + r;
-          const int n = count_[static_cast<std::size_t>(q)];
-          for (int k = 0; k < n; ++k) {
-            const int j = entries_[static_cast<std::size_t>(q * Square::MAX_BALLS + k)];
-            if (j <= i) continue;
-            const Ball& o = b._balls[static_cast<std::size_t>(j)];
-            const float dx = o._position.x - a._position.x, dy = o._position.y - a._position.y;
-            touching += dx * dx + dy * dy < 4.0f * a._radius * o._radius ? 1 : 0;
-          }
+    const I4 lanes = {0, 1, 2, 3};
+    for (int e = 0; e < n; ++e) {
+      const std::size_t k = static_cast<std::size_t>(e);
+      const F4 xi = {x_[k], x_[k], x_[k], x_[k]}, yi = {y_[k], y_[k], y_[k], y_[k]};
+      const float reach = 4.0f * radius_[k];
+      const F4 reach4 = {reach, reach, reach, reach};
+      const int q = SquareOf(x_[k], y_[k]);
+      const int c = q / height_, r = q % height_;
+      const int r0 = std::max(r - 1, 0), r1 = std::min(r + 1, height_ - 1);
+      for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, width_ - 1); ++cc) {
+        const int from = StartOf(cc * height_ + r0), to = StartOf(cc * height_ + r1 + 1);
+        for (int j = from; j < to; j += 4) {
+          const std::size_t jk = static_cast<std::size_t>(j);
+          F4 ox, oy, orad;
+          std::memcpy(&ox, &x_[jk], sizeof ox);
+          std::memcpy(&oy, &y_[jk], sizeof oy);
+          std::memcpy(&orad, &radius_[jk], sizeof orad);
+          const F4 dx = ox - xi, dy = oy - yi;
+          const I4 index = lanes + j;
+          const I4 hit = (dx * dx + dy * dy < reach4 * orad) & (index > e) & (index < to);
+          touching -= hit[0] + hit[1] + hit[2] + hit[3];
         }
       }
     }
+    for (int q = first; q <= last; ++q) start_[static_cast<std::size_t>(q)] = 0;
     return touching;
   }
 
  private:
+  int SquareOf(float x, float y) const {
+    return RotatingPipes::SquareIndex(x, RotatingPipes::SQUARES_LENGTH_X * 0.5f, width_) * height_ +
+           RotatingPipes::SquareIndex(y, RotatingPipes::SQUARES_LENGTH_Y * 0.5f, height_);
+  }
+  // The first entry of square q (its start was moved onto the next square's while placing).
+  int StartOf(int q) const { return q == 0 ? 0 : start_[static_cast<std::size_t>(q) - 1]; }
+
   int width_, height_;
-  std::vector<int> count_, entries_, used_;
-  int number_used_ = 0;
+  std::vector<int> start_, square_;
+  std::vector<float> x_, y_, radius_;
 };
 
 void BM_Floor(benchmark::State& state) {
-  FloorSearch* search = nullptr;
-  std::unique_ptr<FloorSearch> owned;
-  RunPass(state, [&](RotatingPipes& b, float) {
-    if (!search) {
-      owned = std::make_unique<FloorSearch>(b);
-      search = owned.get();
+  FullBoard full(static_cast<int>(state.range(0)));
+  if (!full.error().empty()) {
+    state.SkipWithError(full.error().c_str());
+    return;
+  }
+  RotatingPipes& b = full.board();
+  // The water at the start of each step of one cycle, as BM_FixedStep's steps meet it.
+  constexpr int kCycle = 50;
+  std::vector<FloorWater> waters(kCycle);
+  full.Restore();
+  b.PhysicsUpdate(full.dt());
+  for (FloorWater& w : waters) {
+    for (const int i : b._slots_in_play) {
+      const Ball& ball = b._balls[static_cast<std::size_t>(i)];
+      if (!ball._enabled) continue;
+      w.x.push_back(ball._position.x);
+      w.y.push_back(ball._position.y);
+      w.radius.push_back(ball._radius);
     }
-    benchmark::DoNotOptimize(search->Run(b));
-  });
+    b.PhysicsUpdate(full.dt());
+  }
+  FloorSearch search(b._squares_width, b._squares_height, b.MAX_BALLS);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(search.Run(waters[next]));
+    next = next + 1 == waters.size() ? 0 : next + 1;
+  }
+  long long touching = 0;
+  for (const FloorWater& w : waters) touching += search.Run(w);
+  state.counters["particles"] = static_cast<double>(waters[0].x.size());
+  state.counters["touching_pairs"] = static_cast<double>(touching) / kCycle;
 }
 BENCHMARK(BM_Floor)->Arg(250)->Arg(500)->Arg(1000)->Arg(1500)->Unit(benchmark::kMicrosecond);
 

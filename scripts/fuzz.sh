@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang's libFuzzer with AddressSanitizer and UBSan) and runs each one
 # for a bounded time from the seed corpus in fuzz/corpus.
-#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]   default: 20 s each; targets layout tuning mask settings
+#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]   default: 20 s each; targets layout tuning mask settings link
 # New inputs go to build/fuzz/corpus/TARGET (the seed corpus in the repo is never changed);
 # a crash is written to build/fuzz/crash-* and fails the script.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(layout tuning mask settings)
+[ ${#targets[@]} -gt 0 ] || targets=(layout tuning mask settings link)
 jobs=${FUZZ_BUILD_JOBS:-3}
 
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/version.h"
 #include "run/run_command.h"
 
 namespace aquaturn::tools {
@@ -12,6 +13,7 @@ int GenerateCommand(int argc, char** argv);
 int LevelsCommand(int argc, char** argv);
 int FontCommand(int argc, char** argv);
 int SoundsCommand(int argc, char** argv);
+int DailyCommand(int argc, char** argv);
 }  // namespace aquaturn::tools
 
 namespace {
@@ -22,9 +24,12 @@ const char* const kUsage =
     "  masks    write the pipe collision masks\n"
     "  sounds   write the sound effects as WAV files\n"
     "  shot     play a layout headless and write PNG pictures at chosen game times\n"
-    "  levels   check every layout: solvable, not solved at the start, won in the simulation\n"
+    "  levels   check layouts (folders, files, level links): solvable, not solved at the\n"
+    "           start, won in the simulation\n"
+    "  daily    write a date's daily puzzle, or prove a run of dates\n"
     "  generate write the layouts of the curriculum (data/levels)\n"
-    "  font     bake the interface font into a distance atlas\n";
+    "  font     bake the interface font into a distance atlas\n"
+    "aquaturn --version prints the game's version\n";
 
 }  // namespace
 
@@ -34,11 +39,16 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string command = argv[1];
+  if (command == "--version") {
+    std::cout << "aquaturn " << engine::GameVersion() << "\n";
+    return 0;
+  }
   if (command == "run") return aquaturn::tools::RunCommand(argc - 1, argv + 1);
   if (command == "masks") return aquaturn::tools::MasksCommand(argc - 1, argv + 1);
   if (command == "sounds") return aquaturn::tools::SoundsCommand(argc - 1, argv + 1);
   if (command == "shot") return aquaturn::tools::ShotCommand(argc - 1, argv + 1);
   if (command == "levels") return aquaturn::tools::LevelsCommand(argc - 1, argv + 1);
+  if (command == "daily") return aquaturn::tools::DailyCommand(argc - 1, argv + 1);
   if (command == "font") return aquaturn::tools::FontCommand(argc - 1, argv + 1);
   if (command == "generate") return aquaturn::tools::GenerateCommand(argc - 1, argv + 1);
   std::cerr << "aquaturn: unknown command \"" << command << "\"\n" << kUsage;

@@ -1,15 +1,32 @@
 // Aquaturn's service worker: keeps this version of the game so it starts and plays offline.
-// The build writes the version (a digest of the files below) and the file list.
+// The build writes the version (a digest of the files below) and the file lists.
 const VERSION = "@VERSION@";
 const CACHE = "aquaturn-" + VERSION;
-const FILES = [
-@FILES@];
+// What every player needs, then each build's own files: the page runs the vector build where
+// this probe validates, the plain one elsewhere, and the worker keeps the same one, so a player
+// downloads one build. Should the page ever ask for the other, it is kept when first fetched.
+const COMMON = [
+@COMMON_FILES@];
+const BUILDS = {
+  simd: [@SIMD_FILES@],
+  plain: [@PLAIN_FILES@],
+};
+const build = (() => {
+  try {
+    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) ? "simd" : "plain";
+  } catch (e) {
+    return "plain";
+  }
+})();
+const FILES = COMMON.concat(BUILDS[build]);
+const OTHER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {
-  // Fetched past the HTTP cache, so the new version is not mixed with pieces of the old one.
+  // Checked with the server past the HTTP cache, so the new version is not mixed with pieces of
+  // the old one; a file the page has just downloaded comes back as "not modified", not twice.
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"}))))
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"}))))
       .then(() => self.skipWaiting()));
 });
 
@@ -26,7 +43,11 @@ self.addEventListener("fetch", (event) => {
   // The page itself answers to any query (?test=1 and such).
   const key = request.mode === "navigate" ? "./index.html" : request;
   event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(key, {ignoreSearch: request.mode === "navigate"}))
-      .then((hit) => hit || fetch(request)));
+    caches.open(CACHE).then((cache) => cache.match(key, {ignoreSearch: request.mode === "navigate"}).then((hit) => {
+      if (hit) return hit;
+      return fetch(request).then((response) => {
+        if (response.ok && OTHER.has(request.url)) cache.put(request, response.clone());
+        return response;
+      });
+    })));
 });

@@ -85,6 +85,19 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   return raw;
 }
 
+std::unique_ptr<GameObject> GameObject::RemoveChild(GameObject* child) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() != child) continue;
+    if (scene_ && scene_->started() && child->ActiveInHierarchy()) scene_->OnDeactivated(*child);
+    std::unique_ptr<GameObject> out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    out->SetScene(nullptr);
+    return out;
+  }
+  return nullptr;
+}
+
 GameObject* GameObject::CreateChild(std::string name) {
   return AddChild(std::make_unique<GameObject>(std::move(name)));
 }

@@ -47,6 +47,10 @@ class GameObject {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   GameObject* AddChild(std::unique_ptr<GameObject> child);
   GameObject* CreateChild(std::string name);
+  // Takes a direct child out of the hierarchy (its components are disabled first if it was
+  // active) and hands it to the caller, who usually lets it go; nullptr when `child` is not a
+  // direct child. Call it between scene visits or from outside the child's own subtree.
+  std::unique_ptr<GameObject> RemoveChild(GameObject* child);
   // Direct child by name, or the descendant at a child path "A/B/C"; nullptr when absent.
   GameObject* Find(std::string_view path) const;
 

@@ -1,6 +1,8 @@
 // Parsing JSON text without exceptions escaping, and range-checked integers.
 #include "engine/json_text.h"
 
+#include <new>
+
 namespace engine {
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string* error) {
@@ -17,6 +19,9 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string
           "number out of range (" + (at == std::string::npos ? what : what.substr(at + 2)) + ")";
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = std::string("bad JSON (") + e.what() + ")";
+  } catch (const std::bad_alloc&) {
+    // Deeply nested or huge text can exhaust memory: refused like any other bad text.
+    if (error) *error = "too large to read into memory";
   }
   return std::nullopt;
 }

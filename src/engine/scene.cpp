@@ -5,7 +5,8 @@ namespace engine {
 namespace {
 
 // Visits the object and its active descendants, depth first, in child order. Children added
-// while visiting are visited too; none are removed while the game runs.
+// while visiting are visited too. Objects are removed only between visits (a level that
+// leaves, from the win routine) or from outside the removed subtree.
 template <class F>
 void VisitActive(GameObject& object, F&& f) {
   if (!object.active_self()) return;

@@ -72,6 +72,12 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 }
 
 void SettingsStore::Set(const std::string& key, Value value) {
+  if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+    // JSON has no infinity or NaN: written, it would be null and the file unreadable.
+    Log::Error("Settings value \"" + key + "\" not stored: " + std::to_string(*f) +
+               " is no finite number; the value stays as it was");
+    return;
+  }
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   if (it != values_.end() && it->second.index() != value.index()) {
@@ -103,7 +109,7 @@ std::string SettingsStore::ToJson() const {
     const std::string& key = entry.first;
     std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
   }
-  return out.dump();
+  return JsonDump(out);
 }
 
 bool SettingsStore::ParseValues(const std::string& text, std::map<std::string, Value>* values,

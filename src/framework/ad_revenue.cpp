@@ -15,6 +15,10 @@ namespace {
 
 engine::SettingsStore& Store() { return engine::Engine::settings(); }
 
+// The most a player's revenue total may hold, US dollars: far beyond any real player, and far
+// inside single precision, so no sum of the totals can overflow.
+constexpr double kMaxAdRevenueTotal = 1e9;
+
 }  // namespace
 
 std::uint32_t AdMediation::Hash32(const std::string& text) {
@@ -75,13 +79,19 @@ void AdMediation::UpdatePlacementName() {
 }
 
 void AdMediation::OnAdRevenuePaidEventFromUpdate(const sdk::AdInfo& info) {
-  if (std::isfinite(info.revenue) && info.revenue >= 0) {
-    UpdateAdRevenue(info.revenue, info.ad_format);
-  } else {
+  const double total = Store().GetFloat("TotalAdRevenue", 0);
+  if (!std::isfinite(info.revenue) || info.revenue < 0) {
     // One such record would make the stored total NaN or smaller for good.
     engine::Log::Warning("Ad revenue " + std::to_string(info.revenue) + " of " + info.ad_format +
                          " from " + info.network_name +
                          " is not a revenue; left out of the totals");
+  } else if (info.revenue > kMaxAdRevenueTotal - total) {
+    // ... and one this large would overflow the single-precision totals.
+    engine::Log::Warning("Ad revenue " + std::to_string(info.revenue) + " of " + info.ad_format +
+                         " from " + info.network_name +
+                         " would take the total beyond 1e9 USD; left out of the totals");
+  } else {
+    UpdateAdRevenue(info.revenue, info.ad_format);
   }
   using P = sdk::EventParameter;
   auto parameters = std::make_shared<const Zovrel::Parameters>(Zovrel::Parameters{

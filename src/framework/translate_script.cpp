@@ -8,6 +8,7 @@
 
 #include "engine/device.h"
 #include "engine/render_components.h"
+#include "engine/utf8.h"
 
 namespace aquaturn {
 namespace {
@@ -95,25 +96,7 @@ const TranslationBlock* BlockFor(const std::string& code) {
 std::u16string Utf16(const std::string& s) {
   std::u16string out;
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-      ++i;  // a stray or cut-off byte: one replacement character
-    } else {
-      cp = extra == 0 ? c : c & (0x3F >> extra);
-      bool ok = true;
-      for (int k = 1; k <= extra; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        ok = ok && (cc >> 6) == 2;
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-      if (!ok) {
-        cp = 0xFFFD;
-        extra = 0;
-      }
-      i += static_cast<std::size_t>(extra) + 1;
-    }
+    char32_t cp = engine::NextCodepoint(s, &i);  // a broken byte: one replacement character
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -133,21 +116,7 @@ std::string Utf8(const std::u16string& s) {
         s[i + 1] < 0xE000) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
     }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    engine::AppendUtf8(cp, &out);  // a lone surrogate becomes U+FFFD
   }
   return out;
 }

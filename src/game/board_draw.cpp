@@ -1,4 +1,5 @@
-// The board as one frame shows it: pieces, bowl gauges, source marks, hints, confetti, water.
+// The board's presentation: the camera fit, the level label, the tutorial hands, and the board
+// as one frame shows it (pieces, bowl gauges, source marks, hints, confetti, water).
 //
 // Display only: nothing here is read back by the simulation. The fixed step is 0.02 s, so at
 // 60 frames a second one frame in six has no step of its own; particles and turning pieces are
@@ -8,9 +9,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "engine/time.h"
+#include "engine/trig.h"
+#include "game/board_view.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 
@@ -72,14 +76,29 @@ std::uint8_t SpriteKind(engine::SpriteId sprite) {
   }
 }
 
+// The world angle of `object`, the turning part of a piece or a part of it, with the turning
+// part at `turning_angle` (degrees, counter-clockwise) whatever its transform holds: the angle of
+// the turning part's parent, the turn, and the object's own angles below the turning part.
+float AngleWithTurn(const engine::GameObject& object, const engine::GameObject& turning,
+                    float turning_angle) {
+  float below = 0;
+  for (const engine::GameObject* o = &object; o && o != &turning; o = o->parent())
+    below += o->transform().rotation;
+  const float above = turning.parent() ? turning.parent()->WorldRotation() : 0.0f;
+  return above + turning_angle + below;
+}
+
+// A part of a piece; its place is the turning part's centre or fixed to it (the covers sit at
+// the centre, so the turn moves no part).
 void AddMesh(const engine::MeshRenderer* renderer, const engine::GameObject& object,
-             float extra_rotation, float swell, engine::RenderList& list) {
+             const engine::GameObject& turning, float turning_angle, float swell,
+             engine::RenderList& list) {
   if (!renderer || !renderer->enabled || !object.ActiveInHierarchy()) return;
   engine::MeshDraw m;
   m.mesh = renderer->mesh_id();
   if (m.mesh == engine::MeshId::kNone) return;
   m.position = object.WorldPosition().xy();
-  m.rotation = (object.WorldRotation() + extra_rotation) * kDegrees;
+  m.rotation = AngleWithTurn(object, turning, turning_angle) * kDegrees;
   m.scale = WorldScale(object) * swell;
   m.color = renderer->DrawnColor();
   m.order = renderer->order;
@@ -132,7 +151,75 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
 
 }  // namespace
 
-void RotatingPipes::DrawBoard(engine::RenderList& list) const {
+void BoardView::InitCamera(const RotatingPipes& board) const {
+  if (!Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) return;
+  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+  const float pi = 3.14159265f;
+  float half_f = camera->field_of_view * 0.5f * pi / 180.0f;
+  float h = engine::Atan(engine::Tan(half_f) * camera->aspect());
+  float s = board._grid_square_size;
+  float A = s * static_cast<float>(board._grid_size_y + 2) * 0.5f / engine::Tan(half_f);
+  float B = s * (static_cast<float>(board._grid_size_x) + 0.5f) * 0.5f / engine::Tan(h);
+  engine::Transform& t = camera->game_object()->transform();
+  t.position.z = -std::max(A, B);
+}
+
+void BoardView::ShowLevelLabel(int level_number) const {
+  if (!_canvas) return;
+  if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
+    if (auto* text = label->GetComponent<engine::TextElement>()) {
+      text->text = "Level " + std::to_string(level_number);
+    }
+  }
+}
+
+void BoardView::PlayConfetti() const {
+  if (!_confetti_object) return;
+  float z = -20.0f;
+  if (Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+    z = Gameplay::_gameplay->_main_camera->game_object()->WorldPosition().z;
+  }
+  float k = (z / -5.0f - 2.0f) * 0.2f + 0.6f;
+  _confetti_object->transform().scale = {k, k, 1};
+  if (auto* effect = _confetti_object->GetComponent<engine::ParticleEffect>()) effect->Play();
+}
+
+void BoardView::HandleTutorial(const RotatingPipes& board, int tutorial_number) const {
+  if (tutorial_number != 40) return;
+  engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level) return;
+  static const char* const kHands[5] = {"Tutorial/Hand1", "Tutorial/Hand2", "Tutorial/Hand3",
+                                        "Tutorial/Hand4", "Tutorial/Hand5"};
+  if (engine::Time::fixedDeltaTime() *
+          static_cast<float>(board._frame - board._pieces._last_click_frame) <
+      3.0f) {
+    for (const char* path : kHands) {
+      if (engine::GameObject* hand = level->Find(path)) hand->SetActive(false);
+    }
+    return;
+  }
+  struct Check {
+    int x, y, solved_a, solved_b;
+  };
+  static const Check kChecks[5] = {
+      {0, 2, 2, 2}, {1, 2, 3, 3}, {1, 1, 1, 3}, {1, 0, 0, 0}, {0, 0, 2, 2}};
+  for (int i = 0; i < 5; ++i) {
+    const Check& c = kChecks[i];
+    // Cells outside this layout's grid have no piece; such a step counts as unsolved.
+    const RotatingPipe* p =
+        (c.x < board._grid_size_x && c.y < board._grid_size_y) ? board.PipeAt(c.x, c.y) : nullptr;
+    int direction = p ? p->_data._direction : -1;
+    if (direction == c.solved_a || direction == c.solved_b) continue;
+    engine::GameObject* hand = level->Find(kHands[i]);
+    if (hand && !hand->active_self()) {
+      hand->SetActive(true);
+      if (auto* animator = hand->GetComponent<engine::Animator>()) animator->SetTrigger("Click");
+    }
+    return;
+  }
+}
+
+void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const {
   const float now = engine::Time::time();
   if (_confetti_object) AddConfetti(*_confetti_object, now, list);
   // Between a level that ended and one that failed to load the registers still name the old
@@ -144,13 +231,13 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
   const float td = last_step - step + alpha * step;  // display time, seconds
 
-  for (int k = 0; k < _number_of_rotating_objects; ++k) {
-    const Grid g = _rotating_object_grid_index[k];
-    const RotatingPipe* p = PipeAt(g.x, g.y);
+  for (int k = 0; k < board._number_of_rotating_objects; ++k) {
+    const Grid g = board._rotating_object_grid_index[k];
+    const RotatingPipe* p = board.PipeAt(g.x, g.y);
     if (!p || !p->_rotating_object) continue;
     const RotatingPipeData& d = p->_data;
-    const float shown = DisplayRotation(d, td, last_step, OBJECT_ROTATION_TIME, step);
-    const float extra = 90.0f * (d._rotating_direction - shown);  // degrees, counter-clockwise
+    const float shown = DisplayRotation(d, td, last_step, board._pieces.OBJECT_ROTATION_TIME, step);
+    const float angle = -90.0f * shown;  // degrees, counter-clockwise: the turns are clockwise
     const engine::GameObject& turning = *p->_rotating_object;
 
     float swell = 1;
@@ -162,9 +249,11 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
         }
       }
     }
-    AddMesh(turning.GetComponent<engine::MeshRenderer>(), turning, extra, swell, list);
-    if (p->_mask_object1) AddMesh(p->_mesh_renderer1, *p->_mask_object1, extra, swell, list);
-    if (p->_mask_object2) AddMesh(p->_mesh_renderer2, *p->_mask_object2, extra, swell, list);
+    AddMesh(turning.GetComponent<engine::MeshRenderer>(), turning, turning, angle, swell, list);
+    if (p->_mask_object1)
+      AddMesh(p->_mesh_renderer1, *p->_mask_object1, turning, angle, swell, list);
+    if (p->_mask_object2)
+      AddMesh(p->_mesh_renderer2, *p->_mask_object2, turning, angle, swell, list);
 
     const engine::Vec2 centre = turning.WorldPosition().xy();
     const float scale = std::fabs(WorldScale(turning).x);
@@ -175,21 +264,24 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
       s.position = centre;
       s.size = kSourceMarkRadius * scale;
       s.value = static_cast<float>(
-          _water_sources_balls_type[static_cast<std::size_t>(p->_balls_source_index)]);
+          board._water_sources_balls_type[static_cast<std::size_t>(p->_balls_source_index)]);
       s.order = -1;
       list.sprites.push_back(s);
     } else if (p->_type == 1) {
-      const int capacity = PipeTypeBallCount(1);
+      const int capacity = board.PipeTypeBallCount(1);
       engine::SpriteDraw s;
       s.effect = engine::SpriteEffect::kBowlGauge;
       s.position = centre;
       s.size = kBowlGaugeRadius * scale * swell;
-      s.value = capacity > 0
-                    ? std::min(static_cast<float>(_grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
-                    : 0;
+      // A won level's bowls show full until the next level loads, while its water settles.
+      s.value =
+          board._completion._win_status == WinStatus::Win ? 1.0f
+          : capacity > 0
+              ? std::min(static_cast<float>(board._grid_balls_count[g.x][g.y][0]) / capacity, 1.0f)
+              : 0;
       s.target = RotatingPipes::DESTINATION_WIN_FRACTION;
-      s.color = _bfs_visited[g.x][g.y][0] ? engine::Color{1, 1, 1, 1}
-                                          : engine::Color{0.7f, 0.7f, 0.7f, 1};
+      s.color = board._bfs_visited[g.x][g.y][0] ? engine::Color{1, 1, 1, 1}
+                                                : engine::Color{0.7f, 0.7f, 0.7f, 1};
       list.sprites.push_back(s);
     }
   }
@@ -219,9 +311,9 @@ void RotatingPipes::DrawBoard(engine::RenderList& list) const {
       }
     }
   }
-  const float full_radius_per_scale = BALL_RADIUS / BALL_SCALE;
-  for (int i = 0; i < _number_of_balls; ++i) {
-    const Ball& ball = _balls[static_cast<std::size_t>(i)];
+  const float full_radius_per_scale = RotatingPipes::BALL_RADIUS / RotatingPipes::BALL_SCALE;
+  for (int i = 0; i < board._number_of_balls; ++i) {
+    const Ball& ball = board._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled || !ball._drawn) continue;
     engine::WaterDraw w;
     w.position = ball._prev_position + (ball._position - ball._prev_position) * alpha;

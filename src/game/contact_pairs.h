@@ -22,6 +22,19 @@ namespace aquaturn {
 
 using PairGeometry = PairGeometryOf<float>;
 
+// The box of the squares the particles are in this step (columns and rows of the hash).
+struct ContactBox {
+  int column_low, column_high, row_low, row_high;
+};
+
+// One region's list of touching pairs in the order the contacts happen: `pairs` pairs
+// (first particle, second particle) in `runs` runs that share their first particle, each run
+// ending where `run_end` says.
+struct ContactList {
+  const std::int32_t *pair_a, *pair_b, *run_slot, *run_end;
+  int pairs, runs;
+};
+
 // Working storage of the contact pass, allocated with the pool and reused by every step.
 struct ContactScratch {
   // Per pool slot, for the slots in play this step.

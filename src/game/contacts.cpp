@@ -1,15 +1,17 @@
-// Particle-to-particle contacts and changes of water kind.
+// Particle-to-particle contacts: the pass's stages up to the resolve, and its order.
 //
 // Every touching pair is resolved in a fixed order: particles by ascending slot, then the 3 x 3
 // hash squares around each by column and row, then each square's entries as stored. The order
 // is part of the result, since each contact changes the velocities the next one reads. The pass
-// keeps that order while doing the work in sweeps that suit the processor: it tests the
-// candidates of a batch of particles without branches and lists the touching pairs in resolve
-// order; it sorts the pairs into waves (a pair goes one wave after the latest earlier pair that
-// shares a particle with it, so each particle still meets its contacts in their order); it works
-// out every pair's normal, masses and pushes (which depend only on positions and radii); then
-// it resolves each wave four pairs at a time, the same operations on each lane, on compact
-// per-particle records of the velocities and forces.
+// keeps that order while doing the work in sweeps that suit the processor, in named stages:
+//   CopyParticlesForContacts  compact copies of what the pass reads and writes, and the box of
+//                             the particles' squares
+//   CopySquaresForContacts    the square hash copied so that a column's squares are one run
+//   TestCandidates            a batch of particles' candidates tested four at a time without
+//                             branches, the touching pairs listed in resolve order
+//   ResolveContacts           waves, geometry, the exchange and the changes of kind
+//                             (contact_resolve.cpp)
+//   CopyBackContacts          velocities, forces and touches back into the particles
 //
 // With the front end's threads the candidate tests of blocks of particles run at once, each
 // block into lists of its own, and the lists are resolved one after another in the particles'
@@ -30,19 +32,19 @@
 #if defined(__SSSE3__)
 #include <tmmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "engine/parallel_for.h"
+#include "game/contact_lanes.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
-namespace {
 
-// The push is softened to half strength at start-up and reaches full strength after 1 s.
-constexpr float kPushStart = 0.45f;
-constexpr float kPushFull = 0.9f;
+using contact::LaneBits;
+using contact::Load4;
+using contact::LoadMask4;
+using contact::PushRamp;
+
+namespace {
 
 // Touching pairs listed before the batch is resolved; one particle adds at most the entries
 // of its 3 x 3 squares.
@@ -52,26 +54,12 @@ constexpr int kMostCandidates = 9 * Square::MAX_BALLS;
 // an append writes past the count.
 constexpr int kBatchRoom = kPairBatch + kMostCandidates + 8;
 
-// With threads: the least particles in a block of candidate tests, the most blocks per thread
-// (a few more blocks than threads keep every thread busy when one is held up), and the least
-// pairs in a range of the geometry (a pair's geometry costs less than moving its results to
-// the resolving core, so only long batches split it). Below two blocks' worth the tests run on
-// the step's thread alone (aquaturn_bench BM_ContactsThreads, BM_FixedStepThreads).
+// With threads: the least particles in a block of candidate tests and the most blocks per thread
+// (a few more blocks than threads keep every thread busy when one is held up). Below two
+// blocks' worth the tests run on the step's thread alone (aquaturn_bench BM_ContactsThreads,
+// BM_FixedStepThreads).
 constexpr int kBlockParticles = 256;
 constexpr int kBlocksPerThread = 2;
-constexpr int kGeometryGrain = 1024;
-
-Float4 Load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
-Mask4 LoadMask4(const std::int32_t* p) {
-  Mask4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 
 // Appending the set lanes of a 4-bit mask in lane order. Four values are written whatever the
 // count; the ones past it are overwritten by the next append.
@@ -135,131 +123,93 @@ void AppendTaken(std::int32_t* out, Mask4 values, int take) {
 // threads: only it resolves.
 thread_local bool t_step_thread = false;
 
-// One bit per lane that is set, lane 0 lowest.
-int LaneBits(Mask4 m) {
-#if defined(__SSE2__)
-  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
-#else
-  return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
-#endif
-}
-
-// Four records of four floats in, their four fields out (and the other way round: the
-// transpose is its own inverse). Shuffles only, so the values are moved, never changed.
-void Transpose4(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
-  const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
-  const Float4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
-  const Float4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
-  const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
-  r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
-  r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
-  r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
-  r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
-}
-
-// Strength of the separating push at this step.
-float PushRamp(int frame, float dt) {
-  const float elapsed = static_cast<float>(frame) * dt;  // seconds since the board was created
-  if (elapsed < 1.0f) return kPushStart + kPushStart * std::clamp(elapsed, 0.0f, 1.0f);
-  return kPushFull;
-}
-
 // A particle's cell, pipe slot and layer in one integer: bit 0 the bowl layer, bit 1 the pipe
 // slot, the cell (column x 8 + row) above them.
 std::int32_t ContactCode(Grid g, bool in_bowl) {
   return ((g.x * 8 + g.y) << 2) | ((g.z & 1) << 1) | (in_bowl ? 1 : 0);
 }
 
-// Where the geometry of the pairs in resolve order goes: one array per field.
-struct GeometryOut {
-  float *nx, *ny, *ma, *mb, *M, *fax, *fay, *fbx, *fby;
+// Where the candidate tests stopped: the pairs and runs listed and the place in the slots in
+// play after the last particle tested.
+struct Listed {
+  int pairs, runs, stop;
 };
 
-// Both particles' records of pairs [at, at + 4) of the resolve order, as fields.
-struct Pairs4 {
-  Float4 ax, ay, ra, bx, by, rb;
-};
-[[gnu::always_inline]] inline Pairs4 LoadPairs4(const float* place, const std::int32_t* order_a,
-                                                const std::int32_t* order_b, std::size_t at) {
-  auto record = [place](std::int32_t slot) {
-    return Load4(&place[4 * static_cast<std::size_t>(slot)]);
-  };
-  Pairs4 p;
-  Float4 pad_a = record(order_a[at + 3]), pad_b = record(order_b[at + 3]);
-  p.ax = record(order_a[at]);
-  p.ay = record(order_a[at + 1]);
-  p.ra = record(order_a[at + 2]);
-  Transpose4(p.ax, p.ay, p.ra, pad_a);
-  p.bx = record(order_b[at]);
-  p.by = record(order_b[at + 1]);
-  p.rb = record(order_b[at + 2]);
-  Transpose4(p.bx, p.by, p.rb, pad_b);
-  return p;
+// The candidate tests of the particles at places [begin, end) of the slots in play, into one
+// region's lists of pairs and runs; they stop after the particle that fills a batch.
+Listed TestCandidates(const ContactScratch& s, const std::int32_t* const slots_in_play,
+                      const int height, const int last_column, const int last_row, const int begin,
+                      const int end, std::int32_t* const pair_a_, std::int32_t* const pair_b_,
+                      std::int32_t* const run_slot_, std::int32_t* const run_end_) {
+  const float* const entry_x_ = s.entry_x.data();
+  const float* const entry_y_ = s.entry_y.data();
+  const float* const entry_radius_ = s.entry_radius.data();
+  const float* const place_ = s.place.data();
+  const std::int32_t* const entry_slot_ = s.entry_slot.data();
+  const std::int32_t* const entry_code_ = s.entry_code.data();
+  const std::int32_t* const column_ = s.column.data();
+  const std::int32_t* const row_ = s.row.data();
+  const std::int32_t* const square_start_ = s.square_start.data();
+  const std::int32_t* const slots_ = slots_in_play;
+  const int height_ = height, last_column_ = last_column, last_row_ = last_row;
+  const Mask4 lanes = {0, 1, 2, 3};
+  int pairs = 0;
+  int runs = 0;
+  int place = begin;
+  while (place < end) {
+    const int i = slots_[static_cast<std::size_t>(place++)];
+    const std::size_t k = static_cast<std::size_t>(i);
+    const float ra = place_[4 * k + 2];
+    if (ra < 0) continue;
+    const int run_begin = pairs;
+    const float xi = place_[4 * k], yi = place_[4 * k + 1];
+    const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
+    const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
+    std::int32_t code;
+    std::memcpy(&code, &place_[4 * k + 3], sizeof code);
+    const Mask4 code4 = Mask4{code, code, code, code};
+    const Mask4 i4 = Mask4{i, i, i, i};
+    const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
+    const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
+    // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
+    // the three squares of one column are one run of entries.
+    for (int c = c0; c <= c1; ++c) {
+      const int first = square_start_[static_cast<std::size_t>(c * height_ + r0)];
+      const int last = square_start_[static_cast<std::size_t>(c * height_ + r1 + 1)];
+      // Four entries at a time; lanes past the run are masked off (the entry arrays have room
+      // for a group that starts at the last entry).
+      for (int e = first; e < last; e += 4) {
+        const std::size_t ek = static_cast<std::size_t>(e);
+        const Float4 dx = Load4(&entry_x_[ek]) - xi4;
+        const Float4 dy = Load4(&entry_y_[ek]) - yi4;
+        const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
+        // The two channels of a two-pipe piece pass each other without touching, and water
+        // in a bowl lies above the water in its inlet.
+        const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
+        // (Layers differ, or the cell is the same and only the slot differs.)
+        const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
+        // Each pair once, from its lower slot.
+        const Mask4 slots = LoadMask4(&entry_slot_[ek]);
+        const Mask4 in_run = lanes < (last - e);
+        // Appended without branches: which lanes touch changes from step to step, and a
+        // mispredicted branch costs more than four stores.
+        const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
+        const std::size_t at = static_cast<std::size_t>(pairs);
+        AppendTaken(&pair_b_[at], slots, take);
+        std::memcpy(&pair_a_[at], &i4, sizeof i4);
+        pairs += __builtin_popcount(static_cast<unsigned>(take));
+      }
+    }
+    // Every particle's run is written; only one that has pairs is kept.
+    run_slot_[static_cast<std::size_t>(runs)] = i;
+    run_end_[static_cast<std::size_t>(runs)] = pairs;
+    runs += pairs > run_begin ? 1 : 0;
+    if (pairs >= kPairBatch) break;
+  }
+  return {pairs, runs, place};
 }
 
 }  // namespace
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define AQUATURN_WIDE_GEOMETRY 1
-// Eight pairs' geometry at a time on processors with the wider vector unit: the same written
-// arithmetic, included again in a namespace compiled for that unit. Its lanes do the same
-// operations as the four-lane ones (correctly rounded division and square root, no fused
-// multiply-add), so the results are the same bits; only the processor's check decides.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx")
-#endif
-namespace wide {
-typedef float Float8 __attribute__((vector_size(32)));
-typedef std::int32_t Mask8 __attribute__((vector_size(32)));
-inline Float8 Sqrt(Float8 v) { return _mm256_sqrt_ps(v); }
-inline Float8 Select(Mask8 m, Float8 a, Float8 b) {
-  return reinterpret_cast<Float8>((reinterpret_cast<Mask8>(a) & m) |
-                                  (reinterpret_cast<Mask8>(b) & ~m));
-}
-
-#include "game/contact_arithmetic.h"
-
-Float8 Join(Float4 low, Float4 high) {
-  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-
-// Pairs [first, last) of the resolve order, a multiple of eight.
-void PairGeometry8(const float* place, const std::int32_t* order_a, const std::int32_t* order_b,
-                   int first, int last, float dt, float push, float stiffness,
-                   const GeometryOut& out) {
-  for (int p = first; p < last; p += 8) {
-    const std::size_t at = static_cast<std::size_t>(p);
-    const Pairs4 low = LoadPairs4(place, order_a, order_b, at);
-    const Pairs4 high = LoadPairs4(place, order_a, order_b, at + 4);
-    StoreGeometry(
-        out, at,
-        ContactGeometry(Join(low.ax, high.ax), Join(low.ay, high.ay), Join(low.ra, high.ra),
-                        Join(low.bx, high.bx), Join(low.by, high.by), Join(low.rb, high.rb), dt,
-                        push, stiffness));
-  }
-}
-}  // namespace wide
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-#endif
-
-bool ContactScratch::WideGeometryAvailable() {
-#if defined(AQUATURN_WIDE_GEOMETRY)
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-  }();
-  return available;
-#else
-  return false;
-#endif
-}
 
 int ContactScratch::RegionsFor(int threads) {
   return std::clamp(threads * kBlocksPerThread, 1, kMostRegions);
@@ -302,15 +252,9 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
 }
 
-void RotatingPipes::BallToBallCollision(float delta_time) {
+ContactBox RotatingPipes::CopyParticlesForContacts() {
   ContactScratch& s = _contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
-  const int height = _squares_height;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
-  const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
-
-  // Compact copies of what the pass reads and writes, and the squares the particles are in.
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
     s.stamp = 0;
@@ -319,8 +263,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   // Raw pointers and a local stamp: through the vectors the compiler would reload every array
   // and the stamp after each store.
   std::int32_t* const slot_stamp = s.slot_stamp.data();
-  std::int32_t* const square_count = s.square_count.data();
-  std::int32_t* const square_start = s.square_start.data();
   float* const pplace = s.place.data();
   float* const pmotion = s.motion.data();
   std::int32_t* const pkind = s.kind.data();
@@ -357,6 +299,22 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     pkind[k] = b._ball_type;
     ptouches[k] = 0;
   }
+  return {column_low, column_high, row_low, row_high};
+}
+
+void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
+  ContactScratch& s = _contact_scratch;
+  const int height = _squares_height;
+  const int last_column = _squares_width - 1;
+  const int last_row = _squares_height - 1;
+  const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
+  const std::int32_t stamp = s.stamp;
+  const std::int32_t* const slot_stamp = s.slot_stamp.data();
+  std::int32_t* const square_count = s.square_count.data();
+  std::int32_t* const square_start = s.square_start.data();
+  const float* const pplace = s.place.data();
+  const int column_low = box.column_low, column_high = box.column_high;
+  const int row_low = box.row_low, row_high = box.row_high;
 
   // Only the squares the hash filled this step hold entries; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
@@ -421,248 +379,28 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     }
     square_count[q] = 0;  // every square counts as empty again for the next step
   }
+}
 
+void RotatingPipes::BallToBallCollision(float delta_time) {
+  CopySquaresForContacts(CopyParticlesForContacts());
+
+  ContactScratch& s = _contact_scratch;
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
-
   engine::ParallelFor* const threads = StepThreads();
-
-  // Resolves the first `pairs` pairs of a list, which make up its first `runs` runs. (The counts
-  // are parameters, not captured variables: the test loop's counters must live in registers.)
-  auto resolve = [&](const std::int32_t* const pair_a_, const std::int32_t* const pair_b_,
-                     const std::int32_t* const run_slot_, const std::int32_t* const run_end_,
-                     const int pairs, const int runs) {
-    if (pairs == 0) return;
-    // Raw pointers: the compiler need not reload the arrays after every store.
-    float* const nx_ = s.nx.data();
-    float* const ny_ = s.ny.data();
-    float* const ma_ = s.ma.data();
-    float* const mb_ = s.mb.data();
-    float* const M_ = s.M.data();
-    float* const fax_ = s.fax.data();
-    float* const fay_ = s.fay.data();
-    float* const fbx_ = s.fbx.data();
-    float* const fby_ = s.fby.data();
-    float* const motion_ = s.motion.data();
-    const float* const place_ = s.place.data();
-    std::int32_t* const touches_ = s.touches.data();
-    std::int32_t* const order_a_ = s.order_a.data();
-    std::int32_t* const order_b_ = s.order_b.data();
-    std::int32_t* const wave_ = s.wave.data();
-    std::int32_t* const pair_wave_ = s.pair_wave.data();
-    std::int32_t* const wave_start_ = s.wave_start.data();
-    std::int32_t* const kind_ = s.kind.data();
-    std::int32_t* const kind_pairs_ = s.kind_pairs.data();
-    const std::int32_t filler = s.filler;
-
-    // Waves: a pair goes one wave after the latest earlier pair that shares a particle with
-    // it. Pairs of one wave share no particle, so they can be resolved four at a time while
-    // each particle still meets its contacts in their order.
-    // The pairs come in runs that share their first particle (one run per particle, in slot
-    // order), whose wave and count stay in registers through the run; its partners are all
-    // different. `wave_start_` counts each wave's pairs on the way, one place up.
-    int waves = 0;
-    int next = 0;
-    for (int run = 0; run < runs; ++run) {
-      const std::size_t a = static_cast<std::size_t>(run_slot_[static_cast<std::size_t>(run)]);
-      const int end = run_end_[static_cast<std::size_t>(run)];
-      int w = wave_[a];
-      touches_[a] += end - next;
-      for (; next < end; ++next) {
-        const std::size_t b = static_cast<std::size_t>(pair_b_[static_cast<std::size_t>(next)]);
-        w = std::max(w, wave_[b]) + 1;
-        wave_[b] = w;
-        pair_wave_[static_cast<std::size_t>(next)] = w;
-        ++touches_[b];
-        ++wave_start_[static_cast<std::size_t>(w + 1)];
-      }
-      wave_[a] = w;
-      waves = std::max(waves, w);
-    }
-    // Each wave's pairs in their order, the wave rounded up to four with filler pairs.
-    for (int w = 1; w <= waves + 1; ++w) {
-      const std::size_t at = static_cast<std::size_t>(w);
-      wave_start_[at] = wave_start_[at - 1] + ((wave_start_[at] + 3) & ~3);
-    }
-    const int padded = wave_start_[static_cast<std::size_t>(waves + 1)];
-    // Every wave has pairs, so its filler pairs can only be in its last four places.
-    const Mask4 fillers = {filler, filler, filler, filler};
-    for (int w = 1; w <= waves; ++w) {
-      const std::size_t last_four = static_cast<std::size_t>(wave_start_[w + 1] - 4);
-      std::memcpy(&order_a_[last_four], &fillers, sizeof fillers);
-      std::memcpy(&order_b_[last_four], &fillers, sizeof fillers);
-    }
-    // Pair by pair, not run by run: the end of each short run would be a mispredicted branch.
-    // On the way the waves are cleared for the next batch, and the pairs whose kinds differ
-    // are listed without branches: only they can change a kind (below).
-    int changing = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const std::size_t k = static_cast<std::size_t>(p);
-      const std::size_t at = static_cast<std::size_t>(wave_start_[pair_wave_[k]]++);
-      const std::int32_t a = pair_a_[k], b = pair_b_[k];
-      order_a_[at] = a;
-      order_b_[at] = b;
-      wave_[static_cast<std::size_t>(a)] = 0;
-      wave_[static_cast<std::size_t>(b)] = 0;
-      kind_pairs_[static_cast<std::size_t>(changing)] = p;
-      changing += kind_[static_cast<std::size_t>(a)] != kind_[static_cast<std::size_t>(b)] ? 1 : 0;
-    }
-
-    // Geometry, four pairs at a time, in resolve order; each group of four alone, so ranges
-    // of groups run at once.
-    const GeometryOut out{nx_, ny_, ma_, mb_, M_, fax_, fay_, fbx_, fby_};
-    engine::ForRanges(threads, padded / 4, kGeometryGrain / 4, [&](const int begin, const int end) {
-      int p = 4 * begin;
-#if defined(AQUATURN_WIDE_GEOMETRY)
-      if (s.wide_geometry) {
-        const int wide_end = p + (4 * end - p) / 8 * 8;
-        wide::PairGeometry8(place_, order_a_, order_b_, p, wide_end, delta_time, push, stiffness,
-                            out);
-        p = wide_end;
-      }
-#endif
-      for (; p < 4 * end; p += 4) {
-        const std::size_t at = static_cast<std::size_t>(p);
-        const Pairs4 q = LoadPairs4(place_, order_a_, order_b_, at);
-        StoreGeometry(
-            out, at,
-            ContactGeometry(q.ax, q.ay, q.ra, q.bx, q.by, q.rb, delta_time, push, stiffness));
-      }
-    });
-
-    // Four pairs of one wave at a time: four distinct particles on each side (the filler
-    // pairs all write the filler slot, which nothing reads).
-    for (int p = 0; p < padded; p += 4) {
-      const std::size_t at = static_cast<std::size_t>(p);
-      float* const a0 = &motion_[4 * static_cast<std::size_t>(order_a_[at])];
-      float* const a1 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 1])];
-      float* const a2 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 2])];
-      float* const a3 = &motion_[4 * static_cast<std::size_t>(order_a_[at + 3])];
-      float* const b0 = &motion_[4 * static_cast<std::size_t>(order_b_[at])];
-      float* const b1 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 1])];
-      float* const b2 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 2])];
-      float* const b3 = &motion_[4 * static_cast<std::size_t>(order_b_[at + 3])];
-      Float4 vax = Load4(a0), vay = Load4(a1), fxa = Load4(a2), fya = Load4(a3);
-      Float4 vbx = Load4(b0), vby = Load4(b1), fxb = Load4(b2), fyb = Load4(b3);
-      Transpose4(vax, vay, fxa, fya);
-      Transpose4(vbx, vby, fxb, fyb);
-      ExchangeNormalSpeeds(Load4(&nx_[at]), Load4(&ny_[at]), Load4(&ma_[at]), Load4(&mb_[at]),
-                           Load4(&M_[at]), vax, vay, vbx, vby);
-      fxa -= Load4(&fax_[at]);
-      fya -= Load4(&fay_[at]);
-      fxb += Load4(&fbx_[at]);
-      fyb += Load4(&fby_[at]);
-      Transpose4(vax, vay, fxa, fya);
-      Transpose4(vbx, vby, fxb, fyb);
-      Store4(a0, vax);
-      Store4(a1, vay);
-      Store4(a2, fxa);
-      Store4(a3, fya);
-      Store4(b0, vbx);
-      Store4(b1, vby);
-      Store4(b2, fxb);
-      Store4(b3, fyb);
-    }
-
-    // The counts start from zero for the next batch (the placing above moved each wave's
-    // start onto the next wave's, and the filler pairs sit between the last pair and there).
-    std::fill(wave_start_, wave_start_ + waves + 2, 0);
-
-    // Changes of kind read and write only kinds (and draw from the game's random generator
-    // for plain water), so they follow in the contacts' own order. Only the pairs whose kinds
-    // differed before the first change of the batch can change one: a particle that changes
-    // kind is held for the rest of the step (`_frames_to_change_type`), so a pair whose kinds
-    // come to differ later in the batch does nothing.
-    for (int c = 0; c < changing; ++c) {
-      const std::size_t p = static_cast<std::size_t>(kind_pairs_[static_cast<std::size_t>(c)]);
-      const std::size_t a = static_cast<std::size_t>(pair_a_[p]);
-      const std::size_t b = static_cast<std::size_t>(pair_b_[p]);
-      if (kind_[a] == kind_[b]) continue;
-      Ball& ba = _balls[a];
-      Ball& bb = _balls[b];
-      ChangeKindsOnContact(ba, bb);
-      kind_[a] = ba._ball_type;
-      kind_[b] = bb._ball_type;
-    }
-  };
-
-  // The candidate tests of the particles at places [begin, end) of the slots in play, into one
-  // region's lists of pairs and runs; they stop after the particle that fills a batch. Returns
-  // the pairs and runs listed and the place where the tests stopped.
-  struct Listed {
-    int pairs, runs, stop;
-  };
+  const int height = _squares_height;
+  const int last_column = _squares_width - 1;
+  const int last_row = _squares_height - 1;
   const std::int32_t* const slots_in_play = _slots_in_play.data();
-  auto test = [&](const int begin, const int end, std::int32_t* const pair_a_,
-                  std::int32_t* const pair_b_, std::int32_t* const run_slot_,
-                  std::int32_t* const run_end_) -> Listed {
-    // Raw pointers and copies: the compiler need not reload them after every store.
-    const float* const entry_x_ = s.entry_x.data();
-    const float* const entry_y_ = s.entry_y.data();
-    const float* const entry_radius_ = s.entry_radius.data();
-    const float* const place_ = s.place.data();
-    const std::int32_t* const entry_slot_ = s.entry_slot.data();
-    const std::int32_t* const entry_code_ = s.entry_code.data();
-    const std::int32_t* const column_ = s.column.data();
-    const std::int32_t* const row_ = s.row.data();
-    const std::int32_t* const square_start_ = s.square_start.data();
-    const std::int32_t* const slots_ = slots_in_play;
-    const int height_ = height, last_column_ = last_column, last_row_ = last_row;
-    const Mask4 lanes = {0, 1, 2, 3};
-    int pairs = 0;
-    int runs = 0;
-    int place = begin;
-    while (place < end) {
-      const int i = slots_[static_cast<std::size_t>(place++)];
-      const std::size_t k = static_cast<std::size_t>(i);
-      const float ra = place_[4 * k + 2];
-      if (ra < 0) continue;
-      const int run_begin = pairs;
-      const float xi = place_[4 * k], yi = place_[4 * k + 1];
-      const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
-      const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
-      std::int32_t code;
-      std::memcpy(&code, &place_[4 * k + 3], sizeof code);
-      const Mask4 code4 = Mask4{code, code, code, code};
-      const Mask4 i4 = Mask4{i, i, i, i};
-      const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
-      const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
-      // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
-      // the three squares of one column are one run of entries.
-      for (int c = c0; c <= c1; ++c) {
-        const int first = square_start_[static_cast<std::size_t>(c * height_ + r0)];
-        const int last = square_start_[static_cast<std::size_t>(c * height_ + r1 + 1)];
-        // Four entries at a time; lanes past the run are masked off (the entry arrays have room
-        // for a group that starts at the last entry).
-        for (int e = first; e < last; e += 4) {
-          const std::size_t ek = static_cast<std::size_t>(e);
-          const Float4 dx = Load4(&entry_x_[ek]) - xi4;
-          const Float4 dy = Load4(&entry_y_[ek]) - yi4;
-          const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
-          // The two channels of a two-pipe piece pass each other without touching, and water
-          // in a bowl lies above the water in its inlet.
-          const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
-          // (Layers differ, or the cell is the same and only the slot differs.)
-          const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
-          // Each pair once, from its lower slot.
-          const Mask4 slots = LoadMask4(&entry_slot_[ek]);
-          const Mask4 in_run = lanes < (last - e);
-          // Appended without branches: which lanes touch changes from step to step, and a
-          // mispredicted branch costs more than four stores.
-          const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-          const std::size_t at = static_cast<std::size_t>(pairs);
-          AppendTaken(&pair_b_[at], slots, take);
-          std::memcpy(&pair_a_[at], &i4, sizeof i4);
-          pairs += __builtin_popcount(static_cast<unsigned>(take));
-        }
-      }
-      // Every particle's run is written; only one that has pairs is kept.
-      run_slot_[static_cast<std::size_t>(runs)] = i;
-      run_end_[static_cast<std::size_t>(runs)] = pairs;
-      runs += pairs > run_begin ? 1 : 0;
-      if (pairs >= kPairBatch) break;
-    }
-    return {pairs, runs, place};
+  auto test = [&](int begin, int end, std::int32_t* pair_a_, std::int32_t* pair_b_,
+                  std::int32_t* run_slot_, std::int32_t* run_end_) {
+    return TestCandidates(s, slots_in_play, height, last_column, last_row, begin, end, pair_a_,
+                          pair_b_, run_slot_, run_end_);
+  };
+  auto resolve = [&](std::int32_t* pair_a_, std::int32_t* pair_b_, std::int32_t* run_slot_,
+                     std::int32_t* run_end_, int pairs, int runs) {
+    ResolveContacts({pair_a_, pair_b_, run_slot_, run_end_, pairs, runs}, delta_time, push,
+                    stiffness);
   };
 
   // Region r of the lists.
@@ -728,8 +466,13 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     t_step_thread = false;
     resolve_ready();  // every block is ready now
   }
+  CopyBackContacts();
+}
 
+void RotatingPipes::CopyBackContacts() {
   // Back into the particles (without a branch on whether each one touched: about half do).
+  const float* const pmotion = _contact_scratch.motion.data();
+  const std::int32_t* const ptouches = _contact_scratch.touches.data();
   for (const int i : _slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
     Ball& b = _balls[k];
@@ -740,57 +483,6 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     b._outside_force += touches;
     b._last_particle_collision_frame = touches > 0 ? _frame : b._last_particle_collision_frame;
   }
-}
-
-void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
-  Ball& a = _balls[static_cast<std::size_t>(i)];
-  Ball& b = _balls[static_cast<std::size_t>(j)];
-  const PairGeometry g = ContactGeometry(
-      a._position.x, a._position.y, a._radius, b._position.x, b._position.y, b._radius, delta_time,
-      PushRamp(_frame, delta_time), BALL_TO_BALL_COLLISION_FORCE);
-  ExchangeNormalSpeeds(g.nx, g.ny, g.ma, g.mb, g.M, a._velocity.x, a._velocity.y, b._velocity.x,
-                       b._velocity.y);
-  a._last_particle_collision_frame = _frame;
-  b._last_particle_collision_frame = _frame;
-  a._force.x -= g.fax;
-  a._force.y -= g.fay;
-  b._force.x += g.fbx;
-  b._force.y += g.fby;
-  ChangeKindsOnContact(a, b);
-}
-
-void RotatingPipes::ChangeKindsOnContact(Ball& a, Ball& b) {
-  // The water of the network that reached this pipe spreads its colour.
-  if (a._ball_type == b._ball_type) return;
-  if (a._frames_to_change_type != 0 || b._frames_to_change_type != 0) return;
-  const Grid g = a._grid;
-  const std::int32_t S = _bfs_water_source_index[g.x][g.y][g.z];
-  if (S == -1) return;
-  const std::int32_t U = _water_sources_updated_balls_type[static_cast<std::size_t>(S)];
-  if (U == 3) {
-    // Mixed network: both turn mixed, except inside a source, which keeps its own kind.
-    const RotatingPipe* pa = _grid_rotating_pipes[a._grid.x][a._grid.y];
-    const RotatingPipe* pb = _grid_rotating_pipes[b._grid.x][b._grid.y];
-    if (!pa || pa->_type != 0) {
-      a.SetBallType(3, _ball_sprites);
-      a._frames_to_change_type = 1;
-    }
-    if (!pb || pb->_type != 0) {
-      b.SetBallType(3, _ball_sprites);
-      b._frames_to_change_type = 1;
-    }
-  } else if (U == a._ball_type) {
-    b.SetBallType(a._ball_type, _ball_sprites);
-    b._frames_to_change_type = 1;
-  } else if (U == b._ball_type) {
-    a.SetBallType(b._ball_type, _ball_sprites);
-    a._frames_to_change_type = 1;
-  } else {
-    return;
-  }
-  _ball_hit_vibration = true;
-  a._changing_type_resize_time_left = BALL_TYPE_CHANGE_SCALE_TIME;
-  b._changing_type_resize_time_left = BALL_TYPE_CHANGE_SCALE_TIME;
 }
 
 }  // namespace aquaturn

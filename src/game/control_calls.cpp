@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "game/gameplay.h"
+#include "game/hint.h"
+#include "game/level_map.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -44,6 +46,14 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->OpenTOS();
   } else if (name == "ClickedRetry" && argument.empty() && board) {
     board->ClickedRetry();
+  } else if (name == "SkipWin" && argument.empty()) {
+    g->SkipWin();
+  } else if (name == "PlayLevel" && ParseWholeNumber(argument, &n)) {
+    g->PlayLevel(n);
+  } else if (name == "OpenLevelMap" && ParseSwitch(argument, &on)) {
+    OpenLevelMap(on);
+  } else if (name == "ShowHint" && argument.empty()) {
+    RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {
     board->HandleTutorial(n);
   } else {

@@ -6,7 +6,9 @@
 namespace aquaturn {
 
 // Makes the call: "OpenSettings", "SetSoundFX" and "SetVibration" take "true" or "false";
-// "ClickedRetry", "OpenPrivacyPolicy" and "OpenTOS" take nothing; "HandleTutorial" takes a
+// "ClickedRetry", "OpenPrivacyPolicy", "OpenTOS", "ShowHint" (a hint for the board, free) and
+// "SkipWin" (the win card's tap) take nothing; "OpenLevelMap" takes "true" or "false";
+// "PlayLevel" takes a level number; "HandleTutorial" takes a
 // whole number. Returns false, doing nothing, for an unknown name or a bad argument, or when
 // no game is running.
 bool CallControl(const std::string& name, const std::string& argument);

@@ -9,6 +9,7 @@
 
 #include "engine/random.h"
 #include "engine/trig.h"
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -86,7 +87,48 @@ int NearestUnpushed(engine::Vec2 c, const float* xs, const float* ys, const std:
 #endif
 }
 
+// A pipe's pushes towards one side that are expected to take more particles than this find
+// each one by a scan of the pipe's list; from this many on the list is ordered once for that
+// side and the pushes take it in order (aquaturn_bench BM_Flow: an order of a pipe's few dozen
+// particles costs about as much as four scans).
+constexpr int kOrderFromPushes = 4;
+
 }  // namespace
+
+void FlowOrders::Start() { state.fill(kUnordered); }
+
+int FlowOrders::Next(int side, engine::Vec2 c, const float* xs, const float* ys,
+                     const std::uint8_t* flowing, int count) {
+  const std::size_t k = static_cast<std::size_t>(side);
+  std::uint64_t* const keys = order[k].data();
+  if (state[k] == kUnordered) {
+    // The squared distance, then the place in the list: a key's bits order the pushes as the
+    // scan chooses them (a distance is a sum of squares, never below zero, and the bits of
+    // floats from zero up order as their values). A distance that is not a number has no
+    // place in that order: then this side is scanned instead.
+    bool odd = false;
+    for (int i = 0; i < count; ++i) {
+      const float dx = c.x - xs[i], dy = c.y - ys[i];
+      const float d = dx * dx + dy * dy;
+      odd = odd || d != d;
+      std::uint32_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      keys[i] = static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(i);
+    }
+    if (odd) {
+      state[k] = kScanned;
+    } else {
+      std::sort(keys, keys + count);
+      state[k] = 0;
+    }
+  }
+  if (state[k] == kScanned) return NearestUnpushed(c, xs, ys, flowing, count);
+  // Every particle before the place reached has been pushed (flags are only ever set).
+  int at = state[k];
+  while (at < count && flowing[static_cast<std::uint32_t>(keys[at])]) ++at;
+  state[k] = at;
+  return at < count ? static_cast<int>(static_cast<std::uint32_t>(keys[at])) : -1;
+}
 
 void RotatingPipes::CalculateFlowWaterLevel() {
   _bfs_queue.Clear();
@@ -191,7 +233,7 @@ void RotatingPipes::AddSubtreeTotals(int visits) {
 
 void RotatingPipes::BFSPipes(float delta_time) {
   _max_ball_velocity = BALL_MAX_VELOCITY;
-  if (_win_status == WinStatus::Win) {
+  if (_completion._win_status == WinStatus::Win) {
     BFSPipesWin(delta_time);
     return;
   }
@@ -268,8 +310,10 @@ void RotatingPipes::FlowSearch(float delta_time) {
     if (-a > 0 && f != -1 && unpushed > 0) {
       // The slot across the side and its centre, the same for every push of the round.
       const FlowTarget parent = FlowTargetAcross(cell, f);
+      _flow_orders.Start();
+      const int side = -a >= kOrderFromPushes ? f : -1;
       for (int i = 0; i < -a && unpushed > 0; ++i) {
-        PushNearest(delta_time, cell, s, parent, overflow);
+        PushNearest(delta_time, cell, s, parent, overflow, side);
       }
     }
 
@@ -313,11 +357,25 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
           FlowTargetAcross(cell, _neighbors[static_cast<std::size_t>(i)]);
     }
   };
+  // The side of each child, whose pushes take the pipe's particles in its order when there
+  // are enough rounds (-1: each push scans). The parent's pushes, if any, came first.
+  auto order_sides = [&](int rounds, std::array<int, 4>& sides) {
+    _flow_orders.Start();
+    for (int i = 0; i < _number_of_neighbors; ++i) {
+      sides[static_cast<std::size_t>(i)] =
+          rounds >= kOrderFromPushes ? _neighbors[static_cast<std::size_t>(i)] : -1;
+    }
+  };
+  std::array<int, 4> sides;
   if (excess >= 0 && full == 0) {
-    if (q > 0 && unpushed > 0) find_targets();
+    if (q > 0 && unpushed > 0) {
+      find_targets();
+      order_sides(q, sides);
+    }
     for (int rep = 0; rep < q && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
-        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
+        const std::size_t at = static_cast<std::size_t>(i);
+        PushNearest(delta_time, cell, s, targets[at], overflow, sides[at]);
       }
     }
     return;
@@ -331,11 +389,15 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
   if (room >= 1) {
     const int rr = (m + excess) / room;
-    if (rr > 0 && unpushed > 0) find_targets();
+    if (rr > 0 && unpushed > 0) {
+      find_targets();
+      order_sides(rr, sides);
+    }
     for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
       for (int i = 0; i < _number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
-        PushNearest(delta_time, cell, s, targets[static_cast<std::size_t>(i)], overflow);
+        const std::size_t at = static_cast<std::size_t>(i);
+        PushNearest(delta_time, cell, s, targets[at], overflow, sides[at]);
       }
     }
   }
@@ -389,7 +451,7 @@ void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_wa
     bool drain = false;
     if (!any_source_needs_water) {
       const RotatingPipe* piece = PipeAt(g.x, g.y);
-      if (piece && piece->_type == 0) {
+      if (piece && piece->_type == kWaterSource) {
         const std::size_t j = static_cast<std::size_t>(piece->_balls_source_index);
         if (_current_water_from_source[j] > _max_water_from_source[j]) {
           --_current_water_from_source[j];
@@ -429,7 +491,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
 }
 
 void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
-                                const FlowTarget& target, bool pipe_overflow) {
+                                const FlowTarget& target, bool pipe_overflow, int ordered_side) {
   std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 
@@ -441,7 +503,8 @@ void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_s
   const float* const xs = _grid_balls_x[x][y][z].data();
   const float* const ys = _grid_balls_y[x][y][z].data();
   std::uint8_t* const flowing = _grid_balls_flowing[x][y][z].data();
-  const int chosen = NearestUnpushed(c, xs, ys, flowing, count);
+  const int chosen = ordered_side >= 0 ? _flow_orders.Next(ordered_side, c, xs, ys, flowing, count)
+                                       : NearestUnpushed(c, xs, ys, flowing, count);
   if (chosen < 0) return;
 
   flowing[chosen] = 1;

@@ -18,6 +18,7 @@
 #include "game/level_objects.h"
 #include "game/mask_check.h"
 #include "game/presentation_scene.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/rotating_pipes_water_camera_script.h"
 #include "game/services_scene.h"
@@ -181,6 +182,12 @@ std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, 
   return level;
 }
 
+engine::GameObject* LevelLibrary::Build(int number) {
+  auto found = layouts.find(number);
+  if (found == layouts.end()) return nullptr;
+  return game_object()->AddChild(BuildLevelObject(found->second, number));
+}
+
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject& root = scene.root();
   const Tuning& t = data.tuning;
@@ -197,7 +204,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   water_camera->AddComponent<RotatingPipesWaterCameraScript>()->cutOutMaterial.shader =
       "Water/CutOut";
 
-  const InterfaceObjects ui = BuildInterface(root);
+  const InterfaceObjects ui = BuildInterface(root, data.build.services.ads != "none");
   engine::GameObject* canvas = ui.canvas;
   BuildGameFade(canvas);
 
@@ -250,15 +257,14 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   board->BALL_TO_PIPE_POWER_SOUND_THREASHOLD = t.BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
   board->_pipe_type_ball_count = t._pipe_type_ball_count;
   board->_pipe_colliders = data.pipe_colliders;
-  board->_confetti_object = confetti;
+  board->_view._confetti_object = confetti;
   board->_ball_object = ball;
   board->_ball_sprites = {engine::FindSprite("ball_kind1"), engine::FindSprite("ball_kind2"),
                           engine::FindSprite("ball_kind3")};
-  board->_canvas = canvas;
+  board->_view._canvas = canvas;
 
   engine::GameObject* levels = root.CreateChild("Levels");
-  for (const auto& [number, layout] : data.layouts)
-    levels->AddChild(BuildLevelObject(layout, number));
+  levels->AddComponent<LevelLibrary>()->layouts = data.layouts;
 
   auto* gameplay = root.CreateChild("Gameplay")->AddComponent<Gameplay>();
   gameplay->_levels_object = levels;
@@ -268,6 +274,11 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   gameplay->_settings_vibrationToggleOn = ui.vibration_on;
   gameplay->_settings_vibrationToggleOff = ui.vibration_off;
   gameplay->_web_host = data.build.web_host;
+  gameplay->_level_map = ui.level_map;
+  // The layouts' fewest taps, for the stars of the win card and the level map.
+  auto* pars = root.CreateChild("LevelPars")->AddComponent<LevelPars>();
+  for (const auto& [number, layout] : data.layouts)
+    if (layout.solution) pars->taps_needed[number] = layout.solution->taps_needed;
 }
 
 }  // namespace aquaturn

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "engine/data_source.h"
 #include "engine/scene.h"
 #include "game/level_layout.h"
@@ -48,5 +49,16 @@ void BuildGameScene(engine::Scene& scene, const GameData& data);
 
 // Builds the scene object of one layout, named "Level" + number, inactive.
 std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, int number);
+
+// On the "Levels" object: the game's layouts. Only the level on the board has scene objects:
+// the controller builds a level's objects from its layout when it loads it and drops them when
+// the player moves on, so a frame visits one level, not a hundred.
+class LevelLibrary final : public engine::ComponentBase<LevelLibrary> {
+ public:
+  std::map<int, LevelLayout> layouts;  // by layout number 1 .. 100
+
+  // Builds layout `number` under this object, inactive; nullptr when there is no such layout.
+  engine::GameObject* Build(int number);
+};
 
 }  // namespace aquaturn

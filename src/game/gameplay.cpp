@@ -2,16 +2,20 @@
 #include "game/gameplay.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/player_services.h"
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/game_scene.h"
 #include "game/host_name.h"
 #include "game/math.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -26,7 +30,14 @@ void Gameplay::Start() {
       game_object()->scene() ? game_object()->scene()->Find("Main Camera") : nullptr;
   _main_camera = camera ? camera->GetComponent<engine::Camera>() : nullptr;
   Math::Init();
-  Zovrel::Init("", nullptr, nullptr, false);
+  // The game configures no A/B test of its own; a test comes only from the analytics service.
+  const std::optional<sdk::AbTest> test =
+      PlayerServices::events ? PlayerServices::events->DeliveredAbTest() : std::nullopt;
+  if (test) {
+    Zovrel::Init(test->name, &test->values, test->odds ? &*test->odds : nullptr, false);
+  } else {
+    Zovrel::Init("", nullptr, nullptr, false);
+  }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (board) board->Init();
   _level_number = StoredLevelNumber();
@@ -36,8 +47,15 @@ void Gameplay::Start() {
 }
 
 bool Gameplay::InitLevel() {
-  std::string name = "Level" + std::to_string(GetRealLevel(_level_number));
+  const int layout = GetRealLevel(_level_number);
+  std::string name = "Level" + std::to_string(layout);
+  // The level's objects are built now, from its layout (a level object already under the
+  // levels object, as a test or a tool may place one, is used as it is).
   engine::GameObject* level = _levels_object ? _levels_object->Find(name) : nullptr;
+  if (!level && _levels_object && RotatingPipes::_rotating_pipes) {
+    if (auto* library = _levels_object->GetComponent<LevelLibrary>())
+      level = library->Build(layout);
+  }
   if (!level || !RotatingPipes::_rotating_pipes) {
     load_error_ = "no layout \"" + name + "\" for level " + std::to_string(_level_number);
     engine::Log::Error("Cannot load level " + std::to_string(_level_number) + ": " + load_error_);
@@ -92,8 +110,47 @@ void Gameplay::GoToNextLevel() {
     _level_number += 1;
   }
   engine::Engine::settings().SetInt("Level", _level_number);
-  if (_current_level_object) _current_level_object->SetActive(false);
+  DropLevel();
   InitLevel();
+}
+
+void Gameplay::DropLevel() {
+  engine::GameObject* level = _current_level_object;
+  if (!level) return;
+  level->SetActive(false);
+  // Nothing may point into the objects about to go: the board forgets the pieces first.
+  if (RotatingPipes::_rotating_pipes) RotatingPipes::_rotating_pipes->ForgetLevel();
+  _current_level_object = nullptr;
+  if (engine::GameObject* parent = level->parent()) parent->RemoveChild(level);
+}
+
+void Gameplay::SkipWin() {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (board && board->_completion._win_status == WinStatus::Win) _skip_win = true;
+}
+
+bool Gameplay::PlayLevel(int level) {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  const int reached = Progress::Reached(engine::Engine::settings());
+  if (level < 1 || level > reached || !board || board->_completion._win_status == WinStatus::Win) {
+    engine::Log::Warning("Level " + std::to_string(level) + " cannot be played now (reached " +
+                         std::to_string(reached) + ")");
+    return false;
+  }
+  // What was reached stays reached when an earlier level is played again.
+  if (engine::Engine::settings().GetInt(kLevelReachedKey, 0) < reached)
+    engine::Engine::settings().SetInt(kLevelReachedKey, reached);
+  _level_number = level;
+  engine::Engine::settings().SetInt("Level", _level_number);
+  DropLevel();
+  if (_level_map) _level_map->SetActive(false);
+  InitLevel();
+  return true;
+}
+
+bool Gameplay::BoardCovered() const {
+  return (_settings && _settings->ActiveInHierarchy()) ||
+         (_level_map && _level_map->ActiveInHierarchy());
 }
 
 void Gameplay::SetSoundFX(bool active) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/component.h"
@@ -49,17 +50,35 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
   void StartLevelAnalytics();
   void FinishLevelAnalytics();
 
+  // The win card's tap: the next level comes as soon as the win routine has shown any
+  // interstitial, without waiting for the water to settle. Ignored unless a level is won.
+  void SkipWin();
+  // Taken by the win routine: whether the player asked for the next level (and forgets it).
+  bool TakeWinSkip() { return std::exchange(_skip_win, false); }
+  // The level map's choice: plays level `level` (1 .. the furthest reached) from its start,
+  // stored under "Level" as the level being played. False, changing nothing, for a level not
+  // reached yet or while a won level's routine runs.
+  bool PlayLevel(int level);
+  // Whether a panel lies over the board (settings or the level map): no touch turns a piece.
+  bool BoardCovered() const;
+
+  // Set by the scene: the level map's panel, or nullptr.
+  engine::GameObject* _level_map = nullptr;
+
   // Why the current level could not be loaded, or "" (a missing layout stops the game cleanly).
   const std::string& load_error() const { return load_error_; }
 
  private:
   bool InitLevel();
+  // Takes the level on the board off it and drops its objects.
+  void DropLevel();
   // The stored "Level", or 1 when what is stored is not a level number.
   static int StoredLevelNumber();
   void OpenPage(const char* path);
   engine::Routine Vibrate();
 
   std::string load_error_;
+  bool _skip_win = false;
 };
 
 }  // namespace aquaturn

@@ -1,6 +1,9 @@
 // Hints from the solver, and the rewarded request that earns one.
 #include "game/hint.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "framework/ad_mediation.h"
@@ -9,6 +12,43 @@
 #include "game/solver.h"
 
 namespace aquaturn {
+namespace {
+
+// The legs of the water's way in a solution: for every pipe the water reaches, each side it is
+// open on whose neighbour across is a reached pipe open back (the way the flow search joins
+// them), and a source's or bowl's one opening whatever lies across.
+std::vector<HintSegment> WaterPath(const std::vector<std::array<int, 2>>& cells,
+                                   const LevelLayout& layout, const SolveResult& solution) {
+  std::map<std::pair<int, int>, std::size_t> at;
+  for (std::size_t i = 0; i < cells.size(); ++i) at[{cells[i][0], cells[i][1]}] = i;
+  static constexpr int kStep[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  std::vector<HintSegment> path;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int type = layout.pieces[i].type;
+    const int dir = solution.directions[i];
+    for (int slot = 0; slot < 2; ++slot) {
+      if (!(solution.wet[i] & (1 << slot))) continue;
+      const int open = OpenSides(type, dir, slot);
+      for (int side = 0; side < 4; ++side) {
+        if (!(open & (1 << side))) continue;
+        bool joined = type == kWaterSource || type == kDestination;
+        auto n = at.find({cells[i][0] + kStep[side][0], cells[i][1] + kStep[side][1]});
+        if (n != at.end()) {
+          const std::size_t j = n->second;
+          const int back = (side + 2) % 4;
+          const int t = layout.pieces[j].type;
+          const int d = solution.directions[j];
+          const int s = SlotOfSide(t, d, back);
+          joined = (solution.wet[j] & (1 << s)) && (OpenSides(t, d, s) & (1 << back));
+        }
+        if (joined) path.push_back({cells[i][0], cells[i][1], side});
+      }
+    }
+  }
+  return path;
+}
+
+}  // namespace
 
 Hint NextHint(const LevelLayout& layout, const std::vector<int>& directions) {
   Hint hint;
@@ -31,6 +71,8 @@ Hint NextHint(const LevelLayout& layout, const std::vector<int>& directions) {
     return hint;
   }
   const auto cells = PieceCells(now);
+  hint.directions = directions;
+  hint.path = WaterPath(cells, now, result);
   for (std::size_t i = 0; i < result.taps.size(); ++i) {
     if (result.taps[i] == 0) continue;
     hint.found = true;
@@ -45,11 +87,26 @@ Hint NextHint(const LevelLayout& layout, const std::vector<int>& directions) {
   return hint;
 }
 
+std::vector<int> BoardDirections() {
+  std::vector<int> directions;
+  engine::GameObject* level = Gameplay::_current_level_object;
+  if (!level) return directions;
+  for (const auto& child : level->children()) {
+    if (const RotatingPipe* pipe = child->GetComponent<RotatingPipe>())
+      directions.push_back(pipe->_data._rotating_direction_destination);
+  }
+  return directions;
+}
+
 Hint HintForBoard() {
   engine::GameObject* level = Gameplay::_current_level_object;
   LevelLayout layout;
   std::vector<int> directions;
-  if (!level) return {false, -1, 0, 0, 0, 0, 0, "no level on the board"};
+  if (!level) {
+    Hint none;
+    none.error = "no level on the board";
+    return none;
+  }
   if (auto* root = level->GetComponent<RotatingPipeLevel>())
     layout.cell_size = root->_grid_square_size;
   for (const auto& child : level->children()) {
@@ -76,6 +133,12 @@ void RewardedHint::Request() {
         if (!hint.found) engine::Log::Warning("No hint for this board: " + hint.error);
       },
       nullptr, nullptr, kTimeoutSeconds);
+}
+
+void RewardedHint::Give() {
+  hint_ = HintForBoard();
+  if (!hint_.found && !hint_.error.empty())
+    engine::Log::Warning("No hint for this board: " + hint_.error);
 }
 
 }  // namespace aquaturn

@@ -1,5 +1,6 @@
-// The reward of a rewarded ad: a hint naming the next piece to turn and how many quarter
-// turns it needs, worked out by the solver from the board as it stands.
+// The hint: the next piece to turn, how many quarter turns it needs and the way the water will
+// run once the board is solved from there, worked out by the solver from the board as it
+// stands. Free when the game has no ad service; the reward of a rewarded ad when it has one.
 #pragma once
 
 #include <string>
@@ -10,6 +11,16 @@
 
 namespace aquaturn {
 
+// One leg of the water's way: from the centre of a cell out through one of its sides (0 left,
+// 1 up, 2 right, 3 down), towards the pipe across it that the water also runs through.
+struct HintSegment {
+  int column = 0;
+  int row = 0;
+  int side = 0;
+  bool operator==(const HintSegment&) const = default;
+  auto operator<=>(const HintSegment&) const = default;
+};
+
 struct Hint {
   bool found = false;  // false: the board is solved already, or the solver could not tell
   int piece = -1;      // index of the piece in its layout
@@ -19,6 +30,11 @@ struct Hint {
   float x = 0;            // world position of the piece, for the hand that shows it
   float y = 0;
   std::string error;  // why there is no hint, when the solver could not tell
+  // The water's way from the sources to the bowls once the board is solved the nearest way
+  // from here: every wet pipe's open sides that meet another wet pipe, in layout order.
+  std::vector<HintSegment> path;
+  // The directions (one per piece, layout order) the hint was worked out for.
+  std::vector<int> directions;
 };
 
 // The hint for `layout` with its pieces at `directions` (clockwise quarter turns, one per
@@ -29,16 +45,26 @@ Hint NextHint(const LevelLayout& layout, const std::vector<int>& directions);
 // The hint for the level on the board, each piece taken at the rotation it is turning to.
 Hint HintForBoard();
 
-// Asks the ad mediation for a rewarded ad whose reward is a hint for the board.
+// Every piece's direction on the board as HintForBoard reads it (the rotation it is turning
+// to), in layout order; empty with no level on the board.
+std::vector<int> BoardDirections();
+
+// The hint the interface shows: asked for with the hint button, free when the game has no ad
+// service, the reward of a rewarded ad when it has one.
 class RewardedHint {
  public:
   static constexpr int kRewardType = 1;
   static constexpr int kTimeoutSeconds = 5;  // the wait for an ad to load
 
+  // Asks the ad mediation for a rewarded ad whose reward is a hint for the board.
   static void Request();
-  // The last hint rewarded; the interface shows it until the board changes level.
+  // A hint for the board at once, with no ad (the game without an ad service).
+  static void Give();
+  // The hint being shown; the interface shows it until its piece is turned as told, the
+  // level is retried or changes. Turns elsewhere work it out again for the board as it is.
   static const Hint& Current() { return hint_; }
   static void Clear() { hint_.get() = {}; }
+  static void Set(Hint hint) { hint_.get() = std::move(hint); }
 
  private:
   static inline engine::PerGame<Hint> hint_;

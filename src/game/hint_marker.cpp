@@ -1,6 +1,7 @@
 // The hint's ring: where the named piece is on the screen, its pulse, and when the hint ends.
 #include "game/hint_marker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,9 @@ constexpr float kPulsePeriod = 0.9f;  // seconds of one swell of the ring
 constexpr float kPulseSwell = 0.1f;   // extra size at the top of the swell
 constexpr Color kRing{1.0f, 0.84f, 0.22f, 1};
 constexpr Color kBadge{1.0f, 0.66f, 0.16f, 1};
+// The ghost of the water's way: the water's own blue, pale and half seen, over the pieces.
+constexpr Color kWay{0.55f, 0.86f, 1.0f, 0.62f};
+constexpr float kWayWidth = 0.22f;  // of a cell
 
 GameObject* Element(GameObject* parent, const char* name) {
   GameObject* o = parent->CreateChild(name);
@@ -46,6 +50,7 @@ RotatingPipe* HintedPiece(const Hint& hint) {
 HintMarker* BuildHintMarker(GameObject& canvas) {
   GameObject* holder = canvas.CreateChild("Hint");
   auto* marker = holder->AddComponent<HintMarker>();
+  marker->path = Element(holder, "Path");
   marker->ring = Element(holder, "Ring");
   auto* look = marker->ring->AddComponent<engine::UiImage>();
   look->shape = engine::UiImage::Shape::None;
@@ -88,11 +93,28 @@ void HintMarker::Update() {
     piece = nullptr;
   }
   last_seen_ = destination;
+  if (piece && tracking_) {
+    // A turn of another piece (or an undo) leaves a board the hint was not worked out for:
+    // work it out again, so it never points at a solution the board has left.
+    std::vector<int> now = BoardDirections();
+    if (now.size() == hint.directions.size() && hint.piece >= 0 &&
+        static_cast<std::size_t>(hint.piece) < now.size()) {
+      now[static_cast<std::size_t>(hint.piece)] -= destination - destination_;
+      if (now != hint.directions) {
+        RewardedHint::Give();
+        tracking_ = false;
+        Update();
+        return;
+      }
+    }
+  }
   if (!piece || !Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) {
     if (ring->active_self()) ring->SetActive(false);
+    ShowPath(hint, false);
     return;
   }
   if (!ring->active_self()) ring->SetActive(true);
+  ShowPath(hint, true);
 
   // The ring just outside the piece's cell, in screen pixels.
   const engine::Camera& camera = *Gameplay::_gameplay->_main_camera;
@@ -114,6 +136,48 @@ void HintMarker::Update() {
   auto* text = label->GetComponent<engine::TextElement>();
   text->text = std::to_string(remaining);
   text->size = b * 1.3f;
+}
+
+void HintMarker::ShowPath(const Hint& hint, bool shown) {
+  std::size_t used = 0;
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (shown && board && Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+    const engine::Camera& camera = *Gameplay::_gameplay->_main_camera;
+    for (const HintSegment& leg : hint.path) {
+      if (leg.column < 0 || leg.row < 0 || leg.column >= board->_grid_size_x ||
+          leg.row >= board->_grid_size_y)
+        continue;
+      RotatingPipe* p = board->PipeAt(leg.column, leg.row);
+      if (!p || !p->_rotating_object) continue;
+      // The cell's centre and the middle of its side on the screen (the board may be scaled).
+      const engine::Vec3 at = p->_rotating_object->WorldPosition();
+      float half_cell = board->_grid_square_size * 0.5f;
+      for (const GameObject* o = p->_rotating_object->parent(); o; o = o->parent())
+        half_cell *= std::fabs(o->transform().scale.x);
+      static constexpr float kOut[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+      const engine::Vec3 c = camera.WorldToScreenPoint(at);
+      const engine::Vec3 e = camera.WorldToScreenPoint(
+          {at.x + kOut[leg.side][0] * half_cell, at.y + kOut[leg.side][1] * half_cell, at.z});
+      const float w = std::fabs((e.x - c.x) + (e.y - c.y)) * 2 * kWayWidth;
+      const float x0 = std::min(c.x, e.x) - w * 0.5f, x1 = std::max(c.x, e.x) + w * 0.5f;
+      const float y0 = std::min(c.y, e.y) - w * 0.5f, y1 = std::max(c.y, e.y) + w * 0.5f;
+      if (used >= path->children().size()) {
+        GameObject* o = Element(path, ("Leg" + std::to_string(used)).c_str());
+        auto* look = o->AddComponent<engine::UiImage>();
+        look->shape = engine::UiImage::Shape::RoundedRect;
+        look->color = kWay;
+        look->roundness = 1;
+      }
+      GameObject* o = path->children()[used].get();
+      o->GetComponent<engine::UiRect>()->rect = {x0, y0, x1 - x0, y1 - y0};
+      if (!o->active_self()) o->SetActive(true);
+      ++used;
+    }
+  }
+  for (std::size_t k = used; k < path->children().size(); ++k) {
+    GameObject* o = path->children()[k].get();
+    if (o->active_self()) o->SetActive(false);
+  }
 }
 
 }  // namespace aquaturn

@@ -9,13 +9,16 @@
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
+#include "engine/version.h"
 #include "framework/ad_button_script.h"
 #include "framework/button_script.h"
 #include "framework/rewarded_ad_preload.h"
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
+#include "game/level_map.h"
 #include "game/ui_elements.h"
+#include "game/win_card.h"
 
 namespace aquaturn {
 namespace {
@@ -86,7 +89,7 @@ GameObject* Face(GameObject* panel, const char* name, const char* label, const c
 
 }  // namespace
 
-InterfaceObjects BuildInterface(GameObject& root) {
+InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
   InterfaceObjects ui;
   GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
@@ -104,6 +107,16 @@ InterfaceObjects BuildInterface(GameObject& root) {
   gear_look->icon_color = kInk;
   gear_look->shadow = 0.08f;
   MakeButton(gear, Control("OpenSettings", "true"));
+  // The level map at the left; the taps made on this level under the label.
+  GameObject* map = Element(upper, "MapButton", kHudLayer, true);
+  auto* map_look = Look(map, Shape::Circle, kChip);
+  map_look->icon = "map";
+  map_look->icon_color = kInk;
+  map_look->shadow = 0.08f;
+  MakeButton(map, Control("OpenLevelMap", "true"));
+  GameObject* taps = Element(upper, "Taps", kHudLayer, false);
+  Text(taps, "", Color{1, 1, 1, 0.92f});
+  taps->AddComponent<TapCounter>();
 
   // The bottom bar: retry at the left, the rewarded-ad button at the right.
   GameObject* lower = canvas->CreateChild("LowerUI");
@@ -113,20 +126,29 @@ InterfaceObjects BuildInterface(GameObject& root) {
   retry_look->icon_color = kInk;
   retry_look->shadow = 0.08f;
   MakeButton(retry, Control("ClickedRetry"));
-  GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
-  Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
-  // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
-  auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
-  ad->AddComponent<RewardedAdPreload>();
-  // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
-  ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
-  Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
-  Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
-  ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-  Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
-  Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
-      "loading";
-  Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  if (with_ads) {
+    GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
+    Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
+    auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
+    ad->AddComponent<RewardedAdPreload>();
+    // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
+    ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
+    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
+    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
+    Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
+    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
+        "loading";
+    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  } else {
+    // No ad service: the hint is free, one step of the solution for each tap.
+    GameObject* hint = Element(lower, "HintButton", kHudLayer, true);
+    Look(hint, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    MakeButton(hint, Control("ShowHint"));
+    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "bulb";
+    Text(Element(hint, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+  }
 
   // The settings panel: a backing over the whole screen (it dims the board and takes every
   // touch), a card with the two toggles in both faces, the two pages and the close button.
@@ -151,12 +173,18 @@ InterfaceObjects BuildInterface(GameObject& root) {
   };
   page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
   page("TermsButton", "Terms of Service", Control("OpenTOS"));
+  Text(Element(card, "Version", kPanelLayer, false),
+       std::string("Version ") + engine::GameVersion(), kInk);
   GameObject* close = Element(settings, "CloseButton", kPanelControlLayer, true);
   auto* close_look = Look(close, Shape::Circle, kClose);
   close_look->icon = "close";
   close_look->shadow = 0.06f;
   MakeButton(close, Control("OpenSettings", "false"));
   settings->SetActive(false);
+
+  // The win's card over the bottom bar; the level map over everything but the ads.
+  BuildWinCard(*canvas);
+  ui.level_map = BuildLevelMap(*canvas)->panel;
 
   // A test ad's card covers all of the above while it shows.
   BuildAdPlaceholder(*canvas);
@@ -191,6 +219,12 @@ void InterfaceLayout::LayOut() {
   SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * u);
   Place(canvas, "UpperUI/SettingsButton",
         {right - margin - button, top - margin - button, button, button});
+  Place(canvas, "UpperUI/MapButton", {safe.x + margin, top - margin - button, button, button});
+  const float taps_h = 20 * u;
+  Place(canvas, "UpperUI/Taps",
+        {safe.x + (safe.width - label_w) * 0.5f - 20 * u, bar_mid - label_h * 0.5f - taps_h - 2 * u,
+         label_w + 40 * u, taps_h});
+  SetTextSize(canvas->Find("UpperUI/Taps"), 15 * u);
 
   // Bottom bar.
   const float bottom = safe.y + margin;
@@ -198,7 +232,9 @@ void InterfaceLayout::LayOut() {
   const float ad_w = 96 * u;
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
-  for (const char* state : {"LowerUI/AdButton/AdIcon", "LowerUI/AdButton/LoadingIcon"}) {
+  Place(canvas, "LowerUI/HintButton", ad);
+  for (const char* state :
+       {"LowerUI/AdButton/AdIcon", "LowerUI/AdButton/LoadingIcon", "LowerUI/HintButton"}) {
     GameObject* o = canvas->Find(state);
     if (!o) continue;
     Place(o, ad);
@@ -217,7 +253,9 @@ void InterfaceLayout::LayOut() {
   const float row_h = 52 * u;
   const float gap = 10 * u;
   const float title_h = 40 * u;
-  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + pad - gap;
+  const float version_h = 18 * u;
+  const float card_h =
+      pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + version_h + pad - gap;
   const float card_x = safe.x + (safe.width - card_w) * 0.5f;
   const float card_y = safe.y + (safe.height - card_h) * 0.5f;
   Place(canvas, "Settings/Card", {card_x, card_y, card_w, card_h});
@@ -252,6 +290,8 @@ void InterfaceLayout::LayOut() {
     Place(o, "Label", {inner_x, y, inner_w, 44 * u});
     SetTextSize(o->Find("Label"), 18 * u);
   }
+  Place(canvas, "Settings/Card/Version", {inner_x, y - version_h - gap * 0.5f, inner_w, version_h});
+  SetTextSize(canvas->Find("Settings/Card/Version"), 13 * u);
 }
 
 }  // namespace aquaturn

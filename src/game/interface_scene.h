@@ -16,20 +16,27 @@ struct InterfaceObjects {
   engine::GameObject* sound_off = nullptr;
   engine::GameObject* vibration_on = nullptr;
   engine::GameObject* vibration_off = nullptr;
+  engine::GameObject* level_map = nullptr;  // the level map's panel
 };
 
 // Builds the canvas and the interface input module under `root`. The canvas, in drawing order:
 //   Hint                      the rewarded hint's ring on the piece to turn (HintMarker)
 //   UpperUI/Level/Text        the level label ("Level " + number, set by the board)
 //   UpperUI/SettingsButton    opens the panel
+//   UpperUI/MapButton         opens the level map
+//   UpperUI/Taps              the taps made on this level, and its fewest (TapCounter)
 //   LowerUI/RetryButton       resets the level
-//   LowerUI/AdButton          the rewarded ad, with AdIcon and LoadingIcon
+//   LowerUI/AdButton          with an ad service: the rewarded ad, with AdIcon and LoadingIcon,
+//                             whose reward is a hint
+//   LowerUI/HintButton        without one: the hint, free
 //   Settings                  the panel (inactive until opened): its backing dims the board;
 //     Card/Title, SoundOn, SoundOff, VibrationOn, VibrationOff (one face of each toggle is
 //     shown; tapping it switches), PrivacyButton, TermsButton, CloseButton
+//   Win                       the win's card (WinCard)
+//   Map                       the level map (LevelMap), inactive until opened
 //   AdPlaceholder             a test ad's full-screen card while one shows (AdPlaceholderView)
 // The game's buttons act through the step's input record, by the names of control_calls.h.
-InterfaceObjects BuildInterface(engine::GameObject& root);
+InterfaceObjects BuildInterface(engine::GameObject& root, bool with_ads = false);
 
 // Places every control of the canvas for the screen and its safe area, every frame, so a
 // rotation or a resized window lays it out again. Sizes follow a 360 x 640 design scaled to

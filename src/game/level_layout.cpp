@@ -260,7 +260,7 @@ LayoutReadResult ReadLevelLayout(const engine::DataSource& source, const std::st
 std::string WriteLevelLayout(const LevelLayout& layout) {
   std::ostringstream out;
   out << "{\n";
-  out << "  \"name\": " << json(layout.name).dump() << ",\n";
+  out << "  \"name\": " << engine::JsonDump(json(layout.name)) << ",\n";
   out << "  \"cell_size\": " << FormatNumber(layout.cell_size) << ",\n";
   if (layout.tutorial != 0) out << "  \"tutorial\": " << layout.tutorial << ",\n";
   out << "  \"pieces\": [\n";
@@ -276,7 +276,7 @@ std::string WriteLevelLayout(const LevelLayout& layout) {
     out << ",\n  \"hints\": [\n";
     for (std::size_t i = 0; i < layout.hints.size(); ++i) {
       const LayoutHint& h = layout.hints[i];
-      out << "    {\"name\": " << json(h.name).dump() << ", \"x\": " << FormatNumber(h.x)
+      out << "    {\"name\": " << engine::JsonDump(json(h.name)) << ", \"x\": " << FormatNumber(h.x)
           << ", \"y\": " << FormatNumber(h.y) << "}" << (i + 1 < layout.hints.size() ? "," : "")
           << "\n";
     }

@@ -1,4 +1,4 @@
-// The win check ending every step, the win routine, the interstitial rule and retry.
+// The win check ending every step, the win routine and the interstitial rule.
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -9,25 +9,38 @@
 
 namespace aquaturn {
 
-void RotatingPipes::CheckLevelWin() {
-  const int m = _number_of_destination_pipes;
+const char* WinStatusName(WinStatus status) {
+  switch (status) {
+    case WinStatus::Playing:
+      return "Playing";
+    case WinStatus::WaitForNoPipeRotating:
+      return "WaitForNoPipeRotating";
+    case WinStatus::Win:
+      return "Win";
+  }
+  return "Playing";
+}
+
+void LevelCompletion::CheckLevelWin(RotatingPipes& board) {
+  const int m = board._number_of_destination_pipes;
   for (int d = 0; d < m; ++d) {
-    Grid g = _destination_pipe_grid[d];
-    if (!_bfs_visited[g.x][g.y][0]) {
+    Grid g = board._destination_pipe_grid[d];
+    if (!board._bfs_visited[g.x][g.y][0]) {
       _win_status = WinStatus::Playing;
       return;
     }
   }
   if (_win_status == WinStatus::Win) return;
   if (_win_status == WinStatus::Playing) _win_status = WinStatus::WaitForNoPipeRotating;
-  if (_is_pipe_rotating) return;
+  if (board._pieces._is_pipe_rotating) return;
   for (int d = 0; d < m; ++d) {
-    Grid g = _destination_pipe_grid[d];
-    const RotatingPipe* p = PipeAt(g.x, g.y);
+    Grid g = board._destination_pipe_grid[d];
+    const RotatingPipe* p = board.PipeAt(g.x, g.y);
     int type = p ? p->_type : 1;
-    bool full = DESTINATION_WIN_FRACTION * static_cast<float>(PipeTypeBallCount(type)) <=
-                    static_cast<float>(_grid_balls_count[g.x][g.y][0]) &&
-                _bfs_visited[g.x][g.y][0];
+    bool full = RotatingPipes::DESTINATION_WIN_FRACTION *
+                        static_cast<float>(board.PipeTypeBallCount(type)) <=
+                    static_cast<float>(board._grid_balls_count[g.x][g.y][0]) &&
+                board._bfs_visited[g.x][g.y][0];
     if (!full) {
       _win_status = WinStatus::Playing;
       return;
@@ -36,24 +49,17 @@ void RotatingPipes::CheckLevelWin() {
   engine::Log::Info("LevelWin");
   _win_status = WinStatus::Win;
   _win_balls_flow_finish = false;
-  engine::Routines::Start(LevelWinRoutine());
+  engine::Routines::Start(LevelWinRoutine(board));
 }
 
-engine::Routine RotatingPipes::LevelWinRoutine() {
+engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "celebrating";
+  if (Gameplay::_gameplay) Gameplay::_gameplay->TakeWinSkip();  // a skip asked before this win
   if (Gameplay::_gameplay) Gameplay::_gameplay->FinishLevelAnalytics();
-  if (_confetti_object) {
-    float z = -20.0f;
-    if (Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
-      z = Gameplay::_gameplay->_main_camera->game_object()->WorldPosition().z;
-    }
-    float k = (z / -5.0f - 2.0f) * 0.2f + 0.6f;
-    _confetti_object->transform().scale = {k, k, 1};
-    if (auto* effect = _confetti_object->GetComponent<engine::ParticleEffect>()) effect->Play();
-  }
+  board._view.PlayConfetti();
   Sound::LevelWin();
   float last_change_time = engine::Time::time();
-  int last_count = _number_of_enabled_balls;
+  int last_count = board._number_of_enabled_balls;
   adIsRunning = true;
   _win_routine_stage = "interstitial";
   ShowInterstitialAd(&RotatingPipes::ResumeGame);
@@ -61,7 +67,13 @@ engine::Routine RotatingPipes::LevelWinRoutine() {
   _win_routine_stage = "settling";
   for (;;) {
     float now = engine::Time::time();
-    if (_number_of_enabled_balls != last_count) last_change_time = now;
+    if (board._number_of_enabled_balls != last_count) last_change_time = now;
+    // The win card's tap brings the next level at once.
+    if (Gameplay::_gameplay && Gameplay::_gameplay->TakeWinSkip()) {
+      _win_routine_stage = "";
+      Gameplay::_gameplay->GoToNextLevel();
+      co_return;
+    }
     if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
       _win_routine_stage = "next level";
       co_await engine::WaitForSeconds{0.5f};
@@ -69,12 +81,12 @@ engine::Routine RotatingPipes::LevelWinRoutine() {
       if (Gameplay::_gameplay) Gameplay::_gameplay->GoToNextLevel();
       co_return;
     }
-    last_count = _number_of_enabled_balls;
+    last_count = board._number_of_enabled_balls;
     co_await engine::NextFrame{};
   }
 }
 
-bool RotatingPipes::ShowInterstitialAd(
+bool LevelCompletion::ShowInterstitialAd(
     const EndInterstitialAdFunction& end_interstitial_ad_function) {
   const float now = engine::Time::time();
   if (engine::Engine::settings().GetInt("Level", 1) > 3 &&
@@ -89,9 +101,7 @@ bool RotatingPipes::ShowInterstitialAd(
 }
 
 void RotatingPipes::ResumeGame() {
-  if (_rotating_pipes) _rotating_pipes->adIsRunning = false;
+  if (_rotating_pipes) _rotating_pipes->_completion.adIsRunning = false;
 }
-
-void RotatingPipes::ClickedRetry() { StartLevel(); }
 
 }  // namespace aquaturn

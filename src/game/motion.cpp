@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render_components.h"
+#include "game/level_layout.h"
 #include "game/math.h"
 #include "game/pipe4_arrays.h"
 #include "game/rotating_pipes.h"
@@ -41,7 +42,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
   const float max_v = _max_ball_velocity;
   const float max_v2 = max_v * max_v;
   const float friction = BALL_FRICTION;
-  const bool won = _win_status == WinStatus::Win;
+  const bool won = _completion._win_status == WinStatus::Win;
   const float drift = won ? kInletDriftWin : kInletDrift;
 
   for (const int i : _slots_in_play) {
@@ -59,10 +60,10 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
     RotatingPipe* piece = _grid_rotating_pipes[g.x][g.y];
     const int type = piece ? piece->_type : -1;
 
-    if (type == 1 && ball._position_z >= h) {
+    if (type == kDestination && ball._position_z >= h) {
       // In the bowl the water moves freely at its depth.
       ball._position += ball._velocity * dt;
-    } else if (type == 1) {
+    } else if (type == kDestination) {
       // Inlet: drift towards the centre and rise along the bowl profile.
       const engine::Vec2 c = GridCenterPosition(g);
       const engine::Vec2 e = FrameAxis(piece->_data._rotating_direction);
@@ -101,7 +102,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
         }
         _fill_vibration = true;
       }
-    } else if (type == 4) {
+    } else if (type == kCrossing) {
       // Crossing: move along the channel over the hump; the two channels are drawn on opposite
       // sides of the board plane so the streams pass each other.
       const bool second = g.z == 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/log.h"
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -197,7 +198,7 @@ void RotatingPipes::UpdateBallGridsOf() {
     }
 
     RotatingPipe* piece = PipeAt(g.x, g.y);
-    if (piece && piece->_type == 1 && ball._position_z >= bowl_depth)
+    if (piece && piece->_type == kDestination && ball._position_z >= bowl_depth)
       ++piece->_number_of_bowl_balls;
   }
 }

@@ -1,4 +1,4 @@
-// Taps and the eased turning of pieces, the fading front covers, and the tutorial hints.
+// Taps and the eased turning of pieces, and the fading front covers.
 #include <cmath>
 
 #include "engine/camera.h"
@@ -11,10 +11,10 @@
 
 namespace aquaturn {
 
-void RotatingPipes::HandleInput() {
+void BoardPieces::HandleInput(int frame) {
   Gameplay* gameplay = Gameplay::_gameplay;
-  if (gameplay && gameplay->_settings && gameplay->_settings->ActiveInHierarchy()) {
-    // The panel covers the board: no touch may turn a piece, and none may be left pending for
+  if (gameplay && gameplay->BoardCovered()) {
+    // A panel covers the board: no touch may turn a piece, and none may be left pending for
     // when it closes. A tap registered just before the panel opened is spent (otherwise it
     // would count again in every step), and fingers that go down on the panel are counted as
     // already seen, so lifting or holding them after it closes is not a tap either.
@@ -26,7 +26,7 @@ void RotatingPipes::HandleInput() {
   int n = engine::Input::touchCount();
   if (n > _last_touch_count) {
     _clicking = true;
-    _last_click_frame = _frame;
+    _last_click_frame = frame;
   }
   if (n < _last_touch_count) _clicking = false;
   if (n > 0) {
@@ -43,23 +43,23 @@ void RotatingPipes::HandleInput() {
   _last_touch_count = n;
 }
 
-void RotatingPipes::HandleObjectRotation() {
+void BoardPieces::HandleObjectRotation(RotatingPipes& board, bool taps_turn) {
   const float now = engine::Time::time();
-  if (_clicking && !_prev_clicking && _win_status == WinStatus::Playing &&
-      _number_of_rotating_objects > 0) {
+  const int pieces = board._number_of_rotating_objects;
+  if (_clicking && !_prev_clicking && taps_turn && pieces > 0) {
     int chosen = -1;
     float best = 0;
-    for (int k = 0; k < _number_of_rotating_objects; ++k) {
-      float d =
-          engine::Distance(_click_position, GridCenterPosition(_rotating_object_grid_index[k]));
+    for (int k = 0; k < pieces; ++k) {
+      float d = engine::Distance(_click_position,
+                                 board.GridCenterPosition(board._rotating_object_grid_index[k]));
       if (d < MIN_CLICK_DISTANCE && (chosen < 0 || d < best)) {
         chosen = k;
         best = d;
       }
     }
     if (chosen >= 0) {
-      Grid g = _rotating_object_grid_index[chosen];
-      if (RotatingPipe* p = PipeAt(g.x, g.y)) {
+      Grid g = board._rotating_object_grid_index[chosen];
+      if (RotatingPipe* p = board.PipeAt(g.x, g.y)) {
         RotatingPipeData& d = p->_data;
         d._is_rotating = true;
         d._rotating_direction_destination += 1;
@@ -74,9 +74,9 @@ void RotatingPipes::HandleObjectRotation() {
   }
 
   _is_pipe_rotating = false;
-  for (int k = 0; k < _number_of_rotating_objects; ++k) {
-    Grid g = _rotating_object_grid_index[k];
-    RotatingPipe* p = PipeAt(g.x, g.y);
+  for (int k = 0; k < pieces; ++k) {
+    Grid g = board._rotating_object_grid_index[k];
+    RotatingPipe* p = board.PipeAt(g.x, g.y);
     if (!p) continue;
     RotatingPipeData& d = p->_data;
     int old = d._direction;
@@ -92,26 +92,24 @@ void RotatingPipes::HandleObjectRotation() {
       int r = static_cast<int>(std::nearbyint(d._rotating_direction));
       d._direction = (r + 400) % 4;
     }
-    if (p->_rotating_object)
-      p->_rotating_object->transform().rotation = -90.0f * d._rotating_direction;
-    if (d._direction != old) SetGridConnection(g);
+    if (d._direction != old) board.SetGridConnection(g);
   }
 }
 
-void RotatingPipes::UpdateRotatingObjectsAlpha(float delta_time) {
+void BoardPieces::UpdateRotatingObjectsAlpha(RotatingPipes& board, float delta_time) const {
   auto fade_out = [&](float& alpha) {
     alpha = std::max(alpha - PIPE_ALPHA_DECREASE_SPEED * delta_time, 0.0f);
   };
   auto fade_in = [&](float& alpha) {
     alpha = std::min(alpha + PIPE_ALPHA_INCREASE_SPEED * delta_time, 1.0f);
   };
-  for (int k = 0; k < _number_of_rotating_objects; ++k) {
-    Grid g = _rotating_object_grid_index[k];
-    RotatingPipe* p = PipeAt(g.x, g.y);
+  for (int k = 0; k < board._number_of_rotating_objects; ++k) {
+    Grid g = board._rotating_object_grid_index[k];
+    RotatingPipe* p = board.PipeAt(g.x, g.y);
     if (!p) continue;
     RotatingPipeData& d = p->_data;
-    const auto& count = _grid_balls_count[g.x][g.y];
-    const auto& visited = _bfs_visited[g.x][g.y];
+    const auto& count = board._grid_balls_count[g.x][g.y];
+    const auto& visited = board._bfs_visited[g.x][g.y];
     switch (p->_type) {
       case 0:
         d._alpha1 = 0;
@@ -146,38 +144,6 @@ void RotatingPipes::UpdateRotatingObjectsAlpha(float delta_time) {
     }
     p->UpdateObject1Alpha();
     if (p->_mesh_renderer2) p->UpdateObject2Alpha();
-  }
-}
-
-void RotatingPipes::HandleTutorial(int tutorial_number) {
-  if (tutorial_number != 40) return;
-  engine::GameObject* level = Gameplay::_current_level_object;
-  if (!level) return;
-  static const char* const kHands[5] = {"Tutorial/Hand1", "Tutorial/Hand2", "Tutorial/Hand3",
-                                        "Tutorial/Hand4", "Tutorial/Hand5"};
-  if (engine::Time::fixedDeltaTime() * static_cast<float>(_frame - _last_click_frame) < 3.0f) {
-    for (const char* path : kHands) {
-      if (engine::GameObject* hand = level->Find(path)) hand->SetActive(false);
-    }
-    return;
-  }
-  struct Check {
-    int x, y, solved_a, solved_b;
-  };
-  static const Check kChecks[5] = {
-      {0, 2, 2, 2}, {1, 2, 3, 3}, {1, 1, 1, 3}, {1, 0, 0, 0}, {0, 0, 2, 2}};
-  for (int i = 0; i < 5; ++i) {
-    const Check& c = kChecks[i];
-    // Cells outside this layout's grid have no piece; such a step counts as unsolved.
-    const RotatingPipe* p = (c.x < _grid_size_x && c.y < _grid_size_y) ? PipeAt(c.x, c.y) : nullptr;
-    int direction = p ? p->_data._direction : -1;
-    if (direction == c.solved_a || direction == c.solved_b) continue;
-    engine::GameObject* hand = level->Find(kHands[i]);
-    if (hand && !hand->active_self()) {
-      hand->SetActive(true);
-      if (auto* animator = hand->GetComponent<engine::Animator>()) animator->SetTrigger("Click");
-    }
-    return;
   }
 }
 

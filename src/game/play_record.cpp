@@ -2,10 +2,13 @@
 #include "game/play_record.h"
 
 #include <cmath>
+#include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/device.h"
+#include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 
@@ -36,6 +39,8 @@ ordered_json EventJson(const engine::InputEvent& e) {
   return j;
 }
 
+constexpr float kMaxCoordinate = 3.0e38f;  // screen pixels
+
 // Reading: each check names the line and the field.
 class LineReader {
  public:
@@ -60,8 +65,10 @@ class LineReader {
     auto it = j.find(key);
     if (it == j.end()) return Fail(std::string("no \"") + key + "\"");
     if (!it->is_number()) return Fail(std::string("\"") + key + "\" must be a number");
+    // The bound holds for the float the game keeps, so what a replay records it reads again.
     const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) {
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max() ||
+        std::fabs(static_cast<float>(v)) > kMaxCoordinate) {
       return Fail(std::string("\"") + key + "\" is out of range");
     }
     *out = static_cast<float>(v);
@@ -82,7 +89,21 @@ class LineReader {
 };
 
 constexpr long long kMaxFinger = 1 << 30;
-constexpr long long kMaxSteps = 1LL << 50;
+// No display shows more than 1000 frames a second.
+constexpr long long kMaxFrames = static_cast<long long>(kMaxPlaySeconds) * 1000;
+
+// Fixed steps of `step_seconds` in kMaxPlaySeconds (the partial last one included).
+long long MaxSteps(float step_seconds) {
+  return static_cast<long long>(std::ceil(kMaxPlaySeconds / step_seconds));
+}
+
+// The level a store's text starts the game at, read as the game reads it ("Level", default 1).
+int StartLevel(const json& settings) {
+  auto it = settings.find("Level");
+  int level = 1;
+  if (it == settings.end() || !engine::JsonToInt(*it, INT32_MIN, INT32_MAX, &level)) return 1;
+  return level;
+}
 
 bool ReadEvent(const json& j, LineReader& r, engine::InputEvent* e) {
   if (!j.is_object()) return r.Fail("an input event must be an object");
@@ -136,7 +157,18 @@ bool ReadHeader(const json& j, LineReader& r, PlayRecord* record) {
   auto settings = j.find("settings");
   if (settings == j.end() || !settings->is_object())
     return r.Fail("\"settings\" must be an object");
-  record->settings = settings->dump();
+  // The game plays the level its settings start at: the header must name that one.
+  const int start = StartLevel(*settings);
+  if (start != record->level) {
+    return r.Fail("\"settings\" start the game at level " + std::to_string(start) +
+                  " (\"Level\"), the header's \"level\" is " + std::to_string(record->level));
+  }
+  if (record->layout != Gameplay::GetRealLevel(record->level)) {
+    return r.Fail("\"layout\" is " + std::to_string(record->layout) + ", level " +
+                  std::to_string(record->level) + " plays layout " +
+                  std::to_string(Gameplay::GetRealLevel(record->level)));
+  }
+  record->settings = engine::JsonDump(*settings);
   return true;
 }
 
@@ -154,23 +186,23 @@ std::string PlayRecordText(const PlayRecord& record) {
   header["step_seconds"] = record.step_seconds;
   json settings = json::parse(record.settings, nullptr, false);
   header["settings"] = settings.is_object() ? settings : json::object();
-  out += header.dump() + "\n";
+  out += engine::JsonDump(header) + "\n";
   for (const engine::StepInput& step : record.steps) {
     ordered_json line;
     line["step"] = step.step;
     line["input"] = ordered_json::array();
     for (const engine::InputEvent& e : step.events) line["input"].push_back(EventJson(e));
-    out += line.dump() + "\n";
+    out += engine::JsonDump(line) + "\n";
   }
   ordered_json end;
   end["end_step"] = record.end_step;
   end["frames"] = record.frames;
-  out += end.dump() + "\n";
+  out += engine::JsonDump(end) + "\n";
   return out;
 }
 
-bool ParsePlayRecord(const std::string& text, const std::string& where, PlayRecord* out,
-                     std::string* error) {
+static bool ParseRecordText(const std::string& text, const std::string& where, PlayRecord* out,
+                            std::string* error) {
   PlayRecord record;
   int number = 0;
   bool ended = false;
@@ -191,9 +223,12 @@ bool ParsePlayRecord(const std::string& text, const std::string& where, PlayReco
       continue;
     }
     if (!j.is_object()) return r.Fail("not a JSON object");
+    const long long max_steps = MaxSteps(record.step_seconds);
     if (j.contains("end_step")) {
-      if (!r.Int(j, "end_step", 0, kMaxSteps, &record.end_step) ||
-          !r.Int(j, "frames", 0, kMaxSteps, &record.frames)) {
+      if (!r.Int(j, "end_step", 0, max_steps, &record.end_step) ||
+          !r.Int(j, "frames", 0, kMaxFrames, &record.frames)) {
+        *error += " (a play lasts at most " +
+                  std::to_string(static_cast<long long>(kMaxPlaySeconds)) + " s)";
         return false;
       }
       if (!record.steps.empty() && record.steps.back().step > record.end_step) {
@@ -204,9 +239,10 @@ bool ParsePlayRecord(const std::string& text, const std::string& where, PlayReco
     }
     engine::StepInput step;
     const long long after = record.steps.empty() ? 0 : record.steps.back().step;
-    if (!r.Int(j, "step", after + 1, kMaxSteps, &step.step)) {
+    if (!r.Int(j, "step", after + 1, max_steps, &step.step)) {
       return r.Fail("\"step\" must be a whole number above the previous step's (" +
-                    std::to_string(after) + ")");
+                    std::to_string(after) + ") and at most " + std::to_string(max_steps) + " (" +
+                    std::to_string(static_cast<long long>(kMaxPlaySeconds)) + " s)");
     }
     auto input = j.find("input");
     if (input == j.end() || !input->is_array() || input->empty()) {
@@ -228,6 +264,16 @@ bool ParsePlayRecord(const std::string& text, const std::string& where, PlayReco
   }
   *out = std::move(record);
   return true;
+}
+
+bool ParsePlayRecord(const std::string& text, const std::string& where, PlayRecord* out,
+                     std::string* error) {
+  try {
+    return ParseRecordText(text, where, out, error);
+  } catch (const std::bad_alloc&) {
+    *error = where + ": too large to read into memory";
+    return false;
+  }
 }
 
 PlayRecorder::~PlayRecorder() {

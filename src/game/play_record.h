@@ -12,6 +12,12 @@
 
 namespace aquaturn {
 
+// The longest play a run or a record may last, in game seconds (`aquaturn run --time` too).
+constexpr double kMaxPlaySeconds = 36000;
+// The largest record file that is read: 36,000 s at the shipped 50 fixed steps a second is
+// 1.8 million steps, and a step line with two fingers moving is about 130 bytes.
+constexpr std::uint64_t kMaxRecordBytes = 256ull << 20;
+
 struct PlayRecord {
   int level = 1;            // the player's level at the start
   int layout = 1;           // the layout that level shows
@@ -35,7 +41,10 @@ struct PlayRecord {
 //   {"end_step": 600, "frames": 720}
 std::string PlayRecordText(const PlayRecord& record);
 // Reads such text; false with `error` naming `where`, the line and the field when it is not a
-// whole record (a cut-off file has no end line).
+// whole record (a cut-off file has no end line), when it plays longer than kMaxPlaySeconds,
+// or when its header contradicts itself (the settings' "Level" is not the header's level, or
+// the layout is not that level's). Every record PlayRecordText writes reads back. Never throws:
+// text too large for memory is refused like broken text.
 bool ParsePlayRecord(const std::string& text, const std::string& where, PlayRecord* record,
                      std::string* error);
 

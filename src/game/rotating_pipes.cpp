@@ -13,18 +13,6 @@
 
 namespace aquaturn {
 
-const char* WinStatusName(WinStatus status) {
-  switch (status) {
-    case WinStatus::Playing:
-      return "Playing";
-    case WinStatus::WaitForNoPipeRotating:
-      return "WaitForNoPipeRotating";
-    case WinStatus::Win:
-      return "Win";
-  }
-  return "Playing";
-}
-
 RotatingPipes::RotatingPipes() = default;
 
 void RotatingPipes::Awake() {
@@ -83,7 +71,7 @@ void RotatingPipes::Init() {
   _filled_squares.reserve(static_cast<std::size_t>(MAX_BALLS));
   _filled_squares.clear();
   _fill_vibration = _ball_hit_vibration = false;
-  _clicking = _prev_clicking = false;
+  _pieces.Reset();
 }
 
 template <class F>
@@ -146,20 +134,14 @@ void RotatingPipes::InitLevel() {
     }
   }
 
-  if (_canvas) {
-    if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
-      if (auto* text = label->GetComponent<engine::TextElement>()) {
-        text->text = "Level " + std::to_string(Gameplay::_level_number);
-      }
-    }
-  }
+  _view.ShowLevelLabel(Gameplay::_level_number);
   if (Gameplay::_gameplay) Gameplay::_gameplay->StartLevelAnalytics();
   InitCamera();
   StartLevel();
 }
 
 void RotatingPipes::StartLevel() {
-  _win_status = WinStatus::Playing;
+  _completion.Restart();
   for (int i = 0; i < _number_of_water_sources; ++i) _last_frame_added_water[i] = 0;
   for (Ball& ball : _balls) ball.DisableBall();
   _slots_in_play.clear();
@@ -167,6 +149,16 @@ void RotatingPipes::StartLevel() {
   ForEachLevelObject([](ILevelObject& object) { object.StartLevel(); });
   for (int k = 0; k < _number_of_rotating_objects; ++k) {
     SetGridConnection(_rotating_object_grid_index[k]);
+  }
+}
+
+void RotatingPipes::ForgetLevel() {
+  _number_of_water_sources = _number_of_destination_pipes = _number_of_rotating_objects = 0;
+  for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
+    for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
+      _grid_objects[x][y] = nullptr;
+      _grid_rotating_pipes[x][y] = nullptr;
+    }
   }
 }
 
@@ -232,19 +224,6 @@ void RotatingPipes::AddRotatingPipe(engine::GameObject* obj) {
   ++_number_of_rotating_objects;
 }
 
-void RotatingPipes::InitCamera() {
-  if (!Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) return;
-  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
-  const float pi = 3.14159265f;
-  float half_f = camera->field_of_view * 0.5f * pi / 180.0f;
-  float h = engine::Atan(engine::Tan(half_f) * camera->aspect());
-  float s = _grid_square_size;
-  float A = s * static_cast<float>(_grid_size_y + 2) * 0.5f / engine::Tan(half_f);
-  float B = s * (static_cast<float>(_grid_size_x) + 0.5f) * 0.5f / engine::Tan(h);
-  engine::Transform& t = camera->game_object()->transform();
-  t.position.z = -std::max(A, B);
-}
-
 void RotatingPipes::FrameUpdate() {
   if (engine::Scene* scene = game_object()->scene()) {
     scene->render_list().Clear();
@@ -269,17 +248,28 @@ engine::ParallelFor* RotatingPipes::StepThreads() const {
 
 void RotatingPipes::PhysicsUpdate(float delta_time) {
   ++_frame;
+  StepTimer timer(_step_profile, _profile_steps);
   HandleInput();
   HandleObjectRotation();
+  timer.Lap(&StepProfile::input);
   RebuildSquares();
   ResetBallsForStep(delta_time);
+  timer.Lap(&StepProfile::squares);
   UpdateBallGrids();
+  timer.Lap(&StepProfile::lists);
   BFSPipes(delta_time);
+  timer.Lap(&StepProfile::flow);
   BallToBallCollision(delta_time);
+  timer.Lap(&StepProfile::contacts);
   BallPhysicsUpdate(delta_time);
+  timer.Lap(&StepProfile::motion);
   RecountBallGrids();
+  timer.Lap(&StepProfile::recount);
   BallToPipeCollision(delta_time);
+  timer.Lap(&StepProfile::walls);
   CheckLevelWin();
+  timer.Lap(&StepProfile::win);
+  timer.Finish();
 }
 
 }  // namespace aquaturn

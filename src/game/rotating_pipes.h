@@ -3,6 +3,11 @@
 // One instance lives in the game scene and is reached through `_rotating_pipes`. Everything is
 // allocated when the board is created; a level load and every fixed step reuse the storage.
 // The fixed step `PhysicsUpdate` is a list of passes, each in a file named for what it does:
+//
+// Beside the water it owns three plain parts, each with one job, over the grid and registers
+// they share: `_pieces` (board_pieces.h: taps and turning, pipe_input.cpp), `_completion`
+// (level_completion.h: the win check and routine, level_win.cpp) and `_view` (board_view.h:
+// camera fit, label, tutorial hands, drawing, board_draw.cpp). The passes of the step:
 //   pipe_input.cpp  taps and turning, front covers, tutorial hints
 //   particles.cpp   particle pool, square hash, pipe membership lists
 //   flow.cpp        flow network search, emission, growth and shrinking
@@ -31,19 +36,39 @@
 #include "engine/vec.h"
 #include "framework/ad_mediation.h"
 #include "game/ball.h"
+#include "game/board_pieces.h"
+#include "game/board_view.h"
 #include "game/contact_pairs.h"
 #include "game/grid.h"
+#include "game/level_completion.h"
 #include "game/level_objects.h"
 #include "game/pipe_connections.h"
 #include "game/polynomial_lerp.h"
 #include "game/queue.h"
+#include "game/step_profile.h"
 #include "game/wall_scratch.h"
 
 namespace aquaturn {
 
-enum class WinStatus : std::int32_t { Playing = 0, WaitForNoPipeRotating = 1, Win = 2 };
+// The particles of the pipe the flow is pushing from, ordered for each side it pushes across:
+// by squared distance to the centre of the cell across that side, then by place in the pipe's
+// list, the order in which the pushes' nearest-particle scan would choose them.
+struct FlowOrders {
+  static constexpr int kMost = 120;  // RotatingPipes::MAX_BALLS_PER_GRID
+  static constexpr int kUnordered = -1;
+  static constexpr int kScanned = -2;  // a distance is not a number: this side scans
+  // By side: distance bits and place in one key, ascending.
+  std::array<std::array<std::uint64_t, kMost>, 4> order{};
+  // By side: kUnordered, kScanned, or the first place of `order` not known to be pushed.
+  std::array<int, 4> state{};
 
-const char* WinStatusName(WinStatus status);
+  // A new pipe's pushes begin: no side is ordered.
+  void Start();
+  // The next particle (place in the list) the pushes across `side` take, the first nearest to
+  // `c` among those not pushed; -1 when all are pushed. Orders the side at its first call.
+  int Next(int side, engine::Vec2 c, const float* xs, const float* ys, const std::uint8_t* flowing,
+           int count);
+};
 
 class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
  public:
@@ -53,7 +78,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int GRID_MAX_SIZE_X = 6;
   static constexpr int GRID_MAX_SIZE_Y = 7;
   static constexpr int MAX_ROTATING_OBJECTS = GRID_MAX_SIZE_X * GRID_MAX_SIZE_Y;
-  static constexpr int MAX_BALLS_PER_GRID = 120;
+  static constexpr int MAX_BALLS_PER_GRID = FlowOrders::kMost;
   static constexpr float BALL_RADIUS = 0.2f;               // world units
   static constexpr float BALL_SCALE = 0.35f;               // sprite scale of a full-size particle
   static constexpr float DESTINATION_WIN_FRACTION = 0.7f;  // of a bowl's capacity, to win
@@ -74,11 +99,6 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
 
   // --- Instance constants -------------------------------------------------------------------
   const int MAX_BALLS = 1500;
-  const float MIN_CLICK_DISTANCE = 2.0f;               // world units
-  const float OBJECT_ROTATION_START_VELOCITY = 10.0f;  // quarter turns per second
-  const float OBJECT_ROTATION_TIME = 0.4f;             // seconds per turn
-  const float PIPE_ALPHA_INCREASE_SPEED = 4.0f;        // alpha per second
-  const float PIPE_ALPHA_DECREASE_SPEED = 4.0f;
   const float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
   const float BALL_RADIUS_DECREASE_SPEED = 0.8f;
   const float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
@@ -100,10 +120,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   std::array<int, PIPE_TYPE_COUNT> _pipe_type_ball_count{};  // capacity of one pipe by type
   // Mask bytes by pipe type; slots 2 (bend) and 7 (three-way junction) must hold masks.
   std::vector<std::optional<std::vector<std::uint8_t>>> _pipe_colliders;
-  engine::GameObject* _confetti_object = nullptr;
   engine::GameObject* _ball_object = nullptr;   // particle template
   std::vector<engine::SpriteId> _ball_sprites;  // entry k is the sprite of kind k + 1
-  engine::GameObject* _canvas = nullptr;        // holds "UpperUI/Level/Text"
   // Walls for the pieces that would otherwise hold their water by the flow alone: the double
   // bend (the bend mask for each of its pipes), the second kind of straight (the straight
   // channel) and the four-way cross (the cross mask). Without them water visibly leaks out of
@@ -164,6 +182,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_x{};
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_y{};
   SlotArray<std::array<std::uint8_t, MAX_BALLS_PER_GRID>> _grid_balls_flowing{};
+  FlowOrders _flow_orders;  // one pipe's particles in push order for each of its sides (flow.cpp)
 
   // --- Other board state -----------------------------------------------------------------------
   int _grid_size_x = 1;
@@ -198,23 +217,18 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   engine::Vec2 _collision_in_normal;
   float _max_ball_velocity = 0;
   int _frame = 0;  // fixed-step counter; never reset per level
-
-  WinStatus _win_status = WinStatus::Playing;
-  bool _win_balls_flow_finish = false;
-  float _last_time_interstitial_ad_shown = 0;
-  bool adIsRunning = false;
-  // Stage of the win routine, for the headless runner: "" when none runs.
-  std::string _win_routine_stage;
-
-  bool _is_pipe_rotating = false;
-  bool _clicking = false;
-  bool _prev_clicking = false;
-  engine::Vec2 _click_position;
-  int _last_touch_count = 0;
-  int _last_click_frame = 0;
+  // The last fixed step's time by pass, filled while `_profile_steps` is on (the debug overlay
+  // and the benchmarks switch it on); the water is the same either way.
+  bool _profile_steps = false;
+  StepProfile _step_profile;
 
   bool _fill_vibration = false;
   bool _ball_hit_vibration = false;
+
+  // --- The plain parts ---------------------------------------------------------------------------
+  BoardPieces _pieces;
+  LevelCompletion _completion;
+  BoardView _view;
 
   // --- Lifecycle --------------------------------------------------------------------------------
   RotatingPipes();
@@ -224,11 +238,12 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   void Init();
   void InitLevel();
   void StartLevel();
+  // Lets go of the level's pieces before their objects are dropped: the registers are emptied
+  // and no cell names a piece.
+  void ForgetLevel();
   void FrameUpdate();
   void PhysicsUpdate(float delta_time);
-  // Fills `list` with the board as this frame shows it (board_draw.cpp): display state only,
-  // particles and turning pieces placed between the last two fixed steps.
-  void DrawBoard(engine::RenderList& list) const;
+  void DrawBoard(engine::RenderList& list) const { _view.Draw(*this, list); }
 
   // --- Registration -------------------------------------------------------------------------
   void AddWaterSource(engine::GameObject* water_source_object);
@@ -251,14 +266,18 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // `neighbour` is that pipe (cell and slot in z). Used by every flow search.
   bool PipeEdge(Grid cell, int slot, int side, Grid* neighbour) const;
   static int NumberOfPipesInGrid(int type);
-  void InitCamera();
+  void InitCamera() { _view.InitCamera(*this); }
   RotatingPipe* PipeAt(int x, int y) const { return _grid_rotating_pipes[x][y]; }
 
   // --- Input and turning ------------------------------------------------------------------------
-  void HandleInput();
-  void HandleObjectRotation();
-  void UpdateRotatingObjectsAlpha(float delta_time);
-  void HandleTutorial(int tutorial_number);
+  void HandleInput() { _pieces.HandleInput(_frame); }
+  void HandleObjectRotation() {
+    _pieces.HandleObjectRotation(*this, _completion._win_status == WinStatus::Playing);
+  }
+  void UpdateRotatingObjectsAlpha(float delta_time) {
+    _pieces.UpdateRotatingObjectsAlpha(*this, delta_time);
+  }
+  void HandleTutorial(int tutorial_number) { _view.HandleTutorial(*this, tutorial_number); }
 
   // --- Particles --------------------------------------------------------------------------------
   int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
@@ -322,13 +341,23 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   };
   FlowTarget FlowTargetAcross(Grid grid_index, int direction) const;
   // FlowParticleToDirection for a side whose target is already found: the nearest particle of
-  // the pipe not pushed yet is pushed towards it, if any is left.
+  // the pipe not pushed yet is pushed towards it, if any is left. With `ordered_side` (0 to 3,
+  // the side the target is across) the pipe's particles are ordered once for that side, at
+  // its first push since `_flow_orders.Start()`, and taken in that order: the same choice
+  // without a scan per push. -1: a scan.
   void PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
-                   const FlowTarget& target, bool pipe_overflow);
+                   const FlowTarget& target, bool pipe_overflow, int ordered_side = -1);
   void BFSPipesWin(float delta_time);
 
   // --- Contacts, motion, walls ----------------------------------------------------------------
+  // The contact pass (contacts.cpp, contact_resolve.cpp), stage by stage in its order.
   void BallToBallCollision(float delta_time);
+  ContactBox CopyParticlesForContacts();
+  void CopySquaresForContacts(const ContactBox& box);
+  // Resolves one list of touching pairs: waves, geometry, the exchange, the changes of kind.
+  void ResolveContacts(const ContactList& list, float delta_time, float push, float stiffness);
+  void ChangeKinds(const ContactList& list, int changing);
+  void CopyBackContacts();
   void HandleBallsCollision(int i, int j, float delta_time);
   // The change of kind when particles of two kinds touch (the last part of a contact).
   void ChangeKindsOnContact(Ball& a, Ball& b);
@@ -342,11 +371,13 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   bool BallCollidePipe(int pipe_type, engine::Vec2 ball_grid_position);
 
   // --- Level completion -------------------------------------------------------------------------
-  void CheckLevelWin();
-  engine::Routine LevelWinRoutine();
-  bool ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function);
+  void CheckLevelWin() { _completion.CheckLevelWin(*this); }
+  engine::Routine LevelWinRoutine() { return _completion.LevelWinRoutine(*this); }
+  bool ShowInterstitialAd(const EndInterstitialAdFunction& end_interstitial_ad_function) {
+    return _completion.ShowInterstitialAd(end_interstitial_ad_function);
+  }
   static void ResumeGame();
-  void ClickedRetry();
+  void ClickedRetry() { StartLevel(); }
 
   // Checks that the masks the walls need are present and whole; "" when they are.
   std::string CheckPipeColliders() const;

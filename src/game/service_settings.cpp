@@ -3,10 +3,13 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+
+#include "engine/json_text.h"
 
 namespace aquaturn {
 namespace {
@@ -38,15 +41,22 @@ class Reader {
       return v.is_number() ? (*out = v.get<double>(), "") : "must be a number";
     });
   }
+  // A time-out: above 0 and within single precision, checked before it is narrowed.
   bool Seconds(const char* key, float* out) {
-    double d = *out;
-    if (!Number(key, &d)) return false;
-    *out = static_cast<float>(d);
-    return true;
+    return Field(key, [&](const Json& v) -> std::string {
+      if (!v.is_number()) return "must be a number";
+      const double d = v.get<double>();
+      if (!(d > 0)) return "the ad time-outs must be above 0";
+      if (d > std::numeric_limits<float>::max()) return "is beyond any time-out";
+      *out = static_cast<float>(d);
+      return "";
+    });
   }
-  bool Integer(const char* key, int* out) {
-    return Field(key, [&](const Json& v) {
-      return v.is_number_integer() ? (*out = v.get<int>(), "") : "must be a whole number";
+  // A whole number in [min, max], checked before it is narrowed to an int.
+  bool Integer(const char* key, long long min, long long max, int* out) {
+    return Field(key, [&](const Json& v) -> std::string {
+      if (engine::JsonToInt(v, min, max, out)) return "";
+      return "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     });
   }
   bool Flag(const char* key, bool* out) {
@@ -73,6 +83,8 @@ class Reader {
     }
     return true;
   }
+  // A key read by the caller itself.
+  void Known(const char* key) { seen_.insert(key); }
   // Every key of the object was read.
   bool Done() {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
@@ -117,8 +129,56 @@ bool AttributionKeyChar(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z');
 }
 
+// "ab_test": null (none) or {"name": "Difficulty", "values": [1, 2, 3], "odds": [0.5, 0.25,
+// 0.25]}: a key, at least one value, and optionally odds from 0 to 1, no more than values.
+bool ReadAbTest(Reader& r, std::optional<sdk::AbTest>* out) {
+  auto it = r.object().find("ab_test");
+  if (it != r.object().end() && it->is_null()) {
+    out->reset();
+    r.Known("ab_test");
+    return true;
+  }
+  return r.Object("ab_test", [out](Reader& t) {
+    sdk::AbTest test;
+    if (!t.Text("name", &test.name)) return false;
+    if (test.name.empty()) return t.Fail("name", "must be the test's key, not empty");
+    auto values = t.object().find("values");
+    t.Known("values");
+    if (values == t.object().end() || !values->is_array() || values->empty()) {
+      return t.Fail("values", "must be a list of whole numbers, the default first");
+    }
+    for (std::size_t i = 0; i < values->size(); ++i) {
+      int v = 0;
+      if (!engine::JsonToInt((*values)[i], INT32_MIN, INT32_MAX, &v)) {
+        return t.Fail(("values[" + std::to_string(i) + "]").c_str(),
+                      "must be a 32-bit whole number");
+      }
+      test.values.push_back(v);
+    }
+    auto odds = t.object().find("odds");
+    t.Known("odds");
+    if (odds != t.object().end() && !odds->is_null()) {
+      if (!odds->is_array() || odds->size() > test.values.size()) {
+        return t.Fail("odds", "must be a list of at most one number per value");
+      }
+      test.odds.emplace();
+      for (std::size_t i = 0; i < odds->size(); ++i) {
+        const Json& o = (*odds)[i];
+        if (!o.is_number() || !(o.get<double>() >= 0) || o.get<double>() > 1) {
+          return t.Fail(("odds[" + std::to_string(i) + "]").c_str(),
+                        "must be a number from 0 to 1");
+        }
+        test.odds->push_back(static_cast<float>(o.get<double>()));
+      }
+    }
+    *out = std::move(test);
+    return true;
+  });
+}
+
 bool ReadLocal(Reader& r, sdk::LocalServiceBehaviour* b) {
   return r.Flag("callbacks_on_other_thread", &b->callbacks_on_other_thread) &&
+         r.Integer("device_memory_mb", 1, 1 << 24, &b->device_memory_mb) &&
          r.Object("ads",
                   [b](Reader& a) {
                     sdk::LocalAdBehaviour& ads = b->ads;
@@ -141,28 +201,30 @@ bool ReadLocal(Reader& r, sdk::LocalServiceBehaviour* b) {
                   }) &&
          r.Object("analytics",
                   [b](Reader& a) {
-                    return a.Integer("dependency_status", &b->analytics.dependency_status) &&
+                    return a.Integer("dependency_status", INT32_MIN, INT32_MAX,
+                                     &b->analytics.dependency_status) &&
                            a.Number("dependency_seconds", &b->analytics.dependency_seconds) &&
-                           a.Flag("progression_throws", &b->analytics.progression_throws);
+                           a.Flag("progression_throws", &b->analytics.progression_throws) &&
+                           ReadAbTest(a, &b->analytics.ab_test);
                   }) &&
-         r.Object("attribution",
-                  [b](Reader& a) {
-                    sdk::LocalAttributionBehaviour& at = b->attribution;
-                    return a.Number("answer_seconds", &at.answer_seconds) &&
-                           a.Object("deep_link",
-                                    [&at](Reader& d) {
-                                      for (auto it = d.object().begin(); it != d.object().end();
-                                           ++it) {
-                                        std::string v;
-                                        if (!d.Text(it.key().c_str(), &v)) return false;
-                                        at.deep_link[it.key()] = v;
-                                      }
-                                      return true;
-                                    }) &&
-                           a.OptionalText("plugin_network", &at.plugin_network) &&
-                           a.Integer("plugin_answers_after", &at.plugin_answers_after) &&
-                           a.OptionalText("sim_country", &at.sim_country);
-                  }) &&
+         r.Object(
+             "attribution",
+             [b](Reader& a) {
+               sdk::LocalAttributionBehaviour& at = b->attribution;
+               return a.Number("answer_seconds", &at.answer_seconds) &&
+                      a.Object("deep_link",
+                               [&at](Reader& d) {
+                                 for (auto it = d.object().begin(); it != d.object().end(); ++it) {
+                                   std::string v;
+                                   if (!d.Text(it.key().c_str(), &v)) return false;
+                                   at.deep_link[it.key()] = v;
+                                 }
+                                 return true;
+                               }) &&
+                      a.OptionalText("plugin_network", &at.plugin_network) &&
+                      a.Integer("plugin_answers_after", 0, INT32_MAX, &at.plugin_answers_after) &&
+                      a.OptionalText("sim_country", &at.sim_country);
+             }) &&
          r.Object("notifications", [b](Reader& a) {
            return a.Flag("granted", &b->notifications.granted) &&
                   a.Flag("send_throws", &b->notifications.send_throws);
@@ -193,9 +255,6 @@ std::string ReadServiceSettings(const Json& root, const std::string& path, Servi
     if (!out->attribution_api_key.empty() &&
         !KeyShaped(out->attribution_api_key, 32, AttributionKeyChar)) {
       return s.Fail("attribution_api_key", "must be 32 upper-case letters or digits");
-    }
-    if (!(out->ad_display_timeout_seconds > 0) || !(out->ad_close_timeout_seconds > 0)) {
-      return s.Fail("ad_display_timeout_seconds", "the ad time-outs must be above 0");
     }
     return true;
   });

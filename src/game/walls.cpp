@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/parallel_for.h"
+#include "game/level_layout.h"
 #include "game/math.h"
 #include "game/rotating_pipes.h"
 
@@ -86,8 +87,8 @@ int PixelIndex(float coordinate, const MaskScale& m) {
 engine::Vec2 PipeFrame(int pipe_type, int is_grid_second_pipe, float rotation) {
   float r = rotation;
   if (is_grid_second_pipe != 0) {
-    if (pipe_type == 4) r += 1.0f;
-    if (pipe_type == 5) r += 2.0f;
+    if (pipe_type == kCrossing) r += 1.0f;
+    if (pipe_type == kDoubleBend) r += 2.0f;
   }
   return Math::Direction((r + 1.0f) * kQuarterTurn);
 }
@@ -258,26 +259,25 @@ SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
     const std::uint8_t* m = MaskOf(board, type);
     return m ? SlotWalls{WallShape::kMask, m} : SlotWalls{};
   };
-  switch (pipe_type) {
-    case 0:
+  switch (static_cast<PipeType>(pipe_type)) {
+    case kWaterSource:
       return {WallShape::kSource};
-    case 1:
+    case kDestination:
       return {WallShape::kDestination};
-    case 2:
-    case 7:
+    case kBend:
+    case kJunction:
       return mask(pipe_type);
-    case 3:
-    case 4:
+    case kStraight:
+    case kCrossing:
       return {WallShape::kStraight};
-    case 5:
-      return extra_walls ? mask(2) : SlotWalls{};
-    case 6:
+    case kDoubleBend:
+      return extra_walls ? mask(kBend) : SlotWalls{};
+    case kStraightSecond:
       return extra_walls ? SlotWalls{WallShape::kStraight} : SlotWalls{};
-    case 8:
-      return extra_walls ? mask(8) : SlotWalls{};
-    default:
-      return {};
+    case kFourWay:
+      return extra_walls ? mask(kFourWay) : SlotWalls{};
   }
+  return {};  // a type no layout has
 }
 
 // The wall test of one piece slot in its frame, given the frame's (sin, cos). The position found
@@ -342,7 +342,7 @@ CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls
     if (!frames.known || frames.type != type || frames.rotation_bits != bits) {
       frames.frame[0] = PipeFrame(type, 0, r);
       // Only the crossing and the double bend turn their second pipe (see PipeFrame).
-      const bool turns_second = type == 4 || type == 5;
+      const bool turns_second = type == kCrossing || type == kDoubleBend;
       frames.frame[1] = turns_second ? PipeFrame(type, 1, r) : frames.frame[0];
       frames.known = true;
       frames.type = type;

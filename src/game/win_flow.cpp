@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -26,7 +27,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     _bfs_queue.Enqueue({_destination_pipe_grid[static_cast<std::size_t>(d)], 0, -1, d});
   }
-  _win_balls_flow_finish = true;
+  _completion._win_balls_flow_finish = true;
 
   while (!_bfs_queue.IsEmpty()) {
     const BFS_Entry entry = _bfs_queue.Peek();
@@ -58,7 +59,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     const RotatingPipe* parent = PipeAt(p.x, p.y);
     const int parent_type = parent ? parent->_type : 1;
     int m;
-    if (parent_type == 1) {
+    if (parent_type == kDestination) {
       m = DESTINATION_WIN_BALLS_COUNT_MAX - np;
     } else {
       // The room is worked out beyond single precision: 10 x 1.3f rounded to a float is exactly
@@ -80,7 +81,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
       const float length = u.Magnitude();
       u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
       ball._velocity += u * BALLS_FLOW_FORCE * delta_time;
-      _win_balls_flow_finish = false;
+      _completion._win_balls_flow_finish = false;
     }
   }
 
@@ -92,7 +93,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     const auto& list = _grid_balls[g.x][g.y][0];
     const int k = _grid_balls_count[g.x][g.y][0];
     int e = k - DESTINATION_WIN_BALLS_COUNT;
-    if (e >= 1) _win_balls_flow_finish = false;
+    if (e >= 1) _completion._win_balls_flow_finish = false;
 
     // Particles already fading go on fading, and count against the surplus.
     for (int i = k - 1; i >= 0; --i) {

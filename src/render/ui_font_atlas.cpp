@@ -121,32 +121,4 @@ float FontAtlas::Measure(std::string_view utf8) const {
   return w;
 }
 
-std::uint32_t NextCodepoint(std::string_view s, std::size_t* at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  const std::uint8_t b0 = byte(*at);
-  const int extra = (b0 & 0xE0) == 0xC0   ? 1
-                    : (b0 & 0xF0) == 0xE0 ? 2
-                    : (b0 & 0xF8) == 0xF0 ? 3
-                                          : -1;
-  if (b0 < 0x80) {
-    ++*at;
-    return b0;
-  }
-  if (extra < 0 || *at + static_cast<std::size_t>(extra) >= s.size()) {
-    ++*at;
-    return 0xFFFD;
-  }
-  std::uint32_t cp = b0 & (0x3Fu >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const std::uint8_t b = byte(*at + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) {
-      ++*at;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  *at += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
 }  // namespace render

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/utf8.h"
+
 namespace render {
 
 // One glyph's place in the atlas and its metrics, in pixels of the size it was baked at.
@@ -45,7 +47,7 @@ struct FontAtlas {
   float Measure(std::string_view utf8) const;
 };
 
-// Decodes UTF-8, one codepoint per call; a broken sequence gives U+FFFD and skips one byte.
-std::uint32_t NextCodepoint(std::string_view text, std::size_t* at);
+// The game's one UTF-8 decoder: a broken sequence gives U+FFFD and skips one byte.
+using engine::NextCodepoint;
 
 }  // namespace render

@@ -83,6 +83,36 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
   } else if (name == "ad") {
     p.Box(0, 0, 0.62f, 0.46f, 0.14f, 0, 0.12f);
     p.Triangle(-0.16f, -0.24f, 0.28f, 0, -0.16f, 0.24f);
+  } else if (name == "bulb") {
+    // A light bulb: the glass, its neck and the screw below.
+    p.Arc(0, 0.2f, 0.34f, 0.14f, -0.25f * kPi, 1.5f * kPi);
+    p.Line(-0.24f, -0.05f, -0.14f, -0.3f, 0.13f);
+    p.Line(0.24f, -0.05f, 0.14f, -0.3f, 0.13f);
+    p.Box(0, -0.44f, 0.17f, 0.06f, 0.05f);
+    p.Box(0, -0.6f, 0.11f, 0.05f, 0.05f);
+  } else if (name == "star") {
+    // Five points: a pentagon of triangles from the centre to every point and its two corners.
+    const float outer = 0.95f, inner = 0.42f;
+    for (int k = 0; k < 5; ++k) {
+      const float a = kPi / 2 + static_cast<float>(k) * 2 * kPi / 5;
+      const float l = a - kPi / 5, r = a + kPi / 5;
+      const float dy = -0.08f;  // the star's centre of mass sits a little low
+      p.Triangle(0, dy, inner * std::cos(l), inner * std::sin(l) + dy, outer * std::cos(a),
+                 outer * std::sin(a) + dy);
+      p.Triangle(0, dy, outer * std::cos(a), outer * std::sin(a) + dy, inner * std::cos(r),
+                 inner * std::sin(r) + dy);
+    }
+  } else if (name == "arrow_left" || name == "arrow_right") {
+    const float s = name == "arrow_left" ? -1.0f : 1.0f;
+    p.Line(s * 0.2f, 0, -s * 0.2f, 0.42f, 0.2f);
+    p.Line(s * 0.2f, 0, -s * 0.2f, -0.42f, 0.2f);
+  } else if (name == "map") {
+    for (int k = 0; k < 4; ++k)
+      p.Box(k % 2 ? 0.3f : -0.3f, k / 2 ? 0.3f : -0.3f, 0.22f, 0.22f, 0.07f);
+  } else if (name == "undo") {
+    // An arrow running counter-clockwise over the top, its head at the left.
+    p.Arc(0.05f, -0.05f, 0.45f, 0.18f, 0, kPi * 0.95f);
+    p.Triangle(-0.72f, 0.02f, -0.18f, 0.02f, -0.45f, -0.34f);
   } else if (name == "loading") {
     p.Arc(0, 0, 0.42f, 0.16f, -time * 2 * kPi, 1.5f * kPi);
   } else if (name == "ring") {

@@ -33,6 +33,7 @@ struct LocalAnalyticsBehaviour {
   int dependency_status = 0;        // 0 available; anything else fails the check
   double dependency_seconds = 0.5;  // from the check's start to its answer; < 0: never
   bool progression_throws = false;  // every progression event throws
+  std::optional<AbTest> ab_test;    // the A/B test the service delivers; none: no test
 };
 
 struct LocalAttributionBehaviour {
@@ -54,6 +55,7 @@ struct LocalServiceBehaviour {
   LocalAttributionBehaviour attribution;
   LocalNotificationBehaviour notifications;
   bool callbacks_on_other_thread = false;  // every callback is called on a thread of its own
+  int device_memory_mb = 4096;  // the headless device's memory (the memory class of the ads)
 };
 
 // The full-screen "test ad" a local ad shows: the windowed front ends draw it with its label
@@ -117,6 +119,7 @@ class LocalEventAnalytics final : public EventAnalytics {
   LocalEventAnalytics(const LocalAnalyticsBehaviour& b, LocalClock* clock) : b_(b), clock_(clock) {}
   void CheckAndFixDependencies(std::function<void(int)> done) override;
   void LogEvent(const std::string& name, const std::vector<EventParameter>* parameters) override;
+  std::optional<AbTest> DeliveredAbTest() const override { return b_.ab_test; }
 
  private:
   LocalAnalyticsBehaviour b_;

@@ -30,6 +30,14 @@ struct EventParameter {
   }
 };
 
+// An A/B test as a studio's analytics service delivers it to the game: its key, the values a
+// player may get (the first is the default) and optionally the odds of each.
+struct AbTest {
+  std::string name;
+  std::vector<int> values;
+  std::optional<std::vector<float>> odds;
+};
+
 // Receives progression events, all with the status Complete. Calls may throw.
 class ProgressionAnalytics {
  public:
@@ -45,6 +53,8 @@ class EventAnalytics {
  public:
   virtual ~EventAnalytics() = default;
   virtual void CheckAndFixDependencies(std::function<void(int status)> done) = 0;
+  // The A/B test the service runs for this game, if any; asked once, at the start.
+  virtual std::optional<AbTest> DeliveredAbTest() const { return std::nullopt; }
   // `parameters` null: a bare event.
   virtual void LogEvent(const std::string& name, const std::vector<EventParameter>* parameters) = 0;
 };

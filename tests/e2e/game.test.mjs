@@ -5,7 +5,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
+import {sharedBrowser, forwarder, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -174,9 +174,12 @@ for (const {locale, language, translation} of languages) {
 }
 
 test('after one visit the game reloads and plays with the network cut', async () => {
+  // The game's origin is a forwarder of this test's own, which the test closes: then the page
+  // and its service worker alike can reach no server at all.
+  const link = await forwarder(shared.server.url);
   const context = await shared.browser.newContext(phone);
   try {
-    const {page} = await openGame(context, shared.server.url);
+    const {page} = await openGame(context, link.url);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
@@ -184,6 +187,18 @@ test('after one visit the game reloads and plays with the network cut', async ()
       }
       return registration.active.state;
     });
+    // Online, a file the worker never kept comes from the server; cut, it cannot be fetched.
+    const fetchUncached = () => page.evaluate(async () => {
+      try {
+        const response = await fetch(`manifest.webmanifest?uncached=${Date.now()}`, {cache: 'no-store'});
+        return `status ${response.status}`;
+      } catch (e) {
+        return `failed: ${e.name}`;
+      }
+    });
+    assert.equal(await fetchUncached(), 'status 200');
+    await link.cut();
+    assert.match(await fetchUncached(), /^failed/);
     await context.setOffline(true);
     await page.reload();
     const offline = await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.particles > 0);
@@ -195,6 +210,7 @@ test('after one visit the game reloads and plays with the network cut', async ()
     assert.equal(await page.evaluate(() => navigator.onLine), false);
   } finally {
     await context.close();
+    await link.cut();
   }
 });
 

@@ -67,6 +67,37 @@ export async function serve(dir = site) {
   };
 }
 
+// A loopback forwarder to `url`'s server, on a port of its own: the browser reaches the game
+// through it, and `cut()` closes it and every connection through it, so from then on nothing
+// of that origin can be fetched from the network (a browser's offline switch does not stop a
+// service worker's own requests; this does).
+export async function forwarder(url) {
+  const target = new URL(url);
+  const sockets = new Set();
+  const server = net.createServer((client) => {
+    const upstream = net.connect(Number(target.port), target.hostname);
+    for (const s of [client, upstream]) {
+      sockets.add(s);
+      s.on('close', () => sockets.delete(s));
+      s.on('error', () => { client.destroy(); upstream.destroy(); });
+    }
+    client.pipe(upstream);
+    upstream.pipe(client);
+  });
+  const port = await freePort();
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    cut: () => new Promise((resolve) => {
+      server.close(() => resolve());
+      for (const s of sockets) s.destroy();
+    }),
+  };
+}
+
 export async function launch() {
   const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

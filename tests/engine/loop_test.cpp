@@ -113,6 +113,40 @@ TEST(SceneTest, EveryObjectWakesBeforeAnyStartsAndLateActivationWakesThen) {
                                                "b.Resume", "h.Resume"}));
 }
 
+TEST(SceneTest, ARemovedChildIsDisabledLeavesTheSceneAndIsNoLongerVisited) {
+  std::vector<std::string> journal;
+  Engine engine;
+  GameObject* levels = engine.scene().root().CreateChild("levels");
+  GameObject* shown = levels->CreateChild("shown");
+  shown->AddComponent<Journal>(&journal, "s");
+  shown->CreateChild("piece")->AddComponent<Journal>(&journal, "p");
+  GameObject* hidden = levels->CreateChild("hidden");
+  hidden->AddComponent<Journal>(&journal, "h");
+  hidden->SetActive(false);
+  GameObject* after = levels->CreateChild("after");
+  after->AddComponent<Journal>(&journal, "a");
+  engine.Start();
+  engine.RunFrame(0.001);
+  journal.clear();
+
+  std::unique_ptr<GameObject> out = levels->RemoveChild(shown);
+  ASSERT_EQ(out.get(), shown);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.OnDisable", "p.OnDisable"}));
+  EXPECT_EQ(out->parent(), nullptr);
+  EXPECT_EQ(out->scene(), nullptr);
+  EXPECT_EQ(out->Find("piece")->scene(), nullptr);
+  journal.clear();
+  EXPECT_NE(levels->RemoveChild(hidden), nullptr);
+  EXPECT_TRUE(journal.empty()) << "an inactive child was disabled already";
+  EXPECT_EQ(levels->RemoveChild(out.get()), nullptr) << "no longer a child";
+  EXPECT_EQ(engine.scene().root().RemoveChild(after), nullptr) << "not a direct child";
+  out.reset();
+  engine.RunFrame(0.001);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Update"}));
+  ASSERT_EQ(levels->children().size(), 1u);
+  EXPECT_EQ(levels->children()[0].get(), after);
+}
+
 TEST(SceneTest, LookupByNameAndChildPath) {
   Engine engine;
   GameObject* piece = engine.scene().root().CreateChild("Piece");

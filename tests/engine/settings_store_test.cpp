@@ -87,7 +87,10 @@ TEST_F(FileStoreTest, ValuesSurviveARestart) {
   EXPECT_EQ(again.GetInt("Level"), 12);
   EXPECT_FLOAT_EQ(again.GetFloat("F", -1), 1.0f) << "a whole float stays a float";
   EXPECT_EQ(again.GetString("S"), "quote \" and \\ slash");
-  EXPECT_FALSE(fs::exists(path_ + ".tmp")) << "the temporary file is renamed over the store";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.json"})
+      << "the temporary file is renamed over the store";
 }
 
 TEST_F(FileStoreTest, ACorruptFileIsReportedAndMovedAsideNeverOverwritten) {

@@ -389,6 +389,55 @@ TEST_F(AdMediationFlowTest, ARevenueThatIsNotANumberOrNegativeLeavesTheTotalsAlo
   EXPECT_EQ(store().GetInt("InterstitialsShown"), 4) << "the impressions still count";
 }
 
+// Revenues too large for the single-precision totals (1e39 is beyond any float; two of 3e38
+// overflow the sum) are left out with a warning, so the stored totals stay finite and the
+// store's file stays readable at the next start.
+TEST_F(AdMediationFlowTest, ARevenueTheTotalsCannotHoldLeavesThemAlone) {
+  StartServices(NoAds());
+  RunUntil(1.0);
+  struct Case {
+    double revenue;
+    bool counted;
+  };
+  const Case cases[] = {
+      {0.01, true}, {1e39, false}, {3e38, false},       {3e38, false},
+      {2e9, false}, {0.02, true},  {999999999.0, true}, {100.0, false},  // beyond 1e9 in all
+  };
+  engine::LogRecorder log;
+  double expected = 0;
+  int warnings = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.revenue);
+    ads().OnAdRevenuePaidEvent("unit", Revenue("INTER", c.revenue));
+    Frames(1);
+    if (c.counted) expected = static_cast<float>(expected + c.revenue);
+    warnings += !c.counted;
+    EXPECT_TRUE(std::isfinite(store().GetFloat("TotalAdRevenue")));
+    EXPECT_NEAR(store().GetFloat("TotalAdRevenue"), expected, expected * 1e-6);
+    EXPECT_LE(store().GetFloat("AdRevenue_Sent"), 1e9f);
+    EXPECT_LE(store().GetFloat("AdRevenue_Sent_google"), 1e9f);
+    // What the store writes reads back whole.
+    engine::MemorySettingsStore back;
+    std::string error;
+    EXPECT_TRUE(back.FromJson(store().ToJson(), &error)) << error << " " << store().ToJson();
+  }
+  int said = 0;
+  for (const auto& l : log.lines())
+    said += l.text.find("left out of the totals") != std::string::npos;
+  EXPECT_EQ(said, warnings);
+}
+
+// No writer can put a value in the store that JSON cannot hold.
+TEST(SettingsFloatTest, ANonFiniteFloatIsRefusedAndTheOldValueKept) {
+  engine::LogRecorder log;
+  engine::MemorySettingsStore store;
+  store.SetFloat("TotalAdRevenue", 0.5f);
+  for (float bad : {HUGE_VALF, -HUGE_VALF, std::nanf("")}) store.SetFloat("TotalAdRevenue", bad);
+  EXPECT_EQ(store.GetFloat("TotalAdRevenue"), 0.5f);
+  EXPECT_EQ(store.ToJson(), R"({"TotalAdRevenue":0.5})");
+  EXPECT_EQ(log.lines().size(), 3u);
+}
+
 TEST_F(AdMediationFlowTest, PlacementNamesFollowKnownNetworksOnly) {
   StartServices(NoAds());
   struct Case {

@@ -11,9 +11,12 @@
 namespace {
 
 std::atomic<long long> allocations{0};
+std::atomic<std::size_t> largest{0};  // 0: no limit
 
 void* Allocate(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t limit = largest.load(std::memory_order_relaxed);
+  if (limit != 0 && size > limit) return nullptr;  // as a machine out of memory answers
   return std::malloc(size != 0 ? size : 1);
 }
 
@@ -39,5 +42,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace aquaturn::testing {
 
 long long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+AllocationLimit::AllocationLimit(std::size_t largest_bytes)
+    : before_(largest.exchange(largest_bytes)) {}
+AllocationLimit::~AllocationLimit() { largest.store(before_); }
 
 }  // namespace aquaturn::testing

@@ -130,13 +130,24 @@ TEST_F(BoardDrawTest, ASourceShowsItsKindAndABowlItsFillAgainstSeventyPercent) {
   EXPECT_FLOAT_EQ(gauges[0]->target, 0.7f);
   EXPECT_NEAR(gauges[0]->position.x, 2.5f, 1e-5);
 
-  RunFor(1.2);  // water in the bowl, the level not yet won
+  // Water in the bowl, the level not yet won: the gauge reads the bowl.
+  for (int frame = 0; frame < 600 && board()._grid_balls_count[2][0][0] == 0; ++frame)
+    game().Frame();
   const int in_bowl = board()._grid_balls_count[2][0][0];
   ASSERT_GT(in_bowl, 0);
+  ASSERT_NE(board()._completion._win_status, WinStatus::Win);
   gauges = Sprites(engine::SpriteEffect::kBowlGauge);
   ASSERT_EQ(gauges.size(), 1u);
   EXPECT_FLOAT_EQ(gauges[0]->value,
                   std::min(1.0f, static_cast<float>(in_bowl) / board().PipeTypeBallCount(1)));
+  // Won: full until the next level loads, whatever the settling water does.
+  for (int frame = 0; frame < 600 && board()._completion._win_status != WinStatus::Win; ++frame)
+    game().Frame();
+  ASSERT_EQ(board()._completion._win_status, WinStatus::Win);
+  game().Frame();
+  gauges = Sprites(engine::SpriteEffect::kBowlGauge);
+  ASSERT_EQ(gauges.size(), 1u);
+  EXPECT_FLOAT_EQ(gauges[0]->value, 1);
 }
 
 TEST_F(BoardDrawTest, AMeshNameTheTableLacksIsReportedOnceAndLeftOut) {
@@ -152,7 +163,7 @@ TEST_F(BoardDrawTest, AMeshNameTheTableLacksIsReportedOnceAndLeftOut) {
 // The game scales the confetti with the camera distance; the drawn burst follows that scale.
 TEST_F(BoardDrawTest, TheConfettiBurstGrowsWithTheEffectsScale) {
   StartFlow();
-  engine::GameObject* confetti = board()._confetti_object;
+  engine::GameObject* confetti = board()._view._confetti_object;
   auto burst = [&](float k) {
     confetti->transform().scale = {k, k, 1};
     confetti->GetComponent<engine::ParticleEffect>()->Play();

@@ -18,7 +18,7 @@ TEST_F(BoardEdgeTest, WaterDoesNotCrossFromOneBendOfADoubleBendToTheOtherAtTheEd
   EXPECT_TRUE(board()._bfs_visited[1][0][0]) << "the first bend is reached";
   EXPECT_FALSE(board()._bfs_visited[1][0][1]) << "the second bend is not";
   // After a win the flow runs from the bowls: the same holds there.
-  board()._win_status = WinStatus::Win;
+  board()._completion._win_status = WinStatus::Win;
   board().BFSPipesWin(0.02f);
   EXPECT_FALSE(board()._bfs_visited[1][0][1]);
 }

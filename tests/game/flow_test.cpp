@@ -594,3 +594,69 @@ TEST_F(FlowTest, WhenEveryNetworkIsFullEachUnitOfSurplusDrainsOneParticleInItsSo
 
 }  // namespace
 }  // namespace aquaturn::testing
+
+namespace aquaturn::testing {
+namespace {
+
+// The pushes across one side take the pipe's particles in the order the scan would choose them:
+// the first nearest not pushed yet. Pushes across other sides flag particles in between.
+TEST(FlowOrdersTest, OrderedPushesChooseAsTheNearestUnpushedScan) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    std::vector<float> xs, ys;
+    std::vector<int> flagged_between;  // flagged by another side after each ordered push
+  };
+  const Case cases[] = {
+      {"distinct distances", {3, 1, 2, 0.5f, 4}, {0, 0, 0, 0, 0}, {}},
+      {"ties go to the earlier place", {1, -1, 0, 1, -1}, {0, 0, 1, 0, 0}, {}},
+      {"another side flags the next nearest", {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {1, 3}},
+      {"a coordinate not a number: the side is scanned", {2, nan, 1, 3}, {0, 0, 0, 0}, {}},
+      {"an infinite distance comes last", {1e30f, 1, 2}, {0, 0, 0}, {}},
+      {"one particle", {7}, {7}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = static_cast<int>(c.xs.size());
+    const engine::Vec2 centre{0, 0};
+    std::vector<std::uint8_t> flowing(static_cast<std::size_t>(count) + 4, 0);
+    std::vector<std::uint8_t> reference = flowing;
+    // The scan's choice, written out: the first place with the least squared distance, where
+    // a distance that is not a number is never below another (the scan in list order).
+    auto scan = [&](const std::vector<std::uint8_t>& flags) {
+      int chosen = -1;
+      float best = 0;
+      for (int i = 0; i < count; ++i) {
+        if (flags[static_cast<std::size_t>(i)]) continue;
+        const float dx = centre.x - c.xs[static_cast<std::size_t>(i)];
+        const float dy = centre.y - c.ys[static_cast<std::size_t>(i)];
+        const float d = dx * dx + dy * dy;
+        if (chosen < 0 || d < best) {
+          chosen = i;
+          best = d;
+        }
+      }
+      return chosen;
+    };
+    FlowOrders orders;
+    orders.Start();
+    std::size_t between = 0;
+    for (int push = 0; push <= count; ++push) {
+      const int expected = scan(reference);
+      const int chosen = orders.Next(2, centre, c.xs.data(), c.ys.data(), flowing.data(), count);
+      ASSERT_EQ(chosen, expected) << "push " << push;
+      if (chosen < 0) break;
+      flowing[static_cast<std::size_t>(chosen)] = reference[static_cast<std::size_t>(chosen)] = 1;
+      if (between < c.flagged_between.size()) {
+        const int other = scan(reference);
+        if (other >= 0 && push + 1 == c.flagged_between[between]) {
+          flowing[static_cast<std::size_t>(other)] = reference[static_cast<std::size_t>(other)] = 1;
+          ++between;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace aquaturn::testing

@@ -5,7 +5,9 @@
 #include "engine/device.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
+#include "engine/version.h"
 #include "game/board_fixture.h"
+#include "game/hint.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -29,8 +31,9 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
+// The game's own build settings have no ad service: the hint button is the free one.
 const char* const kHud[] = {"UpperUI/Level", "UpperUI/SettingsButton", "LowerUI/RetryButton",
-                            "LowerUI/AdButton"};
+                            "LowerUI/HintButton"};
 
 TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
   struct Screen {
@@ -82,6 +85,17 @@ TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
     }
     EXPECT_TRUE(Inside(RectOf(*game, "Settings/Card"), s.safe));
     EXPECT_TRUE(Inside(RectOf(*game, "Settings/CloseButton"), s.safe));
+    // The game's version, on the card under its last button.
+    const engine::Rect version = RectOf(*game, "Settings/Card/Version");
+    EXPECT_TRUE(Inside(version, RectOf(*game, "Settings/Card")));
+    EXPECT_FALSE(Overlap(version, RectOf(*game, "Settings/TermsButton")));
+    EXPECT_LT(version.y + version.height, RectOf(*game, "Settings/TermsButton").y);
+    EXPECT_EQ(game->engine()
+                  .scene()
+                  .Find("Canvas/Settings/Card/Version")
+                  ->GetComponent<engine::TextElement>()
+                  ->text,
+              std::string("Version ") + engine::GameVersion());
     // Open, the panel's backing covers the whole screen, and so the board.
     EXPECT_TRUE(Inside({0, 0, static_cast<float>(s.width), static_cast<float>(s.height)},
                        RectOf(*game, "Settings")));
@@ -101,7 +115,7 @@ class InterfaceTest : public BoardTest {
     engine::Vec2 at = Middle(RectOf(game(), path));
     engine::Input::TouchDown(5, at);
     Steps(3);
-    EXPECT_FALSE(board()._clicking) << "the board saw the finger on " << path;
+    EXPECT_FALSE(board()._pieces._clicking) << "the board saw the finger on " << path;
     engine::Input::TouchUp(5);
     Steps(2);
   }
@@ -161,12 +175,17 @@ TEST_F(InterfaceTest, RetryPutsTurnedPiecesBackAndItsTapTurnsNothing) {
   EXPECT_EQ(retry->GetComponent<engine::Animator>()->last_trigger(), "Normal");
 }
 
-TEST_F(InterfaceTest, TheAdButtonShowsItsLoadingIconWhileNoAdIsReady) {
-  EXPECT_TRUE(Active("LowerUI/AdButton/LoadingIcon"));
-  EXPECT_FALSE(Active("LowerUI/AdButton/AdIcon"));
+TEST_F(InterfaceTest, WithoutAnAdServiceTheHintButtonIsFreeAndClicks) {
+  EXPECT_EQ(game().engine().scene().Find("Canvas/LowerUI/AdButton"), nullptr);
+  ASSERT_TRUE(Active("LowerUI/HintButton"));
   const std::size_t sounds = game().audio().played().size();
-  TapControl("LowerUI/AdButton");
-  EXPECT_EQ(game().audio().played().size(), sounds + 1) << "the release still clicks";
+  TapControl("LowerUI/HintButton");
+  game().Frame();
+  EXPECT_EQ(game().audio().played().size(), sounds + 1);
+  // This board has no source, so the solver has nothing to say, and says why.
+  EXPECT_FALSE(RewardedHint::Current().found);
+  EXPECT_FALSE(RewardedHint::Current().error.empty());
+  EXPECT_FALSE(Active("Hint/Ring"));
 }
 
 TEST_F(InterfaceTest, TheLabelReadsTheLevel) {

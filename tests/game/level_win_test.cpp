@@ -50,41 +50,43 @@ TEST_F(LevelWinTest, EveryBowlMustBeReachedAndSeventyPerCentFull) {
     StartTwoBowls();
     Reach(c.count0, c.count1);
     if (!c.reach_all) board()._bfs_visited[2][0][0] = false;
-    board()._is_pipe_rotating = false;
+    board()._pieces._is_pipe_rotating = false;
     board().CheckLevelWin();
-    EXPECT_EQ(board()._win_status, c.status);
+    EXPECT_EQ(board()._completion._win_status, c.status);
   }
 }
 
 TEST_F(LevelWinTest, ATurningPieceHoldsTheWinUntilItStops) {
   StartTwoBowls();
   Reach(80, 80);
-  board()._is_pipe_rotating = true;
+  board()._pieces._is_pipe_rotating = true;
   board().CheckLevelWin();
-  EXPECT_EQ(board()._win_status, WinStatus::WaitForNoPipeRotating);
+  EXPECT_EQ(board()._completion._win_status, WinStatus::WaitForNoPipeRotating);
   board().CheckLevelWin();
-  EXPECT_EQ(board()._win_status, WinStatus::WaitForNoPipeRotating);
-  board()._is_pipe_rotating = false;
+  EXPECT_EQ(board()._completion._win_status, WinStatus::WaitForNoPipeRotating);
+  board()._pieces._is_pipe_rotating = false;
   Reach(80, 10);
   board().CheckLevelWin();
-  EXPECT_EQ(board()._win_status, WinStatus::Playing) << "stopped turning, one bowl too low";
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Playing)
+      << "stopped turning, one bowl too low";
   Reach(80, 80);
   engine::LogRecorder log;
   board().CheckLevelWin();
-  EXPECT_EQ(board()._win_status, WinStatus::Win);
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Win);
   EXPECT_TRUE(log.Contains("LevelWin"));
   board()._bfs_visited[2][0][0] = false;
   board().CheckLevelWin();
-  EXPECT_EQ(board()._win_status, WinStatus::Playing) << "a lost bowl reopens even a won level";
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Playing)
+      << "a lost bowl reopens even a won level";
 }
 
 TEST_F(LevelWinTest, ALevelWithoutBowlsIsWonAtOnceAndTheNextLevelFollowsHalfASecondLater) {
   engine::LogRecorder log;
   StartGame({kNoDestination, kUnreachable});
   Steps(1);
-  EXPECT_EQ(board()._win_status, WinStatus::Win);
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Win);
   float won_at = engine::Time::time();
-  auto* confetti = board()._confetti_object;
+  auto* confetti = board()._view._confetti_object;
   EXPECT_EQ(confetti->GetComponent<engine::ParticleEffect>()->plays(), 1);
   float z = gameplay()._main_camera->game_object()->WorldPosition().z;
   EXPECT_FLOAT_EQ(confetti->transform().scale.x, (z / -5 - 2) * 0.2f + 0.6f);
@@ -97,13 +99,13 @@ TEST_F(LevelWinTest, ALevelWithoutBowlsIsWonAtOnceAndTheNextLevelFollowsHalfASec
   EXPECT_NEAR(engine::Time::time() - won_at, 0.5f, 2.5f / 60);
   EXPECT_EQ(game().settings().GetInt("Level"), 2);
   EXPECT_EQ(game().settings().GetInt("FinishedLevelAnalytics"), 1);
-  EXPECT_EQ(board()._win_status, WinStatus::Playing);
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Playing);
   EXPECT_EQ(InterstitialRequests(), 0) << "wins of levels 1 to 3 never ask for one";
 }
 
 TEST_F(LevelWinTest, InterstitialsFromLevelFourAtMostEveryThirtySeconds) {
   StartGame({kUnreachable});
-  board()._last_time_interstitial_ad_shown = 0;
+  board()._completion._last_time_interstitial_ad_shown = 0;
   int calls = 0;
   auto end = [&calls] { ++calls; };
   game().settings().SetInt("Level", 4);
@@ -133,11 +135,11 @@ TEST_F(LevelWinTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
       {Layout({Piece(1, -2.5f, 0, 0), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 180)}), kUnreachable});
   board()._pipe_type_ball_count[1] = 100;
   Reach(80, 80);
-  board()._is_pipe_rotating = false;
+  board()._pieces._is_pipe_rotating = false;
   board().CheckLevelWin();
-  ASSERT_EQ(board()._win_status, WinStatus::Win);
+  ASSERT_EQ(board()._completion._win_status, WinStatus::Win);
   board().ClickedRetry();
-  EXPECT_EQ(board()._win_status, WinStatus::Playing);
+  EXPECT_EQ(board()._completion._win_status, WinStatus::Playing);
   RunFor(3.0);
   EXPECT_EQ(Gameplay::_level_number, 1) << "no water flows after the retry: the routine waits";
   RunFor(4.0);

@@ -100,7 +100,7 @@ TEST_F(MotionTest, InletDriftsTowardsTheCentreAndRisesWithoutChangingTheVelocity
     SCOPED_TRACE(::testing::Message() << c.rotation_degrees << (c.won ? " won" : " playing"));
     Start(Layout({Piece(1, 0, 0, c.rotation_degrees)}));
     board().DESTINATION_PIPE_BOWL_BALLS = 20;
-    if (c.won) board()._win_status = WinStatus::Win;
+    if (c.won) board()._completion._win_status = WinStatus::Win;
     const Vec2 across{-c.e.y, c.e.x};
     const Vec2 velocity = c.e * 1.0f + across * 0.5f;
     Ball& b = Put(7, c.e * -0.5f + across * 0.1f, velocity, {0, 0, 0});
@@ -160,7 +160,7 @@ TEST_F(MotionTest, FullBowlHoldsItsInletBelowTheBowlUntilTheWin) {
   EXPECT_FALSE(board()._fill_vibration);
 
   // After the win a full bowl takes the water in.
-  board()._win_status = WinStatus::Win;
+  board()._completion._win_status = WinStatus::Win;
   b._position = {0, 0};
   board().BallPhysicsUpdate(kDt);
   EXPECT_GE(b._position_z, 1.25f);

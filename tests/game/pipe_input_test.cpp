@@ -14,6 +14,23 @@ class PipeInputTest : public BoardTest {
                        Piece(1, 2.5f, 2.5f, 0)})});
   }
   int Target(int x, int y) { return PieceAt(x, y)->_data._rotating_direction_destination; }
+  // The angles (degrees, counter-clockwise) at which the next frame draws the turning part of
+  // the piece in cell (x, y) and its front cover, from the piece's rotation record.
+  std::pair<float, float> Drawn(int x, int y) {
+    const RotatingPipe* p = PieceAt(x, y);
+    const auto* body = p->_rotating_object->GetComponent<engine::MeshRenderer>();
+    engine::RenderList list;
+    board().DrawBoard(list);
+    float body_angle = NAN, cover_angle = NAN;
+    const engine::Vec2 at = p->_rotating_object->WorldPosition().xy();
+    for (const engine::MeshDraw& m : list.meshes) {
+      if (engine::Distance(m.position, at) > 1e-4f) continue;
+      if (m.mesh == body->mesh_id()) body_angle = m.rotation / kDegrees;
+      if (m.mesh == p->_mesh_renderer1->mesh_id()) cover_angle = m.rotation / kDegrees;
+    }
+    return {body_angle, cover_angle};
+  }
+  static constexpr float kDegrees = 3.14159265358979f / 180.0f;
 };
 
 TEST_F(PipeInputTest, ATapTurnsTheNearestPieceWithinTwoUnits) {
@@ -33,9 +50,9 @@ TEST_F(PipeInputTest, ATapTurnsTheNearestPieceWithinTwoUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartRow();
-    board()._clicking = true;
-    board()._prev_clicking = false;
-    board()._click_position = {c.x, c.y};
+    board()._pieces._clicking = true;
+    board()._pieces._prev_clicking = false;
+    board()._pieces._click_position = {c.x, c.y};
     board().HandleObjectRotation();
     EXPECT_EQ((std::vector<int>{Target(0, 1), Target(1, 1), Target(2, 1)}), c.targets);
   }
@@ -46,8 +63,8 @@ TEST_F(PipeInputTest, ATouchOnTheScreenReachesThePieceUnderIt) {
   Tap(2.5f, 0.3f);
   EXPECT_EQ((std::vector<int>{Target(0, 1), Target(1, 1), Target(2, 1)}),
             (std::vector<int>{0, 0, 1}));
-  EXPECT_NEAR(board()._click_position.x, 2.5f, 1e-3);
-  EXPECT_NEAR(board()._click_position.y, 0.3f, 1e-3);
+  EXPECT_NEAR(board()._pieces._click_position.x, 2.5f, 1e-3);
+  EXPECT_NEAR(board()._pieces._click_position.y, 0.3f, 1e-3);
 }
 
 TEST_F(PipeInputTest, ConnectionsSwitchInTheStepWhereTheTurnPassesTheHalfAndNotAgain) {
@@ -75,8 +92,8 @@ TEST_F(PipeInputTest, ConnectionsSwitchInTheStepWhereTheTurnPassesTheHalfAndNotA
   EXPECT_EQ(switches, 1);
   EXPECT_FALSE(p->_data._is_rotating);
   EXPECT_FLOAT_EQ(p->_data._rotating_direction, 1) << "at rest on the target";
-  EXPECT_FLOAT_EQ(p->_rotating_object->transform().rotation, -90)
-      << "drawn a quarter turn clockwise";
+  EXPECT_NEAR(Drawn(1, 1).first, -90, 1e-4) << "drawn a quarter turn clockwise";
+  EXPECT_NEAR(Drawn(1, 1).second, -90, 1e-4) << "and its cover with it";
 }
 
 TEST_F(PipeInputTest, ASecondTapDuringATurnReAimsItFromWhereItIs) {
@@ -120,6 +137,7 @@ TEST_F(PipeInputTest, RetryMidTurnRestoresTheStartRotationAndCovers) {
   Tap(0, 0);
   p->_data._alpha1 = 0.3f;
   ASSERT_TRUE(p->_data._is_rotating);
+  EXPECT_LT(Drawn(1, 1).first, -1) << "drawn on its way round";
   board().ClickedRetry();
   EXPECT_FALSE(p->_data._is_rotating);
   EXPECT_EQ(p->_data._direction, 0);
@@ -127,16 +145,17 @@ TEST_F(PipeInputTest, RetryMidTurnRestoresTheStartRotationAndCovers) {
   EXPECT_FLOAT_EQ(p->_data._alpha1, 1);
   EXPECT_TRUE(board()._grid_connected[1][1][0][0]) << "connections follow the start rotation";
   Steps(1);
-  EXPECT_FLOAT_EQ(p->_rotating_object->transform().rotation, 0) << "the next step redraws it";
+  EXPECT_NEAR(Drawn(1, 1).first, 0, 1e-4) << "the next frame draws it at its start";
+  EXPECT_NEAR(Drawn(1, 1).second, 0, 1e-4);
 }
 
 TEST_F(PipeInputTest, TheSettingsPanelAndTheWinStatesIgnoreTaps) {
   StartRow();
   gameplay().OpenSettings(true);
-  int last_touch_count = board()._last_touch_count;
+  int last_touch_count = board()._pieces._last_touch_count;
   Tap(0, 0);
   EXPECT_EQ(Target(1, 1), 0);
-  EXPECT_EQ(board()._last_touch_count, last_touch_count) << "touch state frozen while open";
+  EXPECT_EQ(board()._pieces._last_touch_count, last_touch_count) << "touch state frozen while open";
   gameplay().OpenSettings(false);
   Tap(0, 0);
   EXPECT_EQ(Target(1, 1), 1);
@@ -145,7 +164,7 @@ TEST_F(PipeInputTest, TheSettingsPanelAndTheWinStatesIgnoreTaps) {
     SCOPED_TRACE(WinStatusName(status));
     StartRow();
     TouchDown(1, 0, 0);
-    board()._win_status = status;  // as the previous step's win check left it
+    board()._completion._win_status = status;  // as the previous step's win check left it
     board().HandleInput();
     board().HandleObjectRotation();
     TouchUp(1);

@@ -2,7 +2,9 @@
 // control, the reward's ring on the piece to turn, all through touches on the real game.
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -10,6 +12,7 @@
 #include "engine/render_components.h"
 #include "framework/services_fixture.h"
 #include "game/hint.h"
+#include "game/solver.h"
 #include "sdk/local_services.h"
 
 namespace aquaturn::testing {
@@ -98,7 +101,7 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   const engine::Vec2 hinted =
       ScreenOf(PieceAt(expected.column, expected.row)->_rotating_object->WorldPosition());
   TapScreen(hinted);
-  EXPECT_FALSE(board()._clicking);
+  EXPECT_FALSE(board()._pieces._clicking);
   TapControl("LowerUI/RetryButton");
   TapControl("UpperUI/SettingsButton");
   RunFor(5);
@@ -213,7 +216,8 @@ TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenThe
       Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
   StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
   RunUntil(6);
-  board()._last_time_interstitial_ad_shown = -100;  // the interstitial rule lets this win ask
+  board()._completion._last_time_interstitial_ad_shown =
+      -100;  // the interstitial rule lets this win ask
   Tap(0, 0);
   const double end = engine::Time::time() + 20;
   while (!sdk::AdPlaceholder::Current().visible && engine::Time::time() < end) Frames(1);
@@ -233,16 +237,94 @@ TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenThe
   EXPECT_EQ(engine::Audio::masterVolume(), 1) << "the sound is back";
 }
 
-// With no ad ready the button does nothing, and no placeholder ever shows.
-TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintButtonOpensNothing) {
-  StartServices(NoAds(), {}, {kTwoTaps});
-  RunUntil(4);
-  ASSERT_TRUE(Shown("LowerUI/AdButton/LoadingIcon"));
-  TapControl("LowerUI/AdButton");
-  RunFor(2);
+// Sets the rotations of `layout` to `directions`, as a board would hold them.
+LevelLayout At(LevelLayout layout, const std::vector<int>& directions) {
+  for (std::size_t i = 0; i < layout.pieces.size(); ++i)
+    layout.pieces[i].rotation = static_cast<float>((4 - ((directions[i] % 4) + 4) % 4) % 4 * 90);
+  return layout;
+}
+
+// The water's way the ghost shows, worked out apart from the hint: the cells the solver's
+// nearest solution wets, and for each the sides of its wet pipes in that solution.
+std::set<std::pair<int, int>> WetCells(const LevelLayout& layout, const SolveResult& solution) {
+  std::set<std::pair<int, int>> cells;
+  const auto at = PieceCells(layout);
+  for (std::size_t i = 0; i < at.size(); ++i)
+    if (solution.wet[i]) cells.insert({at[i][0], at[i][1]});
+  return cells;
+}
+
+// With no ad service the hint is free and no placeholder ever shows; after wrong turns the
+// ring and the ghost of the water's way are the solver's for the board as it then stands, and
+// a wrong turn while a hint shows works it out again.
+TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintIsFreeAndFollowsTheBoardAfterWrongTurns) {
+  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
+  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  StartServices(NoAds(), {}, {level30});
+  RewardedHint::Clear();
+  RunUntil(2);
+  EXPECT_EQ(game().engine().scene().Find("Canvas/LowerUI/AdButton"), nullptr);
+  LayoutReadResult layout = ParseLevelLayout(level30, "level 30");
+  ASSERT_TRUE(layout.layout) << layout.error;
+  const auto cells = PieceCells(*layout.layout);
+
+  // The hint the solver gives for the board's directions now, checked against the shown one.
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<int> now = BoardDirections();
+    const SolveResult solved = SolveLayout(At(*layout.layout, now));
+    ASSERT_TRUE(solved.solvable());
+    const Hint& hint = RewardedHint::Current();
+    ASSERT_TRUE(hint.found);
+    EXPECT_EQ(hint.directions, now);
+    std::size_t first = 0;
+    while (solved.taps[first] == 0) ++first;
+    EXPECT_EQ(hint.piece, static_cast<int>(first));
+    EXPECT_EQ(hint.quarter_turns, solved.taps[first]);
+    std::set<std::pair<int, int>> legs;
+    for (const HintSegment& leg : hint.path) {
+      legs.insert({leg.column, leg.row});
+      // Every leg leaves through a side its piece is open on in the solution.
+      std::size_t i = 0;
+      while (cells[i][0] != leg.column || cells[i][1] != leg.row) ++i;
+      const int d = solved.directions[i];
+      const int t = layout.layout->pieces[i].type;
+      EXPECT_TRUE(OpenSides(t, d, SlotOfSide(t, d, leg.side)) & (1 << leg.side))
+          << "leg at (" << leg.column << ", " << leg.row << ") side " << leg.side;
+    }
+    EXPECT_EQ(legs, WetCells(*layout.layout, solved)) << "the way covers the wet pipes only";
+    // Shown on the screen: the ring round that piece, one leg drawn for each.
+    EXPECT_TRUE(Shown("Hint/Ring"));
+    int drawn = 0;
+    for (const auto& leg : Object("Hint/Path")->children()) drawn += leg->active_self() ? 1 : 0;
+    EXPECT_EQ(drawn, static_cast<int>(hint.path.size()));
+  };
+
+  // Wrong turns first: a piece the solution leaves alone, and the first one it turns, once
+  // more than it needs.
+  const SolveResult start = SolveLayout(*layout.layout);
+  std::size_t idle = 0, busy = 0;
+  while (idle < start.taps.size() && start.taps[idle] != 0) ++idle;
+  while (start.taps[busy] == 0) ++busy;
+  auto tap_piece = [&](std::size_t i) {
+    const engine::Vec2 s =
+        ScreenOf(PieceAt(cells[i][0], cells[i][1])->_rotating_object->WorldPosition());
+    TapScreen(s);
+    RunFor(0.5);
+  };
+  if (idle < start.taps.size()) tap_piece(idle);
+  for (int k = 0; k <= start.taps[busy]; ++k) tap_piece(busy);
+  TapControl("LowerUI/HintButton");
+  Frames(2);
   EXPECT_FALSE(sdk::AdPlaceholder::Current().visible);
-  EXPECT_FALSE(Shown("AdPlaceholder/Screen"));
-  EXPECT_FALSE(RewardedHint::Current().found);
+  check("after wrong turns");
+  // Another wrong turn while the hint shows: it is worked out again.
+  const int hinted = RewardedHint::Current().piece;
+  std::size_t other = 0;
+  while (static_cast<int>(other) == hinted) ++other;
+  tap_piece(other);
+  Frames(2);
+  check("after a wrong turn under the hint");
 }
 
 }  // namespace

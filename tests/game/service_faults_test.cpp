@@ -22,15 +22,17 @@ TEST_P(ServiceFaultsTest, AWonLevelLoadsTheNextWithinSixSeconds) {
   ServiceSettings s = LocalAds();
   GetParam().apply(s);
   StartServices(s, {{"Level", 4}}, {kOneTap, kOneTap, kOneTap, kOneTap, kOneTap});
-  RunUntil(6.0);                                    // the services had time to start (or fail to)
-  board()._last_time_interstitial_ad_shown = -100;  // the interstitial rule lets this win ask
+  RunUntil(6.0);  // the services had time to start (or fail to)
+  board()._completion._last_time_interstitial_ad_shown =
+      -100;  // the interstitial rule lets this win ask
   engine::LogRecorder log;
   Events();
   Tap(0, 0);
   double won_at = -1;
   while (engine::Time::time() < 60 && store().GetInt("Level") == 4) {
     Frames(1);
-    if (won_at < 0 && board()._win_status == WinStatus::Win) won_at = engine::Time::time();
+    if (won_at < 0 && board()._completion._win_status == WinStatus::Win)
+      won_at = engine::Time::time();
   }
   ASSERT_GE(won_at, 0) << "the level was not won";
   EXPECT_EQ(store().GetInt("Level"), 5);
@@ -39,7 +41,7 @@ TEST_P(ServiceFaultsTest, AWonLevelLoadsTheNextWithinSixSeconds) {
   EXPECT_EQ(Count(Events(), "ads:Show"), GetParam().shows ? 1 : 0);
   Frames(2);
   EXPECT_EQ(engine::Audio::masterVolume(), 1) << "the sound is back";
-  EXPECT_FALSE(board().adIsRunning);
+  EXPECT_FALSE(board()._completion.adIsRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,6 +40,27 @@ TEST(ServiceSettingsTest, ReadsTheLocalServicesBehaviour) {
   EXPECT_FALSE(s.local.attribution.sim_country.has_value());
 }
 
+TEST(ServiceSettingsTest, ReadsTheDeliveredAbTestAndTheDeviceMemory) {
+  auto root = nlohmann::json::parse(R"({"services": {"local": {"device_memory_mb": 2048,
+      "analytics": {"ab_test": {"name": "Difficulty", "values": [1, 2, 3],
+                                "odds": [0.5, 0.25, 0.25]}}}}})");
+  ServiceSettings s;
+  ASSERT_EQ(ReadServiceSettings(root, "build.json", &s), "");
+  EXPECT_EQ(s.local.device_memory_mb, 2048);
+  ASSERT_TRUE(s.local.analytics.ab_test);
+  EXPECT_EQ(s.local.analytics.ab_test->name, "Difficulty");
+  EXPECT_EQ(s.local.analytics.ab_test->values, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s.local.analytics.ab_test->odds, (std::vector<float>{0.5f, 0.25f, 0.25f}));
+
+  ServiceSettings none;
+  ASSERT_EQ(ReadServiceSettings(nlohmann::json::parse(
+                                    R"({"services": {"local": {"analytics": {"ab_test": null}}}})"),
+                                "build.json", &none),
+            "");
+  EXPECT_FALSE(none.local.analytics.ab_test);
+  EXPECT_EQ(none.local.device_memory_mb, 4096) << "the headless device's memory as before";
+}
+
 TEST(ServiceSettingsTest, RefusesWhatItCannotUseAndSaysWhere) {
   struct Case {
     const char* json;
@@ -60,6 +81,48 @@ TEST(ServiceSettingsTest, RefusesWhatItCannotUseAndSaysWhere) {
       {R"({"services": {"ad_display_timeout_seconds": 0}})",
        "build.json: services.ad_display_timeout_seconds: the ad time-outs must be above 0"},
       {R"({"services": []})", "build.json: services: must be an object"},
+      // Numbers beyond an int are refused, never wrapped ("4294967296" read as 0 is "ok").
+      {R"({"services": {"local": {"analytics": {"dependency_status": 4294967296}}}})",
+       "build.json: services.local.analytics.dependency_status: must be a whole number from "
+       "-2147483648 to 2147483647"},
+      {R"({"services": {"local": {"analytics": {"dependency_status": 18446744073709551615}}}})",
+       "build.json: services.local.analytics.dependency_status: must be a whole number from "
+       "-2147483648 to 2147483647"},
+      {R"({"services": {"local": {"analytics": {"dependency_status": 1.5}}}})",
+       "build.json: services.local.analytics.dependency_status: must be a whole number from "
+       "-2147483648 to 2147483647"},
+      {R"({"services": {"local": {"attribution": {"plugin_answers_after": 4294967297}}}})",
+       "build.json: services.local.attribution.plugin_answers_after: must be a whole number "
+       "from 0 to 2147483647"},
+      {R"({"services": {"local": {"attribution": {"plugin_answers_after": -1}}}})",
+       "build.json: services.local.attribution.plugin_answers_after: must be a whole number "
+       "from 0 to 2147483647"},
+      // Each time-out is named for itself.
+      {R"({"services": {"ad_close_timeout_seconds": 0}})",
+       "build.json: services.ad_close_timeout_seconds: the ad time-outs must be above 0"},
+      {R"({"services": {"ad_close_timeout_seconds": -3}})",
+       "build.json: services.ad_close_timeout_seconds: the ad time-outs must be above 0"},
+      {R"({"services": {"ad_display_timeout_seconds": 1e39}})",
+       "build.json: services.ad_display_timeout_seconds: is beyond any time-out"},
+      {R"({"services": {"local": {"device_memory_mb": 0}}})",
+       "build.json: services.local.device_memory_mb: must be a whole number from 1 to 16777216"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "", "values": [1]}}}}})",
+       "build.json: services.local.analytics.ab_test.name: must be the test's key, not empty"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "D", "values": []}}}}})",
+       "build.json: services.local.analytics.ab_test.values: must be a list of whole numbers, "
+       "the default first"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "D", "values": [1, 2.5]}}}}})",
+       "build.json: services.local.analytics.ab_test.values[1]: must be a 32-bit whole number"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "D", "values": [1],
+          "odds": [0.5, 0.5]}}}}})",
+       "build.json: services.local.analytics.ab_test.odds: must be a list of at most one number "
+       "per value"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "D", "values": [1, 2],
+          "odds": [0.5, 1.5]}}}}})",
+       "build.json: services.local.analytics.ab_test.odds[1]: must be a number from 0 to 1"},
+      {R"({"services": {"local": {"analytics": {"ab_test": {"name": "D", "values": [1],
+          "weights": [1]}}}}})",
+       "build.json: services.local.analytics.ab_test.weights: unknown setting"},
   };
   for (const Case& c : cases) {
     ServiceSettings s;

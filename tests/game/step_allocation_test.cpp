@@ -38,7 +38,7 @@ class StepEnd final : public engine::ComponentBase<StepEnd> {
   void FixedUpdate() override {
     const long long made = AllocationCount() - *start_;
     const RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    const bool won = board && board->_win_status == WinStatus::Win;
+    const bool won = board && board->_completion._win_status == WinStatus::Win;
     ++out_->steps;
     // The step that finds the level won starts the win routine, which runs at once up to its
     // first wait: the finished level's analytics, the win sound and the interstitial request

@@ -38,7 +38,7 @@ inline std::uint64_t WaterStateDigest(const RotatingPipes& board) {
   Digest d;
   d.Mix(board._frame);
   d.Mix(Gameplay::_level_number.get());
-  d.Mix(static_cast<std::int32_t>(board._win_status));
+  d.Mix(static_cast<std::int32_t>(board._completion._win_status));
   d.Mix(board._number_of_balls);
   d.Mix(board._number_of_enabled_balls);
   d.Mix(board._next_available_ball);

@@ -23,7 +23,7 @@ class WinFlowTest : public BoardTest {
                        Piece(3, -1.25f, 1.25f, 0)})});
     board()._pipe_type_ball_count[3] = 10;
     board().BALLS_FLOW_FORCE = 10;
-    board()._win_status = WinStatus::Win;
+    board()._completion._win_status = WinStatus::Win;
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(WinFlowTest, APipePushesAllItsWaterOnWhileTheNextPieceTowardsTheBowlHasRo
       EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{c.near_pushed ? 10 * dt : 0, 0}));
     for (int s : near) EXPECT_EQ(BallAt(s)._flowing, c.near_pushed);
     for (int s : far) EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{c.far_pushed ? 10 * dt : 0, 0}));
-    EXPECT_EQ(board()._win_balls_flow_finish, !(c.near_pushed || c.far_pushed));
+    EXPECT_EQ(board()._completion._win_balls_flow_finish, !(c.near_pushed || c.far_pushed));
     for (int s : apart) {
       EXPECT_EQ(BallAt(s)._velocity, (engine::Vec2{0, 0})) << "not joined to a bowl";
       EXPECT_FLOAT_EQ(BallAt(s)._radius, 0.1f) << "nothing grows after a win";
@@ -104,7 +104,7 @@ TEST_F(WinFlowTest, ABowlStartsFadingItsDeepestSurplusAndKeepsFadingWhatAlreadyS
     }
     board().UpdateBallGrids();
     board().BFSPipesWin(dt);
-    EXPECT_FALSE(board()._win_balls_flow_finish) << "the bowl holds more than it keeps";
+    EXPECT_FALSE(board()._completion._win_balls_flow_finish) << "the bowl holds more than it keeps";
     std::vector<int> shrinking;
     for (std::size_t i = 0; i < slots.size(); ++i) {
       float before = c.radii.empty() ? 0.2f : c.radii[i];
@@ -136,7 +136,7 @@ TEST_F(WinFlowTest, TheFinishFlagRisesOnceTheSurplusHasVanishedAndNothingFlows) 
     board().UpdateBallGrids();
     board().BFSPipesWin(dt);
     ++steps;
-    if (board()._win_balls_flow_finish) break;
+    if (board()._completion._win_balls_flow_finish) break;
   }
   // Five steps of 0.04 take 0.2 to nothing; the step after sees only the four it keeps.
   EXPECT_EQ(steps, 6);
@@ -167,7 +167,7 @@ TEST_F(WinFlowTest, AfterAWinTheFlowPassOnlyRunsTheWinFlow) {
   ASSERT_EQ(balls, 4);
   ASSERT_TRUE(board()._add_water_to_source[0]);
 
-  board()._win_status = WinStatus::Win;
+  board()._completion._win_status = WinStatus::Win;
   board().BALL_MAX_VELOCITY = 7;
   board()._max_ball_velocity = 0;
   board()._frame += 10;
@@ -182,7 +182,7 @@ TEST_F(WinFlowTest, AfterAWinTheFlowPassOnlyRunsTheWinFlow) {
   EXPECT_FALSE(board()._bfs_visited[1][0][0]) << "marks now mean joined to a bowl";
   EXPECT_EQ(board()._bfs_water_source_index[1][0][0], 0) << "left from the last normal pass";
   EXPECT_TRUE(board()._add_water_to_source[0]);
-  EXPECT_TRUE(board()._win_balls_flow_finish);
+  EXPECT_TRUE(board()._completion._win_balls_flow_finish);
   EXPECT_FLOAT_EQ(PieceAt(0, 0)->_data._alpha1, 0) << "the covers were updated";
 }
 

@@ -49,7 +49,9 @@ TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
       std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
   ASSERT_TRUE(atlas) << error;
   EXPECT_EQ(atlas->Find(0xF1)->codepoint, 0xF1u);  // ñ
-  EXPECT_FALSE(fs::exists(out / "font.atlas.part"));
+  for (const auto& e : fs::directory_iterator(out)) {
+    EXPECT_EQ(e.path().filename(), "font.atlas") << "no temporary file is left";
+  }
 
   const std::string not_a_font = (dir_ / "notes.txt").string();
   std::ofstream(not_a_font) << "hello";

@@ -427,7 +427,9 @@ TEST(GenerateCommand, WritesTheLayoutFiles) {
   EXPECT_EQ(ReadText((out / LayoutFileName(3)).string()),
             ReadText(kLevelsDir + "/" + LayoutFileName(3)));
   EXPECT_FALSE(std::filesystem::exists(out / LayoutFileName(2)));
-  EXPECT_FALSE(std::filesystem::exists(out / (LayoutFileName(3) + ".tmp")));
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    EXPECT_EQ(e.path().filename(), LayoutFileName(3)) << "no temporary file is left";
+  }
 
   // Another seed offset gives another layout from the same recipe, still playable.
   testing::internal::CaptureStdout();

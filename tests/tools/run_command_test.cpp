@@ -125,6 +125,37 @@ TEST(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
   fs::remove(path);
 }
 
+// File names are bytes, not UTF-8: a settings file whose name is not valid UTF-8 is moved
+// aside, and the log line that names it reaches the state line with each bad byte replaced
+// (U+FFFD) instead of stopping the program.
+TEST(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
+  const fs::path dir = fs::temp_directory_path() / ("aquaturn_names_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* what;
+    std::string name;      // the file's name, as bytes
+    std::string replaced;  // as the state line shows it
+  };
+  const Case cases[] = {
+      {"the byte 0xFF", "s\xFF.json", "s\xEF\xBF\xBD.json"},
+      {"a cut sequence", "s\xC3.json", "s\xEF\xBF\xBD.json"},
+      {"an overlong slash", "s\xC0\xAF.json", "s\xEF\xBF\xBD\xEF\xBF\xBD.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / c.name).string();
+    { std::ofstream(path) << "{\"Level\": "; }  // broken: moved aside and named in the log
+    RunResult r = RunAquaturn("--time 0.2 --interval 0 --settings '" + path + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    std::string log;
+    for (const json& l : r.lines[0]["log"]) log += l["text"].get<std::string>() + "\n";
+    EXPECT_NE(log.find((dir / c.replaced).string() + " bad JSON"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(path + ".corrupt")) << "the file itself keeps its own name";
+  }
+  fs::remove_all(dir);
+}
+
 TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
   std::string args = "--time 3 --interval 10 --seed 9 --particles --tap 0.3:0,0 --tap 0.4:0,0";
   RunResult a = RunAquaturn(args);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/allocation_counter.h"
 #include "game/particle_digest.h"
 #include "game/play_record.h"
 #include "game/rotating_pipes.h"
@@ -177,6 +178,37 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
       {"steps past the end", header + "\n" + R"({"step":300,"input":[{"up":1}]})" + "\n" + end,
        "line 3: \"end_step\" comes before the last step with input"},
       {"text after the end", header + "\n" + end + "\n" + end, "line 3: text after the end line"},
+      // No record plays longer than --time may: 36,000 s of 0.02 s steps.
+      {"a play of 2^50 steps", header + "\n" + R"({"end_step":1125899906842624,"frames":120})",
+       "line 2: \"end_step\" must be a whole number from 0 to 1800001 (a play lasts at most "
+       "36000 s)"},
+      {"frames beyond 36,000 s at 1000 a second",
+       header + "\n" + R"({"end_step":100,"frames":36000001})",
+       "line 2: \"frames\" must be a whole number from 0 to 36000000 (a play lasts at most "
+       "36000 s)"},
+      {"a step beyond 36,000 s",
+       header + "\n" + R"({"step":1800002,"input":[{"up":1}]})" + "\n" + end,
+       "line 2: \"step\" must be a whole number above the previous step's (0) and at most "
+       "1800001 (36000 s)"},
+      // The header says what is played: settings that start elsewhere contradict it.
+      {"settings that start another level",
+       R"({"aquaturn_record":1,"level":3,"layout":3,"layout_name":"x","seed":1,)"
+       R"("screen":[1080,1920],"step_seconds":0.02,"settings":{"Level":42}})"
+       "\n" +
+           end,
+       "line 1: \"settings\" start the game at level 42 (\"Level\"), the header's \"level\" is 3"},
+      {"settings without a level start at level 1",
+       R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":"x","seed":1,)"
+       R"("screen":[1080,1920],"step_seconds":0.02,"settings":{}})"
+       "\n" +
+           end,
+       "line 1: \"settings\" start the game at level 1 (\"Level\"), the header's \"level\" is 9"},
+      {"a layout that is not its level's",
+       R"({"aquaturn_record":1,"level":9,"layout":3,"layout_name":"x","seed":1,)"
+       R"("screen":[1080,1920],"step_seconds":0.02,"settings":{"Level":9}})"
+       "\n" +
+           end,
+       "line 1: \"layout\" is 3, level 9 plays layout 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,6 +218,88 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
     EXPECT_NE(p.err.find(path + (c.expected.rfind("line", 0) == 0 ? " " : ": ") + c.expected),
               std::string::npos)
         << p.err;
+  }
+}
+
+// A touch the reader accepts is one the game keeps as a float: its replay's record holds the
+// same float and reads again, at the edges of the range too.
+TEST_F(RunRecordTest, EveryTouchARecordHoldsIsReadAgainFromTheRecordOfItsReplay) {
+  const std::string header =
+      R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":"Red meets blue","seed":1,)"
+      R"("screen":[1080,1920],"step_seconds":0.019999999552965164,"settings":{"Level":9}})";
+  struct Case {
+    const char* x;
+    bool read;
+  };
+  const Case cases[] = {
+      {"3e38", true},    {"-3e38", true}, {"3.0000000054977558e38", true},
+      {"1e-45", true},   {"540.5", true}, {"3.1e38", false},
+      {"3.5e38", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const std::string first =
+        Write("first.rec", header + "\n" + R"({"step":3,"input":[{"down":1,"x":)" + c.x +
+                               R"(,"y":960}]})" + "\n" + R"({"step":5,"input":[{"up":1}]})" + "\n" +
+                               R"({"end_step":10,"frames":12})" + "\n");
+    const std::string again = File("again.rec");
+    fs::remove(again);
+    Played replay = Play({"--replay", first, "--record", again});
+    if (!c.read) {
+      EXPECT_EQ(replay.status, 2);
+      EXPECT_NE(replay.err.find("line 2: \"x\" is out of range"), std::string::npos) << replay.err;
+      continue;
+    }
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    Played second = Play({"--replay", again});
+    EXPECT_EQ(second.status, 0) << second.err;
+    PlayRecord a, b;
+    ASSERT_EQ(tools::LoadPlayRecord(first, &a), "");
+    ASSERT_EQ(tools::LoadPlayRecord(again, &b), "");
+    EXPECT_EQ(b.steps, a.steps) << "the replay records the touch it read";
+  }
+}
+
+// A record is refused by its size before it is read (the largest is 256 MiB: sparse here, so
+// nothing is written), and memory that runs out while one is read or parsed is reported with
+// the file, never thrown at the game.
+TEST_F(RunRecordTest, ARecordTooLargeIsRefusedAndRunningOutOfMemoryIsReported) {
+  const std::string huge = File("huge.rec");
+  std::ofstream(huge) << "{";
+  fs::resize_file(huge, 300ull << 20);
+  Played p = Play({"--replay", huge});
+  EXPECT_EQ(p.status, 2);
+  EXPECT_NE(p.err.find("cannot read the record " + huge +
+                       ": is 314572800 bytes, more than the 268435456 a recorded play can be"),
+            std::string::npos)
+      << p.err;
+
+  // A header with a name of 1 MB.
+  const std::string big = Write(
+      "big.rec",
+      R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":")" + std::string(1 << 20, 'a') +
+          R"(","seed":1,"screen":[1080,1920],"step_seconds":0.02,"settings":{"Level":9}})"
+          "\n"
+          R"({"end_step":10,"frames":12})"
+          "\n");
+  struct Case {
+    const char* what;
+    std::size_t largest;  // the largest allocation that succeeds
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"reading", 500000, "cannot read the record " + big + ": is too large to read into memory"},
+      {"parsing", 1200000, big + ": too large to read into memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRecord record;
+    std::string error;
+    {
+      testing::AllocationLimit limit(c.largest);
+      EXPECT_NO_THROW(error = tools::LoadPlayRecord(big, &record));
+    }
+    EXPECT_EQ(error, c.expected);
   }
 }
 
@@ -201,6 +315,11 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
     std::vector<std::string> extra;
     std::string expected;
   };
+  // Levels that hold layout 1 alone.
+  const std::string only_layout_1 = File("levels1");
+  fs::create_directories(only_layout_1);
+  fs::copy_file(fs::path(AQUATURN_SOURCE_DIR) / "data/levels/level001.json",
+                fs::path(only_layout_1) / "level001.json");
   const Case cases[] = {
       {"another layout under that number",
        "Red meets blue",
@@ -209,9 +328,9 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
        "made on layout 9 \"Blue meets red\", these levels have \"Red meets blue\""},
       {"another step length", "0.019999999552965164", "0.01666666753590107", {}, "fixed step is"},
       {"a layout these levels lack",
-       "\"layout\":9",
-       "\"layout\":101",
-       {},
+       "",
+       "",
+       {"--levels", only_layout_1},
        "which these levels lack"},
       {"taps of its own", "", "", {"--tap", "1:0,0"}, "--replay plays the record's own"},
       {"a seed of its own", "", "", {"--seed", "5"}, "--replay plays the record's own"},

@@ -53,6 +53,58 @@ TEST(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
   EXPECT_EQ(settings["UserID_V2"].get<std::string>().size(), 12u);
   EXPECT_GT(settings["Level"].get<int>(), 4);
   EXPECT_TRUE(line["ad_placeholder"].is_null()) << "the test ad closed itself";
+  EXPECT_FALSE(line.contains("ab_test")) << "no test runs unless the analytics service has one";
+}
+
+// The analytics stand-in delivers an A/B test from build.json and the headless device has
+// the memory build.json gives it: a first start draws the player's value, takes part, tags the
+// level events with it, and the ad user id carries the group and the memory class.
+TEST(RunServicesTest, AnAbTestFromTheBuildSettingsIsDrawnAndPrinted) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("aquaturn_abtest_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
+  fs::copy_file(data / "tuning.json", dir / "tuning.json", fs::copy_options::overwrite_existing);
+  json build = json::parse(std::ifstream(data / "build.json"));
+  build["services"]["ads"] = "local";
+  build["services"]["local"]["device_memory_mb"] = 2048;  // memory class 1
+  build["services"]["local"]["analytics"]["ab_test"] = {
+      {"name", "Difficulty"}, {"values", {1, 2, 3}}, {"odds", {0.5, 0.25, 0.25}}};
+  std::ofstream(dir / "build.json") << build.dump();
+  const std::string out = (dir / "out.jsonl").string();
+  const std::string command = std::string(AQUATURN_BINARY) + " run --data " + dir.string() +
+                              " --levels " + (data / "levels").string() +
+                              " --level 2 --time 3 --interval 0 >" + out;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  json line = json::parse(text);
+  fs::remove_all(dir);
+
+  ASSERT_TRUE(line["ab_test"].is_array()) << text;
+  ASSERT_EQ(line["ab_test"].size(), 1u);
+  const json& draw = line["ab_test"][0];
+  EXPECT_EQ(draw["key"], "Difficulty");
+  EXPECT_EQ(draw["tester"], true) << "the only test of a first start takes the player";
+  const int value = draw["value"];
+  EXPECT_TRUE(value == 1 || value == 2 || value == 3) << value;
+  EXPECT_EQ(line["settings"]["ABTest_Difficulty"], value);
+  EXPECT_EQ(line["settings"]["ABTest_Difficulty_tester"], 1);
+  EXPECT_EQ(line["settings"]["ABTestInitialized"], 1);
+  const std::string group = "Difficulty_" + std::to_string(value);
+  bool user_id = false, tagged = false;
+  for (const json& e : line["analytics"]) {
+    if (e["name"] == "SetUserId") {
+      user_id = true;
+      EXPECT_EQ(e["parameters"]["user_id"].get<std::string>().rfind("V3__" + group + "__1__", 0),
+                0u)
+          << e;
+    }
+    tagged = tagged || (e["service"] == "events" && e["name"] == "ABTest_" + group);
+  }
+  EXPECT_TRUE(user_id);
+  EXPECT_TRUE(tagged) << "the level start is sent tagged with the player's group";
 }
 
 }  // namespace

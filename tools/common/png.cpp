@@ -1,6 +1,8 @@
 // The one place that compiles the image library, for every subcommand.
 #include "common/png.h"
 
+#include "platform/common/replace_file.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -19,7 +21,18 @@ namespace aquaturn::tools {
 
 bool WritePng(const std::string& path, int width, int height, int channels,
               const std::uint8_t* pixels) {
-  return stbi_write_png(path.c_str(), width, height, channels, pixels, width * channels) != 0;
+  // Encoded in memory, then the file is replaced whole: a picture is never left half written.
+  std::string bytes;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &bytes, width, height, channels, pixels, width * channels) ==
+      0) {
+    return false;
+  }
+  std::string error;
+  return platform::ReplaceFile(path, bytes, &error, false);
 }
 
 Image ReadPng(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <stb/stb_truetype.h>
 
 #include "common/png.h"
+#include "platform/common/replace_file.h"
 #include "render/ui_font_atlas.h"
 
 namespace aquaturn::tools {
@@ -180,20 +181,11 @@ int FontCommand(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out, ec);
   const std::string path = (fs::path(out) / "font.atlas").string();
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    const std::vector<std::uint8_t> bytes = atlas.Serialize();
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-      std::cerr << "aquaturn font: " << temporary << ": cannot write the atlas\n";
-      return 1;
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::cerr << "aquaturn font: " << path << ": " << ec.message() << "\n";
+  const std::vector<std::uint8_t> bytes = atlas.Serialize();
+  if (std::string why; !platform::ReplaceFile(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why,
+          false)) {
+    std::cerr << "aquaturn font: " << path << ": cannot write the atlas: " << why << "\n";
     return 1;
   }
   if (preview) {

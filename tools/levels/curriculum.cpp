@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game/solver.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -255,21 +256,12 @@ bool ParseNumber(const char* text, unsigned long long* value) {
   return errno == 0 && *end == '\0';
 }
 
-// Writes through a temporary file and a rename, so an interrupted run never leaves half a
-// layout behind.
+// Replaced whole, so an interrupted run never leaves half a layout behind.
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return temporary.string() + ": cannot open for writing";
-    out << text;
-    out.flush();
-    if (!out) return temporary.string() + ": write failed";
+  std::string why;
+  if (!platform::ReplaceFile(path.string(), text, &why, false)) {
+    return path.string() + ": cannot replace (" + why + ")";
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) return path.string() + ": cannot replace (" + ec.message() + ")";
   return "";
 }
 

@@ -14,6 +14,7 @@
 // Static, so that another tool defining the stb implementation cannot clash with this one.
 
 #include "common/png.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -81,18 +82,14 @@ bool MakeDirectory(const std::filesystem::path& dir) {
   return true;
 }
 
+// Replaced whole: a build interrupted while writing never leaves a short mask behind.
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::cerr << "masks: cannot write " << path.string() << ": " << std::strerror(errno) << "\n";
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::cerr << "masks: cannot write " << path.string() << ": "
-              << std::strerror(written ? errno : write_errno) << "\n";
+  std::string error;
+  if (!platform::ReplaceFile(
+          path.string(),
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error,
+          false)) {
+    std::cerr << "masks: cannot write " << path.string() << ": " << error << "\n";
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/input_record.h"
+#include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
@@ -52,7 +53,7 @@ class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> 
     if (!board || interval_ <= 0 || board->_frame == last_frame_) return;
     if (board->_frame % interval_ != 0) return;
     last_frame_ = board->_frame;
-    *out_ << writer_->Line().dump() << "\n";
+    *out_ << engine::JsonDump(writer_->Line()) << "\n";
   }
   int last_frame() const { return last_frame_; }
 
@@ -186,7 +187,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
   } else if (arg == "--time") {
     char* end = nullptr;
     o->time = std::strtod(v, &end);
-    if (!*v || *end || !std::isfinite(o->time) || o->time < 0 || o->time > 36000) {
+    if (!*v || *end || !std::isfinite(o->time) || o->time < 0 || o->time > kMaxPlaySeconds) {
       return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
     }
     o->time_given = true;
@@ -322,7 +323,8 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
     if (after_frame && !after_frame(*game)) break;
   }
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
-  if (!board || board->_frame != recorder->last_frame()) out << writer.Line().dump() << "\n";
+  if (!board || board->_frame != recorder->last_frame())
+    out << engine::JsonDump(writer.Line()) << "\n";
   out.flush();
   if (!options.record_file.empty()) {
     recorder_of_play.Finish(game->engine());

@@ -1,41 +1,23 @@
 // Recorded plays on disk, for the headless runner.
 #include "run/run_record.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 
 std::string LoadPlayRecord(const std::string& path, PlayRecord* record) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the record " + path + ": " + std::strerror(errno);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return "cannot read the record " + path;
-  std::string error;
-  if (!ParsePlayRecord(text.str(), path, record, &error)) return error;
+  std::string text, error;
+  if (!platform::ReadWholeFile(path, kMaxRecordBytes, "a recorded play", &text, &error)) {
+    return "cannot read the record " + path + ": " + error;
+  }
+  if (!ParsePlayRecord(text, path, record, &error)) return error;
   return "";
 }
 
 std::string SavePlayRecord(const std::string& path, const PlayRecord& record) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write the record " + path + ": " + std::strerror(errno);
-    out << PlayRecordText(record);
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return "cannot write the record " + path;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    return "cannot write the record " + path + ": " + reason;
+  std::string error;
+  if (!platform::ReplaceFile(path, PlayRecordText(record), &error)) {
+    return "cannot write the record " + path + ": " + error;
   }
   return "";
 }

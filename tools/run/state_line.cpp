@@ -2,6 +2,7 @@
 #include "run/state_line.h"
 
 #include "engine/time.h"
+#include "framework/zovrel.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "run/service_state.h"
@@ -28,10 +29,10 @@ Json StateLineWriter::Line() {
   line["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
   if (board) {
     line["grid_size"] = Json::array({board->_grid_size_x, board->_grid_size_y});
-    line["win_status"] = WinStatusName(board->_win_status);
-    line["win_balls_flow_finish"] = board->_win_balls_flow_finish;
-    line["adIsRunning"] = board->adIsRunning;
-    line["win_routine"] = board->_win_routine_stage;
+    line["win_status"] = WinStatusName(board->_completion._win_status);
+    line["win_balls_flow_finish"] = board->_completion._win_balls_flow_finish;
+    line["adIsRunning"] = board->_completion.adIsRunning;
+    line["win_routine"] = board->_completion._win_routine_stage;
     Json pieces = Json::array();
     for (int k = 0; k < board->_number_of_rotating_objects; ++k) {
       Grid g = board->_rotating_object_grid_index[k];
@@ -135,6 +136,7 @@ Json StateLineWriter::Line() {
   }
   line["analytics"] = analytics;
   line["ad_placeholder"] = AdPlaceholderJson();
+  if (Zovrel::_ab_test_keys) line["ab_test"] = AbTestJson(game_.settings());
   line["settings"] = Json::parse(game_.settings().ToJson());
   return line;
 }

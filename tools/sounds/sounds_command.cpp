@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/sound_synth.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -56,20 +57,11 @@ int SoundsCommand(int argc, char** argv) {
   for (const SoundClip& clip : SoundClips()) {
     const std::vector<std::uint8_t> wav = EncodeWav(SynthesizeClip(clip.name), kSoundRate);
     const fs::path path = fs::path(out_dir) / (std::string(clip.name) + ".wav");
-    const fs::path temp = fs::path(path.string() + ".tmp");
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(wav.data()),
-                static_cast<std::streamsize>(wav.size()));
-      if (!out.flush()) {
-        std::cerr << "aquaturn sounds: " << temp.string() << ": cannot write the file\n";
-        return 1;
-      }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-      std::cerr << "aquaturn sounds: " << path.string()
-                << ": cannot write the file: " << ec.message() << "\n";
+    if (std::string why; !platform::ReplaceFile(
+            path.string(), std::string_view(reinterpret_cast<const char*>(wav.data()), wav.size()),
+            &why, false)) {
+      std::cerr << "aquaturn sounds: " << path.string() << ": cannot write the file: " << why
+                << "\n";
       return 1;
     }
   }

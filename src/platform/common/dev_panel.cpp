@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/json_text.h"
+
 namespace aquaturn::platform {
 namespace {
 
@@ -20,7 +22,7 @@ std::vector<sdk::ServiceEvent> Newest(std::size_t max_events) {
 std::string ValueText(const engine::SettingsStore::Value& value) {
   nlohmann::json j;
   std::visit([&j](const auto& v) { j = v; }, value);
-  return j.dump();
+  return engine::JsonDump(j);
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ std::string DevPanelJson(const engine::SettingsStore* settings, std::size_t max_
   out["settings"] = settings ? nlohmann::json::parse(settings->ToJson(), nullptr, false)
                              : nlohmann::json::object();
   // Texts from outside services may hold broken UTF-8: replaced, never thrown over.
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return engine::JsonDump(out);
 }
 
 }  // namespace aquaturn::platform

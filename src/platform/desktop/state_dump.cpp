@@ -9,6 +9,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/pointer_events.h"
 #include "engine/time.h"
@@ -58,7 +59,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const engine::Camera* camera = Gameplay::_gameplay ? Gameplay::_gameplay->_main_camera : nullptr;
   if (board) {
-    state["win_status"] = static_cast<int>(board->_win_status);
+    state["win_status"] = static_cast<int>(board->_completion._win_status);
     for (int k = 0; k < board->_number_of_rotating_objects; ++k) {
       const Grid g = board->_rotating_object_grid_index[static_cast<std::size_t>(k)];
       const RotatingPipe* p = board->PipeAt(g.x, g.y);
@@ -87,7 +88,8 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   state["controls"] = controls;
 
   // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.
-  if (std::string why; !platform::ReplaceFile(path, state.dump(1) + "\n", &why, false)) {
+  if (std::string why;
+      !platform::ReplaceFile(path, engine::JsonDump(state, 1) + "\n", &why, false)) {
     engine::Log::Error("State file " + path + " cannot be written: " + why);
     return false;
   }

@@ -44,6 +44,7 @@ void HeadlessGame::Wire(const GameData& data, const Options& options) {
   engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
   engine::Random::InitState(options.seed);
   engine::DeviceInfo device;
+  device.memory_mb = data.build.services.local.device_memory_mb;
   device.screen_width = options.screen_width;
   device.screen_height = options.screen_height;
   device.safe_area = {0, 0, static_cast<float>(options.screen_width),

@@ -25,9 +25,11 @@ file(REMOVE_RECURSE ${shots})
 run(${TOOL} shot --level 9 --solve --at 3 --width 512 --height 512 --out ${shots})
 file(MAKE_DIRECTORY ${SITE}/icons)
 find_program(CONVERT convert REQUIRED)
+# 128 colours without dithering look the same at these sizes and are a third of the download.
 foreach(size 512 192 180)
   run(${CONVERT} ${shots}/shot_3.00.png -gravity center -crop 360x360+0+0 +repage
-      -resize ${size}x${size} ${SITE}/icons/icon-${size}.png)
+      -resize ${size}x${size} +dither -colors 128 -define png:compression-level=9
+      PNG8:${SITE}/icons/icon-${size}.png)
 endforeach()
 
 file(TOUCH ${PACKAGE}/.stamp)

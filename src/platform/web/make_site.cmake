@@ -1,14 +1,21 @@
-# Writes the page, the manifest and the service worker into the site (cmake -P).
-# In: SOURCE (source tree), SITE (site folder holding aquaturn.js/.wasm/.data and icons/).
-set(files index.html manifest.webmanifest aquaturn.js aquaturn.wasm aquaturn.data
-    icons/icon-192.png icons/icon-512.png icons/icon-180.png)
-foreach(f index.html manifest.webmanifest)
-  configure_file(${SOURCE}/web/${f} ${SITE}/${f} COPYONLY)
-endforeach()
+# Writes the page, the manifest and the service worker into the site (cmake -P), and prints what
+# a player downloads, gzipped, with each build.
+# In: SOURCE (source tree), SITE (site folder holding both builds' .js/.wasm, aquaturn.data and
+# icons/).
+set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png icons/icon-512.png
+    icons/icon-180.png)
+set(simd aquaturn-simd.js aquaturn-simd.wasm)
+set(plain aquaturn.js aquaturn.wasm)
+
+# The module the page and the worker validate to choose the build: one function returning a
+# vector, i32.const 0, i8x16.splat, i8x16.popcnt.
+set(SIMD_PROBE "0,97,115,109,1,0,0,0,1,5,1,96,0,1,123,3,2,1,0,10,10,1,8,0,65,0,253,15,253,98,11")
+configure_file(${SOURCE}/web/index.html ${SITE}/index.html @ONLY)
+configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${files})
+foreach(f ${common} ${simd} ${plain})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -17,8 +24,35 @@ foreach(f ${files})
 endforeach()
 string(SHA256 VERSION "${digests}")
 string(SUBSTRING ${VERSION} 0 16 VERSION)
-set(FILES "")
-foreach(f ${files})
-  string(APPEND FILES "  './${f}',\n")
+function(quoted out)
+  set(text "")
+  foreach(f ${ARGN})
+    string(APPEND text "'./${f}', ")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+set(COMMON_FILES "")
+foreach(f ${common})
+  string(APPEND COMMON_FILES "  './${f}',\n")
 endforeach()
+quoted(SIMD_FILES ${simd})
+quoted(PLAIN_FILES ${plain})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
+
+# What a player downloads on a first visit, as a server that compresses would send it: the page,
+# the worker and what it keeps (the common files and one build).
+find_program(GZIP gzip)
+if(GZIP)
+  foreach(build simd plain)
+    set(total 0)
+    set(parts "")
+    foreach(f sw.js ${common} ${${build}})
+      execute_process(COMMAND ${GZIP} -9c ${SITE}/${f} COMMAND wc -c OUTPUT_VARIABLE bytes
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      math(EXPR total "${total} + ${bytes}")
+      string(APPEND parts " ${f} ${bytes}")
+    endforeach()
+    math(EXPR kb "(${total} + 512) / 1024")
+    message(STATUS "The ${build} build's download: ${kb} KB gzipped (${total} bytes:${parts})")
+  endforeach()
+endif()

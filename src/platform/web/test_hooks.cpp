@@ -14,6 +14,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 #include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
@@ -33,6 +34,13 @@
 
 namespace aquaturn::web {
 namespace {
+
+// Which of the two builds this is, as compiled (the page's choice is window.aquaturnBuild).
+#if defined(__wasm_simd128__)
+constexpr const char* kBuild = "simd";
+#else
+constexpr const char* kBuild = "plain";
+#endif
 
 std::optional<GameData> g_data;
 int g_last_notification = 0;              // the id the last test send was given
@@ -137,6 +145,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   nlohmann::json s;
   WebGame* game = WebGame::current();
   if (!game) return s;
+  s["build"] = kBuild;
   s["level_number"] = Gameplay::_level_number;
   s["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
   engine::Scene& scene = game->engine().scene();
@@ -161,7 +170,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     s["frame"] = b->_frame;
-    s["win_status"] = WinStatusName(b->_win_status);
+    s["win_status"] = WinStatusName(b->_completion._win_status);
     s["particles"] = b->_number_of_enabled_balls;
     nlohmann::json pieces = nlohmann::json::array();
     for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
@@ -195,7 +204,7 @@ void EnableTestHooks(const GameData& data) {
 }
 
 void AfterTestFrame(double cost_ms, int fixed_steps, double pixel_ratio, int css_height) {
-  PublishTestState(State(pixel_ratio, css_height).dump().c_str(), cost_ms, fixed_steps);
+  PublishTestState(engine::JsonDump(State(pixel_ratio, css_height)).c_str(), cost_ms, fixed_steps);
 }
 
 }  // namespace aquaturn::web

@@ -25,7 +25,7 @@ add_link_options(-flto)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
-add_library(aquaturn_core STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
+file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
 # Size before speed outside the water's step: the board (src/game) and the engine under it stay
 # at the build's -O3 (at -Os the step runs about four times slower); the services, the
 # renderer and the page run a few times a frame at most and are smaller at -Os.
@@ -33,14 +33,44 @@ file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp 
      src/platform/web/*.cpp src/platform/common/*.cpp)
 # The sound recipes run once, after the first frame: quicker at -O3.
 list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
+# What runs when a level or the game loads (reading and checking data, building the scenes, the
+# solver behind the hint), the stored settings and the log: once a level at most, about a fifth
+# smaller at -Os. The board's step and per-frame code stay at -O3.
+foreach(name game/level_layout game/game_scene game/interface_scene game/services_scene
+        game/presentation_scene game/solver game/tuning game/service_settings game/play_record
+        game/hint game/mask_check game/host_name game/control_calls game/ad_placeholder_view
+        engine/json_text engine/settings_store engine/log engine/draw_names)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
+    list(APPEND WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
+  endif()
+endforeach()
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
-target_include_directories(aquaturn_core PUBLIC src ${WEB_INCLUDE})
-# <coroutine> is missing from the browser's C++ library.
-target_include_directories(aquaturn_core BEFORE PUBLIC src/platform/web/compat)
 
-file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-add_library(aquaturn_render STATIC ${RENDER_SOURCES})
-target_link_libraries(aquaturn_render PUBLIC aquaturn_core)
+# Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
+# with WebAssembly's 128-bit vector instructions (Chrome 91, Firefox 89, Safari 16.4 and later),
+# where the contact pass and the flow's scans run their four-at-a-time code as vectors: the
+# x86 vector intrinsics they use are emscripten's, mapped one to one onto WebAssembly's lane
+# operations, which round exactly as the scalar code does, so both builds make the same water.
+# The page picks one before the download (web/index.html). Libraries and programs of the
+# vector build carry the suffix _simd, its files in the site "-simd".
+set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3)
+foreach(variant plain simd)
+  if(variant STREQUAL simd)
+    set(suffix _simd)
+    set(flags ${WEB_SIMD_FLAGS})
+  else()
+    set(suffix "")
+    set(flags "")
+  endif()
+  add_library(aquaturn_core${suffix} STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
+  target_compile_options(aquaturn_core${suffix} PUBLIC ${flags})
+  target_link_options(aquaturn_core${suffix} PUBLIC ${flags})
+  target_include_directories(aquaturn_core${suffix} PUBLIC src ${WEB_INCLUDE})
+  # <coroutine> is missing from the browser's C++ library.
+  target_include_directories(aquaturn_core${suffix} BEFORE PUBLIC src/platform/web/compat)
+  add_library(aquaturn_render${suffix} STATIC ${RENDER_SOURCES})
+  target_link_libraries(aquaturn_render${suffix} PUBLIC aquaturn_core${suffix})
+endforeach()
 
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
@@ -53,21 +83,34 @@ add_custom_command(
           -DPACKAGE=${WEB_PACKAGE} -DSITE=${WEB_SITE} -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_package.cmake
   DEPENDS ${WEB_DATA_FILES} ${AQUATURN_NATIVE_TOOL} ${CMAKE_SOURCE_DIR}/src/platform/web/make_package.cmake
   COMMENT "Generating the browser's data package and icons")
-add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp)
+# One data package for both builds, packed once: aquaturn.data and its loader, which each
+# build carries (--pre-js) and which fetches the package by that name.
+add_custom_command(
+  OUTPUT ${WEB_SITE}/aquaturn.data ${WEB_PACKAGE}/aquaturn.data.js
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs python3
+          ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${WEB_SITE}/aquaturn.data
+          --preload ${WEB_PACKAGE}/data@/data --js-output=${WEB_PACKAGE}/aquaturn.data.js
+  DEPENDS ${WEB_PACKAGE}/.stamp
+  COMMENT "Packing the browser's data package")
+add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp ${WEB_SITE}/aquaturn.data)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 # The preloaded package at /data is read as a folder, like the desktop reads its data.
 list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
      src/platform/common/dev_panel.cpp)
-add_executable(aquaturn_web ${WEB_SOURCES})
-target_link_libraries(aquaturn_web PRIVATE aquaturn_render aquaturn_core)
-add_dependencies(aquaturn_web web_package)
-set_target_properties(aquaturn_web PROPERTIES OUTPUT_NAME aquaturn RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
-set_property(TARGET aquaturn_web APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/.stamp)
-target_link_options(aquaturn_web PRIVATE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record -sEXPORTED_RUNTIME_METHODS=ccall
-  "SHELL:--preload-file ${WEB_PACKAGE}/data@/data")
+foreach(suffix "" _simd)
+  string(REPLACE _ - file_suffix "${suffix}")
+  add_executable(aquaturn_web${suffix} ${WEB_SOURCES})
+  target_link_libraries(aquaturn_web${suffix} PRIVATE aquaturn_render${suffix} aquaturn_core${suffix})
+  add_dependencies(aquaturn_web${suffix} web_package)
+  set_target_properties(aquaturn_web${suffix} PROPERTIES OUTPUT_NAME aquaturn${file_suffix}
+                        RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+  set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
+  target_link_options(aquaturn_web${suffix} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record -sEXPORTED_RUNTIME_METHODS=ccall
+    -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
+endforeach()
 
 # The page, manifest and service worker; the worker's cache is named after the build's files,
 # so a new build replaces the cached game as a whole.
@@ -76,7 +119,7 @@ add_custom_command(
   OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
-  DEPENDS aquaturn_web ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
+  DEPENDS aquaturn_web aquaturn_web_simd ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
   COMMENT "Writing the page, manifest and service worker")
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 
@@ -85,13 +128,17 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 # play whose water differs, or whose sound differs from the native tool's .wav files. It reads
 # the source tree's data, the package's masks and the native sounds directly.
 file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
-add_executable(aquaturn_web_digest src/platform/web/digest/web_digest_main.cpp
-               src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
-target_link_libraries(aquaturn_web_digest PRIVATE aquaturn_core)
-target_include_directories(aquaturn_web_digest PRIVATE tools tests)
-target_compile_definitions(aquaturn_web_digest PRIVATE AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks"
-                           AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
-add_dependencies(aquaturn_web_digest web_package)
-target_link_options(aquaturn_web_digest PRIVATE
-  -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+foreach(suffix "" _simd)
+  add_executable(aquaturn_web_digest${suffix} src/platform/web/digest/web_digest_main.cpp
+                 src/platform/web/digest/step_timing.cpp
+                 src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+  target_link_libraries(aquaturn_web_digest${suffix} PRIVATE aquaturn_core${suffix})
+  target_include_directories(aquaturn_web_digest${suffix} PRIVATE tools tests)
+  target_compile_definitions(aquaturn_web_digest${suffix} PRIVATE
+                             AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks"
+                             AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
+  add_dependencies(aquaturn_web_digest${suffix} web_package)
+  target_link_options(aquaturn_web_digest${suffix} PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+endforeach()

@@ -8,7 +8,12 @@
 // step (frames only, without loading; the median over --repeat plays), to set beside the native
 // build's (aquaturn_bench --benchmark_filter=BM_GoldenPlay).
 //
-// usage: node aquaturn_web_digest.js [--repeat N] [--sounds DIR] [DATA_DIR MASKS_DIR PLAYS_DIR]
+// With --steps BLOCKS it plays nothing and times the fixed step on the full board instead, at
+// 250, 500, 1000 and 1500 particles (the water of aquaturn_bench BM_FixedStep/N), and prints one
+// line "BM_FixedStep/N,<median microseconds>" for each (bench/compare_step.sh --web reads them).
+//
+// usage: node aquaturn_web_digest.js [--repeat N] [--sounds DIR] [--steps BLOCKS]
+//                                    [DATA_DIR MASKS_DIR PLAYS_DIR]
 // The folders default to the source tree's and the build's (the real file system, via node).
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +26,7 @@
 
 #include "framework/sound_synth.h"
 #include "game/golden_plays.h"
+#include "platform/web/digest/step_timing.h"
 
 namespace {
 
@@ -30,8 +36,8 @@ using aquaturn::golden::PlayResult;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: aquaturn_web_digest [--repeat N] [--sounds DIR] [DATA_DIR MASKS_DIR "
-               "PLAYS_DIR]\n");
+               "usage: aquaturn_web_digest [--repeat N] [--sounds DIR] [--steps BLOCKS] "
+               "[DATA_DIR MASKS_DIR PLAYS_DIR]\n");
   return 2;
 }
 
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
   PlayFolders folders{AQUATURN_SOURCE_DIR "/data", AQUATURN_MASKS_DIR,
                       AQUATURN_SOURCE_DIR "/tests/data/plays"};
   int repeat = 1;
+  int step_blocks = 0;
   std::string sounds = AQUATURN_NATIVE_SOUNDS_DIR;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
@@ -81,6 +88,11 @@ int main(int argc, char** argv) {
       long n = std::strtol(argv[++i], &end, 10);
       if (*end || n < 1 || n > 1000) return Usage();
       repeat = static_cast<int>(n);
+    } else if (arg == "--steps" && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (*end || n < 1 || n > 100000) return Usage();
+      step_blocks = static_cast<int>(n);
     } else if (arg == "--sounds" && i + 1 < argc) {
       sounds = argv[++i];
     } else if (arg.rfind("--", 0) == 0) {
@@ -93,6 +105,19 @@ int main(int argc, char** argv) {
     folders = {paths[0], paths[1], paths[2]};
   } else if (!paths.empty()) {
     return Usage();
+  }
+  if (step_blocks > 0) {
+    for (int particles : {250, 500, 1000, 1500}) {
+      std::string error;
+      double us = aquaturn::web::TimeFullBoardStep(folders.data_dir, folders.masks_dir, particles,
+                                                   step_blocks, &error);
+      if (us < 0) {
+        std::fprintf(stderr, "web digest: the full board: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("BM_FixedStep/%d,%.2f\n", particles, us);
+    }
+    return 0;
   }
   for (const GoldenPlay& play : aquaturn::golden::kPlays) {
     std::vector<double> ms_per_step;

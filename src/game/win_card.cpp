@@ -1,0 +1,128 @@
+// The win card: when it shows, what it says, where it sits.
+#include "game/win_card.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/device.h"
+#include "engine/engine.h"
+#include "engine/pointer_events.h"
+#include "engine/render_components.h"
+#include "engine/time.h"
+#include "engine/ui_image.h"
+#include "framework/translate_script.h"
+#include "game/gameplay.h"
+#include "game/interface_scene.h"
+#include "game/progress.h"
+#include "game/rotating_pipes.h"
+#include "game/ui_elements.h"
+
+namespace aquaturn {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using Shape = engine::UiImage::Shape;
+
+constexpr Color kCard{1, 1, 1, 0.97f};
+constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};
+constexpr Color kSoft{0.42f, 0.47f, 0.58f, 1};
+constexpr Color kGold{1.0f, 0.74f, 0.16f, 1};
+constexpr Color kUnearned{0.83f, 0.86f, 0.90f, 1};
+constexpr Color kBest{0.20f, 0.66f, 0.42f, 1};
+constexpr int kLayer = 8;           // over the bars, under the panels
+constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
+
+std::string Tr(const std::string& text) {
+  return TranslateScript::_translate_script ? TranslateScript::Translate(text) : text;
+}
+
+}  // namespace
+
+WinCard* BuildWinCard(GameObject& canvas) {
+  GameObject* holder = canvas.CreateChild("Win");
+  auto* win = holder->AddComponent<WinCard>();
+  GameObject* card = win->card = ui::Element(holder, "Card", kLayer, true);
+  ui::Look(card, Shape::RoundedRect, kCard, 0.3f)->shadow = 0.05f;
+  ui::Button(card, ui::Control("SkipWin"));
+  ui::Text(ui::Element(card, "Title", kLayer, false), "COMPLETED!", kInk);
+  for (const char* name : {"Star1", "Star2", "Star3"}) {
+    auto* star = ui::Look(ui::Element(card, name, kLayer, false), Shape::None, kCard);
+    star->icon = "star";
+    star->icon_size = 1;
+  }
+  ui::Text(ui::Element(card, "Taps", kLayer, false), "", kSoft);
+  ui::Text(ui::Element(card, "Next", kLayer, false), "Tap for the next level", kSoft);
+  card->SetActive(false);
+  return win;
+}
+
+void WinCard::Update() {
+  const RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  const GameObject* level = Gameplay::_current_level_object;
+  const bool won = board && level && board->_completion._win_status == WinStatus::Win;
+  if (shown_ && (!won || level != level_)) {
+    shown_ = false;
+    card->SetActive(false);
+  }
+  if (won && !shown_ && level != level_) {
+    // A new win: keep it, then show it.
+    shown_ = true;
+    level_ = level;
+    taps_ = TapsOnBoard();
+    const int number = Gameplay::_level_number;
+    const int par = LevelPars::ParOf(number);
+    stars_ = par > 0 ? StarsFor(taps_, par) : 0;
+    const int best_before = Progress::BestTaps(engine::Engine::settings(), number);
+    const bool best = Progress::RecordWin(engine::Engine::settings(), number, taps_);
+    std::string line = Tr("Taps") + " " + std::to_string(taps_);
+    if (par > 0) line += " \xC2\xB7 " + Tr("fewest") + " " + std::to_string(par);
+    card->Find("Taps")->GetComponent<engine::TextElement>()->text = line;
+    card->Find("Taps")->GetComponent<engine::TextElement>()->color =
+        best && best_before >= 0 ? kBest : kSoft;
+    if (best && best_before >= 0)
+      card->Find("Taps")->GetComponent<engine::TextElement>()->text += "  " + Tr("New best!");
+    card->Find("Title")->GetComponent<engine::TextElement>()->text = Tr("COMPLETED!");
+    card->Find("Next")->GetComponent<engine::TextElement>()->text = Tr("Tap for the next level");
+    for (int k = 0; k < 3; ++k) {
+      auto* star = card->Find("Star" + std::to_string(k + 1))->GetComponent<engine::UiImage>();
+      star->icon_color = k < stars_ ? kGold : kUnearned;
+    }
+    shown_at_ = engine::Time::unscaledTime();
+    card->SetActive(true);
+  }
+  if (!won) level_ = nullptr;
+  if (shown_) LayOut();
+}
+
+void WinCard::LayOut() {
+  const engine::DeviceInfo& device = engine::Device::info();
+  const engine::Rect safe = device.safe_area;
+  const float u = InterfaceLayout::UnitFor(device);
+  const float w = std::min(300 * u, safe.width - 20 * u);
+  const float h = 132 * u;
+  // It rises from below the screen's edge into place over the bottom bar, easing out.
+  const float t = std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
+  const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
+  const float x = safe.x + (safe.width - w) * 0.5f;
+  const float y = safe.y + 10 * u - (1 - rise) * (h + 20 * u);
+  ui::Place(card, {x, y, w, h});
+  float top = y + h - 12 * u;
+  ui::Place(card->Find("Title"), {x, top - 34 * u, w, 34 * u}, 28 * u);
+  top -= 34 * u + 4 * u;
+  const float star = 34 * u;
+  for (int k = 0; k < 3; ++k) {
+    // The middle star a little higher and larger, as the genre draws them.
+    const float s = k == 1 ? star * 1.15f : star;
+    const float cx = x + w * 0.5f + static_cast<float>(k - 1) * star * 1.25f;
+    const float cy = top - star * 0.5f + (k == 1 ? 3 * u : 0);
+    ui::Place(card->Find("Star" + std::to_string(k + 1)), {cx - s * 0.5f, cy - s * 0.5f, s, s});
+  }
+  top -= star + 6 * u;
+  ui::Place(card->Find("Taps"), {x, top - 20 * u, w, 20 * u}, 17 * u);
+  top -= 22 * u;
+  ui::Place(card->Find("Next"), {x, top - 18 * u, w, 18 * u}, 14 * u);
+}
+
+}  // namespace aquaturn

@@ -1,0 +1,67 @@
+// The two builds of the game: a browser whose WebAssembly validates the vector instructions
+// runs the vector build, any other the plain one; each plays, each fetches only its own files,
+// and the service worker keeps the one the page runs.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {sharedBrowser, phone, openGame, state, waitForState, tapCell, piece} from './harness.mjs';
+
+const shared = sharedBrowser();
+
+const buildFiles = {simd: ['aquaturn-simd.js', 'aquaturn-simd.wasm'], plain: ['aquaturn.js', 'aquaturn.wasm']};
+const fileName = (url) => new URL(url).pathname.split('/').pop();
+
+// A browser without the vector instructions, as chromium is made to look: every module fails
+// to validate (the game's own loading never validates, it compiles).
+function refuseValidation() {
+  WebAssembly.validate = () => false;
+}
+
+const cases = [
+  {name: 'chromium runs the vector build', build: 'simd', other: 'plain'},
+  {name: 'a browser that does not validate the vector probe runs the plain build', build: 'plain', other: 'simd',
+   init: refuseValidation},
+];
+for (const c of cases) {
+  test(c.name, async () => {
+    // No worker: every request seen is the page's own.
+    const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      if (c.init) await context.addInitScript(c.init);
+      const fetched = [];
+      context.on('request', (r) => fetched.push(fileName(r.url())));
+      const {page, errors} = await openGame(context, shared.server.url);
+      assert.equal(await page.evaluate(() => window.aquaturnBuild), c.build);
+      const s = await state(page);
+      assert.equal(s.build, c.build, 'the WebAssembly that runs was compiled as that build');
+      for (const f of buildFiles[c.build]) assert.ok(fetched.includes(f), `${f} fetched: ${fetched}`);
+      for (const f of buildFiles[c.other]) assert.ok(!fetched.includes(f), `${f} not fetched: ${fetched}`);
+      assert.ok(fetched.includes('aquaturn.data'), 'the one data package');
+      // It plays: a tap turns a piece and the water runs.
+      const cell = s.pieces[0].cell;
+      const before = piece(s, cell);
+      await tapCell(page, cell);
+      await waitForState(page, (n) => piece(n, cell).rotating_direction_destination === before.rotating_direction_destination + 1 &&
+                                      n.particles > 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('the service worker keeps the build the page runs, and not the other', async () => {
+  const context = await shared.browser.newContext(phone);
+  try {
+    const {page} = await openGame(context, shared.server.url);
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const keys = (await caches.keys()).filter((k) => k.startsWith('aquaturn-'));
+      const cache = await caches.open(keys[0]);
+      return (await cache.keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+    });
+    for (const f of [...buildFiles.simd, 'aquaturn.data', 'index.html']) assert.ok(kept.includes(f), `${f} kept: ${kept}`);
+    for (const f of buildFiles.plain) assert.ok(!kept.includes(f), `${f} not kept: ${kept}`);
+  } finally {
+    await context.close();
+  }
+});
