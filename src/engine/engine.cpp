@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input.h"
 #include "engine/input_record.h"
 #include "engine/log.h"
 #include "engine/routine.h"
@@ -79,12 +80,14 @@ void Engine::RunFrame(double real_seconds) {
     clocks.in_fixed_step = true;
     ++fixed_steps_;
     InputRecords::BeginStep(fixed_steps_);
+    Input::StepReads();
     scene_.FixedUpdate();
     clocks.in_fixed_step = false;
   }
 
   scene_.Update();
   Routines::Tick();
+  Input::FrameEnds();  // after the frame's interface work, as the front ends did it
   FlushSettings();
 }
 
@@ -101,6 +104,11 @@ void Engine::FlushSettings() {
   settings_retry_seconds_ =
       settings_retry_seconds_ == 0 ? 1.0 : std::min(settings_retry_seconds_ * 2, 60.0);
   settings_retry_at_ = now + settings_retry_seconds_;
+}
+
+void Engine::Post(const InputEvent& event) {
+  Context::Scope scope(context_);
+  Input::Post(event);
 }
 
 void Engine::Pause(bool paused) {

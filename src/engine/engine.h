@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/context.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 
@@ -44,6 +45,8 @@ class Engine {
   // then the settings store is written if the frame changed it. A length that is negative or
   // not a number counts as 0; one above the maximum counts as the maximum.
   void RunFrame(double real_seconds);
+  // A front end's touch, mouse or control event, into this engine's game (see Input::Post).
+  void Post(const InputEvent& event);
   // Application sent to the background (true) or back (false).
   void Pause(bool paused);
 

@@ -12,16 +12,6 @@
 
 namespace engine {
 
-struct InputEvent {
-  enum class Kind { kDown, kMove, kUp, kCall };
-  Kind kind = Kind::kDown;
-  int finger = 0;
-  Vec2 position;         // touches: screen pixels, (0, 0) bottom left
-  std::string name;      // calls: the control ("OpenSettings", "ClickedRetry", ...)
-  std::string argument;  // calls: "true", "false", a number or ""
-  bool operator==(const InputEvent&) const = default;
-};
-
 // One fixed step's input. Steps count from 1, the first step of the engine's run.
 struct StepInput {
   long long step = 0;

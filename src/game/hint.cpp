@@ -137,8 +137,8 @@ void RewardedHint::Request() {
 
 void RewardedHint::Give() {
   hint_ = HintForBoard();
-  if (!hint_.found && !hint_.error.empty())
-    engine::Log::Warning("No hint for this board: " + hint_.error);
+  if (!hint_->found && !hint_->error.empty())
+    engine::Log::Warning("No hint for this board: " + hint_->error);
 }
 
 }  // namespace aquaturn

@@ -146,7 +146,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   WebGame* game = WebGame::current();
   if (!game) return s;
   s["build"] = kBuild;
-  s["level_number"] = Gameplay::_level_number;
+  s["level_number"] = Gameplay::_level_number.get();
   s["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
   engine::Scene& scene = game->engine().scene();
   if (engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text")) {

@@ -78,7 +78,6 @@ EM_BOOL Frame(double now_ms, void*) {
   FitCanvas();
   long long steps = g_game->engine().fixed_steps();
   g_game->engine().RunFrame(seconds);
-  AfterFrame(g_game->engine().fixed_steps());
   DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
   AnnounceLevel(g_game->engine().scene());
   if (TestMode()) {
@@ -145,17 +144,20 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   g_game->engine_->Start();
   g_game->settings_->Flush();
   g_last_frame_ms = -1;
+  ListenForTouches(&g_game->engine(), &g_pixel_ratio, &g_css_height);
 
   if (!g_loop_started) {
     g_loop_started = true;
-    ListenForTouches(&g_pixel_ratio, &g_css_height);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_request_animation_frame_loop(Frame, nullptr);
   }
   return g_game.get();
 }
 
-void WebGame::Stop() { g_game.reset(); }
+void WebGame::Stop() {
+  StopListening();
+  g_game.reset();
+}
 
 std::string WebGame::PlayRecordText() {
   if (!recording_) return "";
