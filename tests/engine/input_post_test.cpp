@@ -138,10 +138,9 @@ TEST(InputPostTest, ACallPostedGoesToTheNextStep) {
   Engine engine;
   engine.SetFixedDeltaTime(0.02f);
   std::vector<std::string> calls;
-  InputRecords::SetCallHandler(
-      [&calls](const std::string& name, const std::string& argument) {
-        calls.push_back(name + ":" + argument);
-      });
+  InputRecords::SetCallHandler([&calls](const std::string& name, const std::string& argument) {
+    calls.push_back(name + ":" + argument);
+  });
   engine.Post({Kind::kCall, 0, {}, "OpenSettings", "true"});
   EXPECT_TRUE(calls.empty()) << "calls wait for a step";
   engine.RunFrame(0.02);

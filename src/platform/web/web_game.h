@@ -8,6 +8,7 @@
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "game/play_record.h"
+#include "platform/common/frontend.h"
 
 namespace aquaturn::web {
 
@@ -26,16 +27,15 @@ class WebGame {
   static void Stop();
 
   ~WebGame();
-  engine::Engine& engine() { return *engine_; }
-  engine::SettingsStore& settings() { return *settings_; }
+  engine::Engine& engine() { return game_->engine(); }
+  engine::SettingsStore& settings() { return game_->settings(); }
   // The record of the play so far (JSON lines, for `aquaturn run --replay`), when the page was
   // opened with the developer switch; "" otherwise.
   std::string PlayRecordText();
 
  private:
   WebGame() = default;
-  std::unique_ptr<engine::SettingsStore> settings_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::Game> game_;
   PlayRecorder recorder_;
   bool recording_ = false;
 };
