@@ -5,8 +5,10 @@
 
 #include "game/gameplay.h"
 #include "game/hint.h"
+#include "game/language.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 namespace {
@@ -46,12 +48,17 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->OpenTOS();
   } else if (name == "ClickedRetry" && argument.empty() && board) {
     board->ClickedRetry();
+    if (UndoHistory::_undo) UndoHistory::_undo->Clear();  // a retry is the level's new start
+  } else if (name == "Undo" && argument.empty()) {
+    g->Undo();
   } else if (name == "SkipWin" && argument.empty()) {
     g->SkipWin();
   } else if (name == "PlayLevel" && ParseWholeNumber(argument, &n)) {
     g->PlayLevel(n);
   } else if (name == "OpenLevelMap" && ParseSwitch(argument, &on)) {
     OpenLevelMap(on);
+  } else if (name == "ChooseLanguage" && LanguageChoice::_language_choice) {
+    return LanguageChoice::_language_choice->Choose(argument);
   } else if (name == "ShowHint" && argument.empty()) {
     RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {

@@ -23,6 +23,7 @@
 #include "game/rotating_pipes_water_camera_script.h"
 #include "game/services_scene.h"
 #include "game/sound.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 namespace {
@@ -276,6 +277,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   gameplay->_web_host = data.build.web_host;
   gameplay->_level_map = ui.level_map;
   // The layouts' fewest taps, for the stars of the win card and the level map.
+  root.CreateChild("Undo")->AddComponent<UndoHistory>();
   auto* pars = root.CreateChild("LevelPars")->AddComponent<LevelPars>();
   for (const auto& [number, layout] : data.layouts)
     if (layout.solution) pars->taps_needed[number] = layout.solution->taps_needed;

@@ -36,12 +36,14 @@ GameStateView QueryGameState(engine::Engine& engine) {
     if (auto* text = label->GetComponent<engine::TextElement>()) v.level_label = text->text;
   }
   v.language = engine::Device::info().language;
-  if (TranslateScript::_translate_script) v.translation = TranslateScript::_translate_script->_language;
+  if (TranslateScript::_translate_script)
+    v.translation = TranslateScript::_translate_script->_language;
   const Gameplay* g = Gameplay::_gameplay;
   v.settings_open = g && g->_settings && g->_settings->active_self();
   v.sound_on = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
   v.vibration_on = VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
-  if (const engine::GameObject* canvas = scene.Find("Canvas")) AddControls(*canvas, "", &v.controls);
+  if (const engine::GameObject* canvas = scene.Find("Canvas"))
+    AddControls(*canvas, "", &v.controls);
   v.settings_json = engine::Engine::settings().ToJson();
 
   const RotatingPipes* board = RotatingPipes::_rotating_pipes;
@@ -49,7 +51,7 @@ GameStateView QueryGameState(engine::Engine& engine) {
   v.has_board = true;
   v.frame = board->_frame;
   v.win_status = board->_completion._win_status;
-  v.particles = board->_number_of_enabled_balls;
+  v.particles = board->_water._number_of_enabled_balls;
   v.grid_x = board->_grid_size_x;
   v.grid_y = board->_grid_size_y;
   const engine::Camera* camera = g ? g->_main_camera : nullptr;

@@ -16,17 +16,17 @@ namespace aquaturn {
 struct PieceView {
   Grid cell;
   int type = 0;
-  int direction = 0;                 // quarter turns clockwise
-  float rotating_direction = 0;      // the turn as drawn, quarter turns
+  int direction = 0;             // quarter turns clockwise
+  float rotating_direction = 0;  // the turn as drawn, quarter turns
   int rotating_direction_destination = 0;
   bool is_rotating = false;
-  float alpha1 = 0, alpha2 = 0;      // the front covers' opacity
+  float alpha1 = 0, alpha2 = 0;        // the front covers' opacity
   std::vector<std::vector<int>> open;  // per pipe slot: the open sides (0 left .. 3 down)
   std::optional<engine::Vec2> screen;  // the cell's centre in screen pixels, with a camera
 };
 
 struct ControlView {
-  std::string path;  // under the canvas: "UpperUI/SettingsButton"
+  std::string path;   // under the canvas: "UpperUI/SettingsButton"
   engine::Rect rect;  // screen pixels, origin bottom left
 };
 

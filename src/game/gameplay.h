@@ -59,8 +59,18 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
   // stored under "Level" as the level being played. False, changing nothing, for a level not
   // reached yet or while a won level's routine runs.
   bool PlayLevel(int level);
+  // Takes back the last tap that turned a piece (UndoHistory); false when there is none.
+  bool Undo();
+  // The board's clock, what its turning reads: the fixed-step clock, less the steps an undo
+  // has taken back. Exactly Time::time() until the first undo.
+  static float BoardTime();
+  // The seconds taken back by undos, for drawing turns between steps.
+  static float UndoneSeconds();
+
   // Whether a panel lies over the board (settings or the level map): no touch turns a piece.
   bool BoardCovered() const;
+
+  long long fixed_steps() const { return _fixed_steps; }
 
   // Set by the scene: the level map's panel, or nullptr.
   engine::GameObject* _level_map = nullptr;
@@ -79,6 +89,8 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
 
   std::string load_error_;
   bool _skip_win = false;
+  long long _fixed_steps = 0;   // the engine's fixed steps seen
+  long long _undone_steps = 0;  // taken back by undos
 };
 
 }  // namespace aquaturn

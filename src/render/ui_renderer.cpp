@@ -78,8 +78,11 @@ void DrawText(const engine::TextElement& text, const engine::UiRect& rect, Vec2 
   const Color color = Shade(text.color, at.shade);
   const float iw = 1.0f / static_cast<float>(font.width),
               ih = 1.0f / static_cast<float>(font.height);
-  for (std::size_t i = 0; i < text.text.size();) {
-    const FontGlyph* g = font.Find(NextCodepoint(text.text, &i));
+  // Left to right as drawn: right-to-left runs come reversed and shaped (ui_font_atlas.h).
+  static thread_local std::vector<std::uint32_t> line;
+  font.VisualLine(text.text, &line);
+  for (std::uint32_t c : line) {
+    const FontGlyph* g = font.Find(c);
     if (!g) continue;
     if (g->width > 0) {
       const float x0 = pen + g->offset_x * k;
@@ -244,6 +247,21 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (glGetError() != GL_NO_ERROR) {
+    if (error) *error = "interface font texture: the context refused the atlas";
+    return false;
+  }
+  return true;
+}
+
+bool UiRenderer::AddGlyphs(const std::vector<std::uint8_t>& language_atlas, std::string* error) {
+  auto more = FontAtlas::Parse(language_atlas, "", error);
+  if (!more || !font_.Merge(*more, error)) return false;
+  if (!texture_) return true;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width, font_.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels.data());
   if (glGetError() != GL_NO_ERROR) {
     if (error) *error = "interface font texture: the context refused the atlas";
     return false;

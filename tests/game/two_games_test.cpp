@@ -129,7 +129,7 @@ TEST(TwoGamesTest, GamesTakingTurnsOnOneThreadEachPlayAsAlone) {
       turns_b.push_back(digest(*b));
     }
     engine::Context::Scope in(a->engine().context());
-    EXPECT_GT(RotatingPipes::_rotating_pipes->_number_of_enabled_balls, 0) << "water flowed";
+    EXPECT_GT(RotatingPipes::_rotating_pipes->_water._number_of_enabled_balls, 0) << "water flowed";
   }
   EXPECT_EQ(turns_a, alone_a);
   EXPECT_EQ(turns_b, alone_b);

@@ -25,6 +25,7 @@
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
+#include "platform/common/replace_file.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
 #include "run/run_command.h"
@@ -180,7 +181,7 @@ json CheckLayout(const LevelInput& input, const Options& o) {
         }
         if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
           won_at = engine::Time::time();
-          balls_at_win = board->_number_of_enabled_balls;
+          balls_at_win = board->_water._number_of_enabled_balls;
           outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
           if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
         }
@@ -378,7 +379,7 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
 void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
   if (!WriteSheetPicture(dir, reports))
     std::fprintf(stderr, "aquaturn levels: cannot write %s/contact_sheet.png\n", dir.c_str());
-  std::ofstream html((fs::path(dir) / "index.html").string());
+  std::ostringstream html;
   html << "<!doctype html><meta charset=utf-8><title>Aquaturn layouts</title>\n"
           "<style>body{background:#15181d;color:#ddd;font:13px sans-serif}"
           "div{display:inline-block;margin:6px;text-align:center}img{width:135px;margin:1px}</"
@@ -391,6 +392,9 @@ void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
          << Cell(r.value("win_time", json(nullptr))) << " s"
          << (r["failures"].empty() ? "" : " &middot; <b>FAILED</b>") << "</div>\n";
   }
+  const std::string page = (fs::path(dir) / "index.html").string();
+  if (std::string why; !platform::ReplaceFile(page, html.str(), &why, false))
+    std::fprintf(stderr, "aquaturn levels: cannot write %s: %s\n", page.c_str(), why.c_str());
 }
 
 // Checks every input, at most `jobs` at once, one thread each; prints the table and returns the

@@ -15,6 +15,7 @@
 #include "check/levels_command.h"
 #include "game/daily_puzzle.h"
 #include "game/solver.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -156,20 +157,8 @@ int DailyCommand(int argc, char** argv) {
     std::cout << text;
     return 0;
   }
-  const std::string temporary = out_file + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::cerr << "aquaturn daily: " << temporary << ": cannot write\n";
-      return 1;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, out_file, ec);
-  if (ec) {
-    std::cerr << "aquaturn daily: " << out_file << ": cannot replace (" << ec.message() << ")\n";
+  if (std::string why; !platform::ReplaceFile(out_file, text, &why, false)) {
+    std::cerr << "aquaturn daily: " << out_file << ": cannot replace (" << why << ")\n";
     return 1;
   }
   return 0;

@@ -24,7 +24,8 @@ Json PieceJson(const PieceView& p, const StateJsonPlaces& places) {
   piece["alpha1"] = Round(p.alpha1);
   piece["alpha2"] = Round(p.alpha2);
   piece["open"] = p.open;
-  if (places.point && places.point_key && p.screen) piece[places.point_key] = places.point(*p.screen);
+  if (places.point && places.point_key && p.screen)
+    piece[places.point_key] = places.point(*p.screen);
   return piece;
 }
 

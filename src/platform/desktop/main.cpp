@@ -256,7 +256,7 @@ void App::UpdateTitle(bool force) {
              std::to_string(game_->engine().fixed_steps());
     if (RotatingPipes::_rotating_pipes) {
       const RotatingPipes& board = *RotatingPipes::_rotating_pipes;
-      title += "  |  particles " + std::to_string(board._number_of_enabled_balls);
+      title += "  |  particles " + std::to_string(board._water._number_of_enabled_balls);
       // The last step's time and its three dearest passes, as the overlay's bar shows them.
       const StepProfile& p = board._step_profile;
       char line[96];

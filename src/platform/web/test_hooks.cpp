@@ -28,8 +28,12 @@
 #include "game/full_board_layout.h"
 #include "game/game_state.h"
 #include "game/gameplay.h"
+#include "game/hint.h"
 #include "game/level_objects.h"
+#include "game/particle_digest.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
 #include "platform/common/game_state_json.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
@@ -93,13 +97,13 @@ bool StartFullBoard(int particles) {
         c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
     int slot = b->AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b->_balls[static_cast<std::size_t>(slot)]._grid = g;
+    b->_water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
-  g_full_board_snapshot = b->_balls;
-  g_full_board_squares = b->_squares;
-  g_full_board_slots = b->_slots_in_play;
-  g_full_board_filled = b->_filled_squares;
+  g_full_board_snapshot = b->_water._balls;
+  g_full_board_squares = b->_water._squares;
+  g_full_board_slots = b->_water._slots_in_play;
+  g_full_board_filled = b->_water._filled_squares;
   return true;
 }
 
@@ -110,10 +114,10 @@ int TimeFullBoardSteps(int blocks) {
   if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b->_balls = g_full_board_snapshot;
-    b->_squares = g_full_board_squares;
-    b->_slots_in_play = g_full_board_slots;
-    b->_filled_squares = g_full_board_filled;
+    b->_water._balls = g_full_board_snapshot;
+    b->_water._squares = g_full_board_squares;
+    b->_water._slots_in_play = g_full_board_slots;
+    b->_water._filled_squares = g_full_board_filled;
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
@@ -121,6 +125,30 @@ int TimeFullBoardSteps(int blocks) {
   }
   std::sort(per_step.begin(), per_step.end());
   return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
+}
+
+// Median times of keeping a snapshot (what a tap's step adds) and of an undo on the board as
+// it is (the full board after FullBoard), in nanoseconds, over `blocks` of one each; out[0]
+// the keep, out[1] the undo.
+void TimeUndo(int blocks, int out[2]) {
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  UndoHistory* undo = UndoHistory::_undo;
+  out[0] = out[1] = 0;
+  if (!b || !undo || blocks <= 0) return;
+  std::vector<double> keep, back;
+  for (int k = 0; k < blocks; ++k) {
+    undo->Update();  // snapshots made ready, as the frame before a tap does
+    double start = emscripten_get_now();
+    if (!undo->Keep(*b, Gameplay::_gameplay->fixed_steps())) return;
+    keep.push_back(emscripten_get_now() - start);
+    start = emscripten_get_now();
+    undo->Undo(*b);
+    back.push_back(emscripten_get_now() - start);
+  }
+  std::sort(keep.begin(), keep.end());
+  std::sort(back.begin(), back.end());
+  out[0] = static_cast<int>(keep[keep.size() / 2] * 1e6);
+  out[1] = static_cast<int>(back[back.size() / 2] * 1e6);
 }
 
 // Every shown interface control that takes taps, by its path under the canvas
@@ -145,6 +173,21 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
   s["last_notification"] = g_last_notification;
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  if (b) {
+    engine::Context::Scope in(game->engine().context());
+    // The water bit for bit, the taps on the board, the undo history, the hint shown.
+    s["water_digest"] = std::to_string(ParticleDigest(*b));
+    s["taps"] = TapsOnBoard();
+    s["undo_depth"] = UndoHistory::_undo ? static_cast<int>(UndoHistory::_undo->depth()) : 0;
+    const Hint& hint = RewardedHint::Current();
+    if (hint.found) {
+      nlohmann::ordered_json path = nlohmann::ordered_json::array();
+      for (const HintSegment& leg : hint.path) path.push_back({leg.column, leg.row, leg.side});
+      s["hint"] = {
+          {"cell", {hint.column, hint.row}}, {"quarter_turns", hint.quarter_turns}, {"path", path}};
+    }
+  }
   return s;
 }
 
@@ -167,6 +210,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   const std::string call = name ? name : "", arg = argument ? argument : "";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
   if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
+  if (call == "TimeUndoKeep" || call == "TimeUndo") {
+    int times[2];
+    web::TimeUndo(std::atoi(arg.c_str()), times);
+    return call == "TimeUndoKeep" ? times[0] : times[1];
+  }
   if (NotificationController* n = NotificationController::Controller) {
     // The notification controller's calls, which no game event makes yet.
     if (call == "RequestNotifications") {
