@@ -18,6 +18,7 @@
 
 #include "check/channel_geometry.h"
 #include "check/level_inputs.h"
+#include "common/numbers.h"
 #include "common/png.h"
 #include "engine/graphics.h"
 #include "engine/json_text.h"
@@ -250,22 +251,15 @@ std::string ParseOptions(int argc, char** argv, Options* o) {
     } else if (arg == "--only") {
       std::stringstream list(v);
       for (std::string item; std::getline(list, item, ',');) {
-        char* end = nullptr;
-        long n = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end || n < 1 || n > 100)
-          return "--only " + v + ": not layout numbers 1 .. 100";
+        int n = 0;
+        if (!ParseWhole(item, 1, 100, &n)) return "--only " + v + ": not layout numbers 1 .. 100";
         o->only.push_back(static_cast<int>(n));
       }
     } else if (arg == "--time") {
-      char* end = nullptr;
-      o->bound = std::strtod(v.c_str(), &end);
-      if (*end || !(o->bound > 0) || o->bound > 3600)
+      if (!ParseDecimal(v, 0, 3600, &o->bound) || !(o->bound > 0))
         return "--time " + v + ": not a game time in seconds";
     } else if (arg == "--jobs") {
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0 || n > 256) return "--jobs " + v + ": not a number of jobs";
-      o->jobs = static_cast<int>(n);
+      if (!ParseWhole(v, 0, 256, &o->jobs)) return "--jobs " + v + ": not a number of jobs";
     } else {
       return arg + ": unknown option (see --help)";
     }
