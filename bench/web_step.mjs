@@ -1,5 +1,5 @@
 // The fixed step on the full board in headless chromium, in each of the browser's two builds:
-// the page's own choice (the vector build here) and the plain build (the vector probe made to
+// the page's own choice (the vector build here) and the plain build (the page's probes made to
 // fail). One CSV line per build and particle count: "chromium-<build>,BM_FixedStep/N,<us>",
 // the median of BLOCKS blocks of 50 steps (the water of aquaturn_bench BM_FixedStep/N).
 //   node bench/web_step.mjs [--blocks N]     (after bash scripts/web.sh; needs tests/e2e's npm install)
