@@ -337,7 +337,8 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
        "Red meets blue",
        std::string(300, 'x'),
        {},
-       "made on layout 9 \"" + std::string(100, 'x') + "...\", these levels have \"Red meets blue\""},
+       "made on layout 9 \"" + std::string(100, 'x') +
+           "...\", these levels have \"Red meets blue\""},
       {"a layout these levels lack",
        "",
        "",
