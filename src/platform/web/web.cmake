@@ -40,7 +40,7 @@ foreach(name game/level_layout game/game_scene game/interface_scene game/service
         game/presentation_scene game/solver game/tuning game/service_settings game/play_record
         game/hint game/mask_check game/host_name game/control_calls game/ad_placeholder_view
         game/win_card game/level_map game/progress game/language game/ui_elements
-        game/hint_marker game/undo game/tutorial_hand game/piece_marks
+        game/hint_marker game/undo game/tutorial_hand game/piece_marks game/keyboard_focus
         engine/json_text engine/settings_store engine/log engine/draw_names)
   if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
     list(APPEND WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
@@ -110,7 +110,7 @@ foreach(suffix "" _simd)
   set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record -sEXPORTED_RUNTIME_METHODS=ccall
     -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
 endforeach()
 
