@@ -20,6 +20,7 @@
 #include "platform/headless/egl_context.h"
 #include "platform/headless/headless_game.h"
 #include "render/frame.h"
+#include "render/frame_counts.h"
 #include "render/renderer.h"
 
 namespace aquaturn {
@@ -55,7 +56,7 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
                                                             engine::Random::Range(-0.25f, 0.25f)};
     int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b._balls[static_cast<std::size_t>(slot)]._grid = g;
+    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
   game->Frame();
@@ -64,7 +65,7 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
 
 void Report(benchmark::State& state) {
   const RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  state.counters["particles"] = b._number_of_enabled_balls;
+  state.counters["particles"] = b._water._number_of_enabled_balls;
 }
 
 // The CPU side of a frame: the board fills the render list, the renderer lays it out as its
@@ -132,6 +133,87 @@ void BM_FrameDraw(benchmark::State& state) {
   renderer.reset();
 }
 BENCHMARK(BM_FrameDraw)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+// One frame at a phone's size (390 x 844 points at 3 pixels a point), counted: what a phone's
+// GPU would be asked to do (frame_counts.h), against the budget in docs/performance.md. The
+// counts are of the last of 120 frames, the water camera's rebuilds over all of them; the
+// pixels are what each batch's triangles cover (a sprite over another counts twice).
+void BM_FramePhone(benchmark::State& state) {
+  std::string error;
+  constexpr int kWidth = 390 * 3, kHeight = 844 * 3;
+  auto gl = HeadlessGl::Create(kWidth, kHeight, &error);
+  if (!gl) {
+    state.SkipWithError(("no off-screen OpenGL ES: " + error).c_str());
+    return;
+  }
+  auto renderer = std::make_unique<render::Renderer>();
+  if (!renderer->Init(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto game = FullBoard(static_cast<int>(state.range(0)), &error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Device::SetScreenSize(kWidth, kHeight);
+  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
+  engine::Scene& scene = game->engine().scene();
+  int rebuilds = 0;
+  auto frame = [&] {
+    game->Frame();  // the water camera checks the screen's size
+    scene.render_list().Clear();
+    b.DrawBoard(scene.render_list());
+    gl->BindTarget();
+    renderer->Draw(scene, kWidth, kHeight);
+    glFinish();
+    rebuilds += renderer->counts().target_rebuilds;
+  };
+  for (int i = 0; i < 120; ++i) frame();
+  for (auto _ : state) frame();
+  const render::FrameCounts& c = renderer->counts();
+  const render::Frame& f = renderer->frame();
+  auto pixels = [&](const std::vector<render::Vertex>& v) {
+    return render::CoveredPixels(v, f.view_projection, kWidth, kHeight);
+  };
+  const double screen = static_cast<double>(kWidth) * kHeight;
+  const double under = pixels(f.under), channels = pixels(f.channels), over = pixels(f.over);
+  // The water's sprites are shaded into the water texture, at its own size.
+  const render::WaterSize water_size = render::WaterTextureSize(kWidth, kHeight);
+  const double water =
+      render::CoveredPixels(f.water, f.view_projection, water_size.width, water_size.height);
+  // A full-screen pass shades the whole picture once (clears are not shaded: a tiled GPU starts
+  // its tiles cleared).
+  const double passes = static_cast<double>(c.full_screen_passes) * screen;
+  // The water texture (half floats, four channels) and its depth, written out by the water
+  // pass, the colour read back by the cut-out: bytes through memory besides the screen's.
+  const double texels = static_cast<double>(water_size.width) * water_size.height;
+  state.counters["water_texture_px"] = texels;
+  state.counters["water_texture_bytes"] = texels * (8 + 2 + 8);
+  Report(state);
+  state.counters["draw_calls"] = c.draw_calls;
+  state.counters["vertices"] = static_cast<double>(c.vertices);
+  state.counters["buffer_bytes"] = static_cast<double>(c.buffer_bytes);
+  state.counters["texture_uploads"] = c.texture_uploads;
+  state.counters["texture_bytes"] = static_cast<double>(c.texture_bytes);
+  state.counters["clears"] = c.clears;
+  state.counters["full_screen_passes"] = c.full_screen_passes;
+  state.counters["rebuilds_in_120"] = rebuilds;
+  state.counters["px_under"] = under;
+  state.counters["px_channels"] = channels;
+  state.counters["px_water"] = water;
+  state.counters["px_over"] = over;
+  state.counters["px_passes"] = passes;
+  // The cut-out's depth test passes only over the channels' insides, and a GPU tests depth
+  // before it shades (the pass writes no depth): the pixels it shades in fact.
+  state.counters["px_cut_out_shaded"] = channels * c.full_screen_passes;
+  state.counters["screens_shaded"] = (under + channels + water + over + passes) / screen;
+  state.counters["screens_shaded_early_depth"] =
+      (under + channels + water + over + channels * c.full_screen_passes) / screen;
+  game.reset();
+  renderer.reset();
+}
+BENCHMARK(BM_FramePhone)->Arg(1500)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace aquaturn

@@ -49,7 +49,7 @@ std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error) {
         c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
     int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b._balls[static_cast<std::size_t>(slot)]._grid = g;
+    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
   game->log().Clear();
@@ -69,7 +69,7 @@ void BM_UndoKeep(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Keep(b, 1));
   }
-  state.counters["particles"] = b._number_of_enabled_balls;
+  state.counters["particles"] = b._water._number_of_enabled_balls;
   state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
 }
 
@@ -86,7 +86,7 @@ void BM_UndoRestore(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(undo.Undo(b));
   }
-  state.counters["particles"] = b._number_of_enabled_balls;
+  state.counters["particles"] = b._water._number_of_enabled_balls;
 }
 
 BENCHMARK(BM_UndoKeep)->Arg(1500)->Unit(benchmark::kMicrosecond);

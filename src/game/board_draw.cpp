@@ -319,8 +319,8 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
     }
   }
   const float full_radius_per_scale = RotatingPipes::BALL_RADIUS / RotatingPipes::BALL_SCALE;
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& ball = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& ball = board._water._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled || !ball._drawn) continue;
     engine::WaterDraw w;
     w.position = ball._prev_position + (ball._position - ball._prev_position) * alpha;

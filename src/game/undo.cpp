@@ -32,18 +32,18 @@ struct LeftOut {
   ContactScratch contacts;
 
   void Take(RotatingPipes& board) {
-    contacts = std::move(board._contact_scratch);
+    contacts = std::move(board._water._contact_scratch);
     colliders = std::move(board._pipe_colliders);
     colliders_array = std::move(board._pipe_colliders_array);
-    squares = std::move(board._squares);
-    filled_squares = std::move(board._filled_squares);
+    squares = std::move(board._water._squares);
+    filled_squares = std::move(board._water._filled_squares);
   }
   void Give(RotatingPipes& board) {
-    board._contact_scratch = std::move(contacts);
+    board._water._contact_scratch = std::move(contacts);
     board._pipe_colliders = std::move(colliders);
     board._pipe_colliders_array = std::move(colliders_array);
-    board._squares = std::move(squares);
-    board._filled_squares = std::move(filled_squares);
+    board._water._squares = std::move(squares);
+    board._water._filled_squares = std::move(filled_squares);
   }
 };
 
@@ -99,7 +99,7 @@ void UndoHistory::Update() {
     aside.Take(*board);
     s->board = std::make_unique<RotatingPipes>(*board);
     aside.Give(*board);
-    s->board->_slots_in_play.reserve(static_cast<std::size_t>(RotatingPipes::MAX_BALLS));
+    s->board->_water._slots_in_play.reserve(static_cast<std::size_t>(RotatingPipes::MAX_BALLS));
     ForEachPiece(level, [&](RotatingPipe& pipe) { s->pieces.push_back(pipe); });
     ready_.push_back(std::move(s));
   }
@@ -202,9 +202,9 @@ std::size_t UndoHistory::SnapshotBytes() const {
   if (!s) return 0;
   const RotatingPipes& b = *s->board;
   auto bytes_of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-  const WallScratch& w = b._wall_scratch;
-  return sizeof(Snapshot) + sizeof(RotatingPipes) + bytes_of(b._balls) +
-         bytes_of(b._slots_in_play) + bytes_of(s->pieces) + bytes_of(w.note) +
+  const WallScratch& w = b._water._wall_scratch;
+  return sizeof(Snapshot) + sizeof(RotatingPipes) + bytes_of(b._water._balls) +
+         bytes_of(b._water._slots_in_play) + bytes_of(s->pieces) + bytes_of(w.note) +
          bytes_of(w.position) + bytes_of(w.normal);
 }
 

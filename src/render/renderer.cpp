@@ -224,8 +224,10 @@ bool Renderer::RealiseTarget(const engine::RenderTexture& texture) {
   if (target_.id == texture.id()) return target_.framebuffer != 0;
   FreeTarget();
   target_.id = texture.id();
-  target_.width = texture.width();
-  target_.height = texture.height();
+  const WaterSize size = WaterTextureSize(texture.width(), texture.height());
+  target_.width = size.width;
+  target_.height = size.height;
+  ++counts_.target_rebuilds;
   glGenTextures(1, &target_.texture);
   glBindTexture(GL_TEXTURE_2D, target_.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -245,6 +247,9 @@ bool Renderer::RealiseTarget(const engine::RenderTexture& texture) {
                    GL_UNSIGNED_BYTE, nullptr);
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.texture, 0);
+    ++counts_.texture_uploads;
+    counts_.texture_bytes +=
+        static_cast<std::int64_t>(target_.width) * target_.height * (half ? 8 : 4);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
       complete = true;
       break;
@@ -255,6 +260,8 @@ bool Renderer::RealiseTarget(const engine::RenderTexture& texture) {
     glGenRenderbuffers(1, &target_.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, target_.width, target_.height);
+    ++counts_.texture_uploads;
+    counts_.texture_bytes += static_cast<std::int64_t>(target_.width) * target_.height * 2;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
     complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -271,6 +278,10 @@ bool Renderer::RealiseTarget(const engine::RenderTexture& texture) {
 
 void Renderer::DrawBatch(const void* vertices, std::size_t count) {
   if (count == 0) return;
+  ++counts_.draw_calls;
+  ++counts_.buffer_uploads;
+  counts_.vertices += static_cast<std::int64_t>(count);
+  counts_.buffer_bytes += static_cast<std::int64_t>(count * sizeof(Vertex));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices,
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
@@ -296,12 +307,16 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
   glUniform1f(cut_out_threshold_location_, kFieldThreshold);
   glUniform1f(cut_out_depth_location_, frame_->channel_depth + kChannelDepthMargin);
   glBindVertexArray(empty_array_);
+  ++counts_.draw_calls;
+  ++counts_.full_screen_passes;
+  counts_.vertices += 3;
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
 }
 
 void Renderer::Draw(engine::Scene& scene, int width, int height) {
+  counts_ = FrameCounts{};
   if (width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
@@ -328,6 +343,7 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
   glClearColor(back.r, back.g, back.b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ++counts_.clears;
   if (!program_ || !frame_->has_camera) return;
 
   glDisable(GL_CULL_FACE);
@@ -364,6 +380,7 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
       glViewport(0, 0, target_.width, target_.height);
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      ++counts_.clears;
       glDisable(GL_DEPTH_TEST);
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE);

@@ -7,10 +7,29 @@
 
 #include "engine/graphics.h"
 #include "engine/scene.h"
+#include "render/frame_counts.h"
 
 namespace render {
 
 struct Frame;
+
+// The size the water texture is given for a picture of width x height pixels. The water is a
+// smooth field that the cut-out pass thresholds at every screen pixel, with the texture filtered
+// between its texels, so its edges stay sharp at a coarser texture; a phone's picture at three
+// pixels a point gets a texture of half its sides (a quarter of the pixels to shade, store and
+// read back), a picture of at most `kFullWaterPixels` one of its own size.
+inline constexpr long long kFullWaterPixels = 1'500'000;
+struct WaterSize {
+  int width, height;
+};
+inline WaterSize WaterTextureSize(int width, int height) {
+  WaterSize size{width, height};
+  while (static_cast<long long>(size.width) * size.height > kFullWaterPixels) {
+    size.width = (size.width + 1) / 2;
+    size.height = (size.height + 1) / 2;
+  }
+  return size;
+}
 
 // Draws the scene's render list into the framebuffer that is bound when Draw is called. That
 // framebuffer needs a depth buffer (16 bits are enough): the draw order is kept in it. A
@@ -34,6 +53,11 @@ class Renderer final : public engine::GraphicsDevice {
   // Clears the bound framebuffer (width x height pixels) and draws the render list of the
   // scene as its "Main Camera" (and the water camera under it) sees it.
   void Draw(engine::Scene& scene, int width, int height);
+
+  // What the last Draw (with the water camera's pass in it) asked of the GPU.
+  const FrameCounts& counts() const { return counts_; }
+  // The vertex batches of the last Draw (the water as drawn), for counting their pixels.
+  const Frame& frame() const { return *frame_; }
 
   // engine::GraphicsDevice
   bool SupportsShader(const std::string& shader) const override;
@@ -65,6 +89,7 @@ class Renderer final : public engine::GraphicsDevice {
   Target target_;
   int width_ = 0, height_ = 0;  // of the picture being drawn
   unsigned screen_framebuffer_ = 0;
+  FrameCounts counts_;
 };
 
 }  // namespace render

@@ -13,9 +13,11 @@ constexpr int kLargestSide = 4096;
 
 template <class T>
 void Put(std::vector<std::uint8_t>& out, T v) {
-  std::uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));
-  out.insert(out.end(), b, b + sizeof(T));  // the machines we build for are little-endian
+  // Grown first and copied into, not inserted from a small array: GCC 12 at -O3 takes that
+  // insert for a copy past the array's end and warns.
+  const std::size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &v, sizeof(T));  // the machines we build for are little-endian
 }
 
 class Reader {

@@ -270,6 +270,7 @@ bool UiRenderer::AddGlyphs(const std::vector<std::uint8_t>& language_atlas, std:
 }
 
 void UiRenderer::Draw(engine::Scene& scene, int width, int height, float pixel_scale) {
+  counts_ = FrameCounts{};
   BuildUiBatch(scene, font_, pixel_scale, engine::Time::unscaledTime(), &batch_);
   AddScreenFade(scene, static_cast<float>(width), static_cast<float>(height), &batch_);
   if (batch_.vertices().empty() || !program_) return;
@@ -286,6 +287,10 @@ void UiRenderer::Draw(engine::Scene& scene, int width, int height, float pixel_s
   glBindVertexArray(vertex_array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const auto& v = batch_.vertices();
+  ++counts_.draw_calls;
+  ++counts_.buffer_uploads;
+  counts_.vertices += static_cast<std::int64_t>(v.size());
+  counts_.buffer_bytes += static_cast<std::int64_t>(v.size() * sizeof(UiVertex));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));

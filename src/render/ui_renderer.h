@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "render/frame_counts.h"
 #include "render/ui_batch.h"
 #include "render/ui_font_atlas.h"
 
@@ -40,6 +41,8 @@ class UiRenderer {
   void Draw(engine::Scene& scene, int width, int height, float pixel_scale);
 
   const UiBatch& batch() const { return batch_; }
+  // What the last Draw asked of the GPU.
+  const FrameCounts& counts() const { return counts_; }
 
  private:
   FontAtlas font_;
@@ -50,6 +53,7 @@ class UiRenderer {
   unsigned texture_ = 0;
   int screen_location_ = -1;
   int atlas_location_ = -1;
+  FrameCounts counts_;
 };
 
 }  // namespace render

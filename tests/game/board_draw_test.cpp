@@ -39,13 +39,13 @@ TEST_F(BoardDrawTest, EveryParticleInPlayIsDrawnFromThePoolWithItsKindAndRadius)
   RunFor(2.0);
   EXPECT_TRUE(board().game_object()->children().empty()) << "no scene object per particle";
   std::size_t enabled = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i)
-    enabled += board()._balls[static_cast<std::size_t>(i)]._enabled;
+  for (int i = 0; i < board()._water._number_of_balls; ++i)
+    enabled += board()._water._balls[static_cast<std::size_t>(i)]._enabled;
   ASSERT_GT(enabled, 8u);
   ASSERT_EQ(List().water.size(), enabled);
   std::size_t k = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i) {
-    const Ball& b = board()._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board()._water._number_of_balls; ++i) {
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(i)];
     if (!b._enabled) continue;
     const engine::WaterDraw& w = List().water[k++];
     EXPECT_EQ(w.kind, 2);
@@ -61,15 +61,16 @@ TEST_F(BoardDrawTest, MovingWaterMovesOnScreenInEveryFrame) {
   RunFor(1.5);
   int fastest = -1;
   float speed = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i) {
-    const Ball& b = board()._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board()._water._number_of_balls; ++i) {
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(i)];
     if (b._enabled && b._velocity.Magnitude() > speed) fastest = i, speed = b._velocity.Magnitude();
   }
   ASSERT_GE(fastest, 0);
   ASSERT_GT(speed, 0.5f);
   auto shown = [&] {
     std::size_t k = 0;
-    for (int i = 0; i < fastest; ++i) k += board()._balls[static_cast<std::size_t>(i)]._enabled;
+    for (int i = 0; i < fastest; ++i)
+      k += board()._water._balls[static_cast<std::size_t>(i)]._enabled;
     return List().water[k].position;
   };
   engine::Vec2 before = shown();
@@ -78,7 +79,7 @@ TEST_F(BoardDrawTest, MovingWaterMovesOnScreenInEveryFrame) {
     const int steps = board()._frame;
     game().Frame();
     frames_without_step += board()._frame == steps;
-    const Ball& b = board()._balls[static_cast<std::size_t>(fastest)];
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(fastest)];
     ASSERT_TRUE(b._enabled);
     const engine::Vec2 now = shown();
     EXPECT_GT(engine::Distance(now, before), 1e-4f)

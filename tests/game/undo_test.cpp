@@ -134,7 +134,7 @@ TEST_F(UndoTest, TheWaterAfterAnUndoIsTheWaterOfThePlayWithoutTheTapStepByStep) 
     ++compared;
   }
   EXPECT_GT(compared, 300);
-  EXPECT_GT(board()._number_of_enabled_balls, 100) << "water enough to tell";
+  EXPECT_GT(board()._water._number_of_enabled_balls, 100) << "water enough to tell";
   EXPECT_EQ(engine::Random::GetState(), random_a);
   EXPECT_EQ(TapsOnBoard(), taps_a);
 }

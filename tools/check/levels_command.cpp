@@ -16,12 +16,14 @@
 #include <thread>
 
 #include "check/channel_geometry.h"
+#include "check/level_inputs.h"
 #include "common/png.h"
 #include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
+#include "platform/common/replace_file.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
 #include "run/run_command.h"
@@ -33,7 +35,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* const kUsage =
-    "usage: aquaturn levels [options]\n"
+    "usage: aquaturn levels [options] [INPUT ...]\n"
+    "  INPUT           a folder of layouts, one layout file, or a level link's fragment\n"
+    "                  (\"#level=1....\"); default: the --levels folder\n"
     "  --data DIR      game data (default: the source tree's data/)\n"
     "  --levels DIR    layouts to check (default: DATA/levels)\n"
     "  --masks DIR     collision masks (default: the build's masks/)\n"
@@ -48,9 +52,11 @@ constexpr float kOutsideTolerance = 0.05f;  // world units
 
 struct Options {
   std::string data_dir, levels_dir, masks_dir, sheet_dir;
+  std::vector<std::string> inputs;
   std::vector<int> only;
   double bound = 40;
   int jobs = 1;
+  bool skip_start_run = false;
 };
 
 std::string Decade(int n) {
@@ -67,10 +73,11 @@ bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game
 }
 
 // Everything about one layout; runs in its own process (the game keeps scene-wide state).
-json CheckLayout(int number, const Options& o) {
-  json report{{"layout", number}};
+json CheckLayout(const LevelInput& input, const Options& o) {
+  const int number = input.number;
+  json report{{"layout", input.label}};
   std::vector<std::string> failures;
-  const std::string file = (fs::path(o.levels_dir) / LayoutFileName(number)).string();
+  const std::string file = (fs::path(input.levels_dir) / LayoutFileName(number)).string();
   LayoutReadResult read = ReadLevelLayout(file);
   if (!read.layout) {
     report["failures"] = json::array({read.error});
@@ -98,7 +105,10 @@ json CheckLayout(int number, const Options& o) {
   report["taps"] = solved.taps_needed;
   report["solutions"] = solved.solutions;
   report["wet_pieces"] = solved.wet_pieces;
-  if (!layout.solution) {
+  report["solvable"] = solved.solvable();
+  if (!layout.solution && input.solution_from_solver) {
+    report["solution"] = "from the solver";
+  } else if (!layout.solution) {
     failures.push_back("no solution recorded");
   } else {
     TapsResult after = DirectionsAfterTaps(layout, layout.solution->taps);
@@ -125,13 +135,12 @@ json CheckLayout(int number, const Options& o) {
     }
   }
   auto sheet_path = [&](const char* what) {
-    return (fs::path(o.sheet_dir) / (LayoutFileName(number).substr(0, 8) + "_" + what + ".png"))
-        .string();
+    return (fs::path(o.sheet_dir) / (input.stem + "_" + what + ".png")).string();
   };
 
   RunOptions run;
   run.data_dir = o.data_dir;
-  run.levels_dir = o.levels_dir;
+  run.levels_dir = input.levels_dir;
   run.masks_dir = o.masks_dir;
   run.level = number;
   run.interval = 0;
@@ -150,8 +159,8 @@ json CheckLayout(int number, const Options& o) {
     if (Gameplay::_level_number != number) {
       // The game moved on; its next layout must then be on the board, unless the folder being
       // checked does not have it.
-      bool next_exists =
-          fs::exists(fs::path(o.levels_dir) / LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+      bool next_exists = fs::exists(fs::path(input.levels_dir) /
+                                    LayoutFileName(Gameplay::GetRealLevel(number + 1)));
       next_loaded = Gameplay::_level_number == number + 1 &&
                     (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
       return false;
@@ -161,7 +170,7 @@ json CheckLayout(int number, const Options& o) {
     }
     if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
       won_at = engine::Time::time();
-      balls_at_win = board->_number_of_enabled_balls;
+      balls_at_win = board->_water._number_of_enabled_balls;
       outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
       if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
     }
@@ -179,6 +188,10 @@ json CheckLayout(int number, const Options& o) {
   if (outside_at_win > 0)
     failures.push_back(std::to_string(outside_at_win) + " particles outside the pipes at the win");
 
+  if (o.skip_start_run) {
+    report["failures"] = failures;
+    return report;
+  }
   run.solve = false;
   run.time = o.bound;
   double unsolved_win = -1;
@@ -205,6 +218,10 @@ std::string ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return "help";
+    if (arg.empty() || arg[0] != '-' || arg.rfind("#", 0) == 0) {
+      o->inputs.push_back(arg);
+      continue;
+    }
     if (i + 1 >= argc) return arg + ": unknown option or missing value (see --help)";
     std::string v = argv[++i];
     if (arg == "--data") {
@@ -249,8 +266,8 @@ void Progress(int done, int total, const json& last) {
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(width, '.');
   bool ok = last["failures"].empty();
-  std::fprintf(stderr, "\r[%s] %3d/%d  layout %3d %s   ", bar.c_str(), done, total,
-               last["layout"].get<int>(), ok ? "ok" : "FAILED");
+  std::fprintf(stderr, "\r[%s] %3d/%d  layout %-10s %s   ", bar.c_str(), done, total,
+               last["layout"].get<std::string>().c_str(), ok ? "ok" : "FAILED");
   std::fflush(stderr);
 }
 
@@ -263,15 +280,19 @@ std::string Cell(const json& v) {
 }
 
 void PrintTable(const std::vector<json>& reports) {
-  std::printf("%-6s %-5s %6s %4s %4s %5s %9s %8s %6s %7s  %s\n", "layout", "grid", "pieces", "src",
-              "dst", "taps", "solutions", "win (s)", "balls", "outside", "result");
+  std::printf("%-10s %-5s %6s %4s %4s %8s %5s %9s %8s %6s %7s  %s\n", "layout", "grid", "pieces",
+              "src", "dst", "solvable", "taps", "solutions", "win (s)", "balls", "outside",
+              "result");
   for (const json& r : reports) {
     std::string result = r["failures"].empty() ? "ok" : r["failures"][0].get<std::string>();
-    std::printf("%-6d %-5s %6s %4s %4s %5s %9s %8s %6s %7s  %s\n", r["layout"].get<int>(),
+    const json solvable = r.value("solvable", json(nullptr));
+    std::printf("%-10s %-5s %6s %4s %4s %8s %5s %9s %8s %6s %7s  %s\n",
+                r["layout"].get<std::string>().c_str(),
                 Cell(r.value("grid", json(nullptr))).c_str(),
                 Cell(r.value("pieces", json(nullptr))).c_str(),
                 Cell(r.value("sources", json(nullptr))).c_str(),
                 Cell(r.value("destinations", json(nullptr))).c_str(),
+                solvable.is_boolean() ? (solvable.get<bool>() ? "yes" : "no") : "-",
                 Cell(r.value("taps", json(nullptr))).c_str(),
                 Cell(r.value("solutions", json(nullptr))).c_str(),
                 Cell(r.value("win_time", json(nullptr))).c_str(),
@@ -280,7 +301,10 @@ void PrintTable(const std::vector<json>& reports) {
   }
   // Per decade: taps needed, and the slowest win.
   std::map<std::string, std::vector<const json*>> decades;
-  for (const json& r : reports) decades[Decade(r["layout"].get<int>())].push_back(&r);
+  for (const json& r : reports) {
+    if (r.contains("number")) decades[Decade(r["number"].get<int>())].push_back(&r);
+  }
+  if (decades.empty()) return;
   std::printf("\n%-8s %10s %10s %14s\n", "layouts", "taps", "solutions", "slowest win");
   for (const auto& [name, list] : decades) {
     int lo = 1 << 30, hi = 0, sum = 0, unique = 0;
@@ -310,7 +334,7 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
   std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * height * 4, 0);
   for (std::size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
   for (std::size_t k = 0; k < reports.size(); ++k) {
-    std::string stem = LayoutFileName(reports[k]["layout"].get<int>()).substr(0, 8);
+    std::string stem = reports[k]["stem"].get<std::string>();
     for (int half = 0; half < 2; ++half) {
       std::string path = (fs::path(dir) / (stem + (half ? "_won.png" : "_start.png"))).string();
       Image image = ReadPng(path);
@@ -340,19 +364,96 @@ bool WriteSheetPicture(const std::string& dir, const std::vector<json>& reports)
 void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
   if (!WriteSheetPicture(dir, reports))
     std::fprintf(stderr, "aquaturn levels: cannot write %s/contact_sheet.png\n", dir.c_str());
-  std::ofstream html((fs::path(dir) / "index.html").string());
+  std::ostringstream html;
   html << "<!doctype html><meta charset=utf-8><title>Aquaturn layouts</title>\n"
           "<style>body{background:#15181d;color:#ddd;font:13px sans-serif}"
           "div{display:inline-block;margin:6px;text-align:center}img{width:135px;margin:1px}</"
           "style>\n";
   for (const json& r : reports) {
-    std::string stem = LayoutFileName(r["layout"].get<int>()).substr(0, 8);
+    std::string stem = r["stem"].get<std::string>();
     html << "<div><img src=\"" << stem << "_start.png\"><img src=\"" << stem << "_won.png\"><br>"
          << stem << " &middot; " << Cell(r.value("grid", json(nullptr))) << " &middot; "
          << Cell(r.value("taps", json(nullptr))) << " taps &middot; won "
          << Cell(r.value("win_time", json(nullptr))) << " s"
          << (r["failures"].empty() ? "" : " &middot; <b>FAILED</b>") << "</div>\n";
   }
+  const std::string page = (fs::path(dir) / "index.html").string();
+  if (std::string why; !platform::ReplaceFile(page, html.str(), &why, false))
+    std::fprintf(stderr, "aquaturn levels: cannot write %s: %s\n", page.c_str(), why.c_str());
+}
+
+// Checks every input, at most `jobs` at once, one process each (the game keeps process-wide
+// state); prints the table and returns the exit status.
+int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o,
+                     const std::string& scratch_dir) {
+  std::error_code ec;
+  const fs::path scratch(scratch_dir);
+  if (!o.sheet_dir.empty() && !fs::create_directories(o.sheet_dir, ec) && ec) {
+    std::cerr << "aquaturn levels: " << o.sheet_dir << ": " << ec.message() << "\n";
+    return 2;
+  }
+  std::map<pid_t, std::size_t> running;
+  std::map<std::size_t, json> reports;
+  std::size_t next = 0;
+  std::cout.flush();
+  while (next < inputs.size() || !running.empty()) {
+    while (next < inputs.size() && static_cast<int>(running.size()) < o.jobs) {
+      std::size_t index = next++;
+      std::fflush(nullptr);
+      pid_t pid = fork();
+      if (pid == 0) {
+        json report = CheckLayout(inputs[index], o);
+        std::ofstream((scratch / (std::to_string(index) + ".json")).string())
+            << engine::JsonDump(report);
+        std::_Exit(0);
+      }
+      if (pid < 0) {
+        reports[index] = {{"layout", inputs[index].label},
+                          {"failures", {"could not start a process"}}};
+        continue;
+      }
+      running[pid] = index;
+    }
+    if (running.empty()) continue;
+    int wstatus = 0;
+    pid_t done = waitpid(-1, &wstatus, 0);
+    if (done < 0) break;
+    auto it = running.find(done);
+    if (it == running.end()) continue;
+    std::size_t index = it->second;
+    running.erase(it);
+    std::ifstream in((scratch / (std::to_string(index) + ".json")).string());
+    std::stringstream text;
+    text << in.rdbuf();
+    json report = json::parse(text.str(), nullptr, false);
+    if (report.is_discarded() || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+      report = {{"layout", inputs[index].label},
+                {"failures", {"the check crashed (status " + std::to_string(wstatus) + ")"}}};
+    }
+    reports[index] = report;
+    Progress(static_cast<int>(reports.size()), static_cast<int>(inputs.size()), report);
+  }
+  std::fprintf(stderr, "\n");
+
+  std::vector<json> ordered;
+  int failed = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    json r = reports[i];
+    r["stem"] = inputs[i].stem;
+    if (inputs[i].numbered) r["number"] = inputs[i].number;
+    failed += !r["failures"].empty();
+    ordered.push_back(r);
+  }
+  PrintTable(ordered);
+  if (!o.sheet_dir.empty()) WriteSheet(o.sheet_dir, ordered);
+  for (const json& r : ordered) {
+    for (const auto& f : r["failures"]) {
+      std::fprintf(stderr, "layout %s: %s\n", r["layout"].get<std::string>().c_str(),
+                   f.get<std::string>().c_str());
+    }
+  }
+  std::printf("\n%d passed, %d failed\n", static_cast<int>(ordered.size()) - failed, failed);
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -368,89 +469,49 @@ int LevelsCommand(int argc, char** argv) {
     std::cerr << "aquaturn levels: " << error << "\n";
     return 2;
   }
-  GameDataResult data = LoadGameData({o.data_dir, o.levels_dir, o.masks_dir});
-  if (!data.data) {
-    std::cerr << "aquaturn levels: " << data.error << "\n";
+  std::error_code ec;
+  fs::path scratch = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
+  fs::create_directories(scratch, ec);
+  if (o.inputs.empty()) o.inputs.push_back(o.levels_dir);
+  LevelInputsResult resolved = ResolveLevelInputs(o.inputs, o.only, (scratch / "inputs").string());
+  if (!resolved.error.empty()) {
+    std::cerr << "aquaturn levels: " << resolved.error << "\n";
+    fs::remove_all(scratch, ec);
     return 2;
   }
-  std::vector<int> numbers = o.only;
-  if (numbers.empty()) {
-    for (const auto& [n, layout] : data.data->layouts) numbers.push_back(n);
-  }
-  for (int n : numbers) {
-    if (!data.data->layouts.count(n)) {
-      std::cerr << "aquaturn levels: no layout " << LayoutFileName(n) << " in " << o.levels_dir
-                << "\n";
+  // A folder of numbered layouts must load as the game's levels do.
+  std::vector<std::string> folders;
+  for (const LevelInput& input : resolved.inputs) {
+    if (!input.numbered ||
+        std::find(folders.begin(), folders.end(), input.levels_dir) != folders.end()) {
+      continue;
+    }
+    folders.push_back(input.levels_dir);
+    GameDataResult data = LoadGameData({o.data_dir, input.levels_dir, o.masks_dir});
+    if (!data.data) {
+      std::cerr << "aquaturn levels: " << data.error << "\n";
+      fs::remove_all(scratch, ec);
       return 2;
     }
   }
-  std::error_code ec;
-  if (!o.sheet_dir.empty() && !fs::create_directories(o.sheet_dir, ec) && ec) {
-    std::cerr << "aquaturn levels: " << o.sheet_dir << ": " << ec.message() << "\n";
-    return 2;
-  }
-  fs::path scratch = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
-  fs::create_directories(scratch, ec);
-
-  // One process per layout, at most `jobs` at a time; each writes its report to a file.
-  std::map<pid_t, int> running;
-  std::map<int, json> reports;
-  std::size_t next = 0;
-  std::cout.flush();
-  while (next < numbers.size() || !running.empty()) {
-    while (next < numbers.size() && static_cast<int>(running.size()) < o.jobs) {
-      int number = numbers[next++];
-      std::fflush(nullptr);
-      pid_t pid = fork();
-      if (pid == 0) {
-        json report = CheckLayout(number, o);
-        std::ofstream((scratch / (std::to_string(number) + ".json")).string())
-            << engine::JsonDump(report);
-        std::_Exit(0);
-      }
-      if (pid < 0) {
-        reports[number] = {{"layout", number}, {"failures", {"could not start a process"}}};
-        continue;
-      }
-      running[pid] = number;
-    }
-    if (running.empty()) continue;
-    int wstatus = 0;
-    pid_t done = waitpid(-1, &wstatus, 0);
-    if (done < 0) break;
-    auto it = running.find(done);
-    if (it == running.end()) continue;
-    int number = it->second;
-    running.erase(it);
-    std::ifstream in((scratch / (std::to_string(number) + ".json")).string());
-    std::stringstream text;
-    text << in.rdbuf();
-    json report = json::parse(text.str(), nullptr, false);
-    if (report.is_discarded() || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-      report = {{"layout", number},
-                {"failures", {"the check crashed (status " + std::to_string(wstatus) + ")"}}};
-    }
-    reports[number] = report;
-    Progress(static_cast<int>(reports.size()), static_cast<int>(numbers.size()), report);
-  }
-  std::fprintf(stderr, "\n");
+  int status = CheckLevelInputs(resolved.inputs, o, scratch.string());
   fs::remove_all(scratch, ec);
+  return status;
+}
 
-  std::vector<json> ordered;
-  int failed = 0;
-  for (int n : numbers) {
-    ordered.push_back(reports[n]);
-    failed += !reports[n]["failures"].empty();
-  }
-  PrintTable(ordered);
-  if (!o.sheet_dir.empty()) WriteSheet(o.sheet_dir, ordered);
-  for (const json& r : ordered) {
-    for (const auto& f : r["failures"]) {
-      std::fprintf(stderr, "layout %d: %s\n", r["layout"].get<int>(), f.get<std::string>().c_str());
-    }
-  }
-  std::printf("\n%d passed, %d failed\n", static_cast<int>(ordered.size()) - failed, failed);
-  return failed ? 1 : 0;
+int CheckLevelInputs(const std::vector<LevelInput>& inputs, const LevelsCheckSettings& settings) {
+  Options o;
+  o.data_dir = settings.data_dir.empty() ? DefaultDataDir() : settings.data_dir;
+  o.masks_dir = settings.masks_dir.empty() ? DefaultMasksDir() : settings.masks_dir;
+  o.bound = settings.bound;
+  o.jobs = settings.jobs > 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
+  o.skip_start_run = settings.skip_start_run;
+  std::error_code ec;
+  fs::path scratch = fs::temp_directory_path() / ("aquaturn_check_" + std::to_string(::getpid()));
+  fs::create_directories(scratch, ec);
+  int status = CheckLevelInputs(inputs, o, scratch.string());
+  fs::remove_all(scratch, ec);
+  return status;
 }
 
 }  // namespace aquaturn::tools

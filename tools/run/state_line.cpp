@@ -82,12 +82,12 @@ Json StateLineWriter::Line() {
            {"bfs_visited", static_cast<bool>(board->_bfs_visited[g.x][g.y][0])}});
     }
     line["destinations"] = destinations;
-    line["number_of_balls"] = board->_number_of_balls;
-    line["number_of_enabled_balls"] = board->_number_of_enabled_balls;
+    line["number_of_balls"] = board->_water._number_of_balls;
+    line["number_of_enabled_balls"] = board->_water._number_of_enabled_balls;
     if (options_.particles) {
       Json balls = Json::array();
-      for (int i = 0; i < board->_number_of_balls; ++i) {
-        const Ball& b = board->_balls[static_cast<std::size_t>(i)];
+      for (int i = 0; i < board->_water._number_of_balls; ++i) {
+        const Ball& b = board->_water._balls[static_cast<std::size_t>(i)];
         if (!b._enabled) continue;
         balls.push_back({{"slot", i},
                          {"position", Json::array({Round(b._position.x), Round(b._position.y)})},

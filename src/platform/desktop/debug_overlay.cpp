@@ -39,6 +39,20 @@ constexpr engine::Color kJoined{0.1f, 0.9f, 0.2f, 0.9f};   // open towards an op
 constexpr engine::Color kDeadEnd{1.0f, 0.5f, 0.0f, 0.9f};  // open towards nothing
 constexpr engine::Color kWall{1.0f, 0.15f, 0.3f, 0.9f};
 constexpr engine::Color kNoPipe{1, 1, 1, 0.9f};
+// The step profile's bar: one colour per pass in the step's order, the bar's full width this
+// many microseconds, a tick every 50 us.
+constexpr float kProfileWidthUs = 250.0f;
+constexpr std::array<engine::Color, StepProfile::kPasses> kPassColors = {{
+    {0.6f, 0.6f, 0.6f, 0.9f},  // input
+    {0.3f, 0.5f, 1.0f, 0.9f},  // squares
+    {0.2f, 0.8f, 0.9f, 0.9f},  // lists
+    {0.2f, 0.9f, 0.3f, 0.9f},  // flow
+    {1.0f, 0.3f, 0.2f, 0.9f},  // contacts
+    {1.0f, 0.8f, 0.2f, 0.9f},  // motion
+    {0.6f, 0.9f, 0.9f, 0.9f},  // recount
+    {0.9f, 0.3f, 0.9f, 0.9f},  // walls
+    {1.0f, 1.0f, 1.0f, 0.9f},  // win
+}};
 
 // A colour per pipe (cell and slot), so the particles of neighbouring pipes are told apart.
 engine::Color PipeColor(Grid g) {
@@ -187,9 +201,32 @@ void DebugOverlay::Draw(RotatingPipes& board, const engine::Camera& camera, int 
       }
     }
   }
+  // The last step's passes as one bar along the top, in the step's order.
+  {
+    const float top = 1.0f - 16.0f / static_cast<float>(height_);
+    const float px = 2.0f / static_cast<float>(height_);  // one pixel, clip units
+    float x = -1.0f;
+    auto row = [&](float x0, float x1, float y, engine::Color c) {
+      lines_.push_back({x0, y, c.r, c.g, c.b, c.a});
+      lines_.push_back({x1, y, c.r, c.g, c.b, c.a});
+    };
+    const StepProfile& p = board._step_profile;
+    for (int k = 0; k < StepProfile::kPasses; ++k) {
+      const float us = p.*StepProfile::kFields[static_cast<std::size_t>(k)];
+      const float end = std::min(x + 2.0f * us / kProfileWidthUs, 1.0f);
+      for (int r = 0; r < 8; ++r)
+        row(x, end, top - px * static_cast<float>(r), kPassColors[static_cast<std::size_t>(k)]);
+      x = end;
+    }
+    for (float t = 50; t < kProfileWidthUs; t += 50) {
+      const float tx = -1.0f + 2.0f * t / kProfileWidthUs;
+      lines_.push_back({tx, top + 3 * px, 1, 1, 1, 0.6f});
+      lines_.push_back({tx, top - 10 * px, 1, 1, 1, 0.6f});
+    }
+  }
   // Each particle in play at its place, coloured by the pipe it belongs to, tied to that pipe.
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& ball = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& ball = board._water._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled) continue;
     const bool in_pipe = ball._grid.x >= 0 && ball._grid.y >= 0 &&
                          ball._grid.x < board._grid_size_x && ball._grid.y < board._grid_size_y;

@@ -53,10 +53,10 @@ std::string DeviceId(const std::string& folder) {
   const char* hex = "0123456789abcdef";
   id.clear();
   for (int i = 0; i < 32; ++i) id.push_back(hex[random() % 16]);
-  std::ofstream out(path, std::ios::trunc);
-  out << id << "\n";
-  if (!out)
-    engine::Log::Warning("Device id: " + path + " cannot be written; the id changes next run");
+  if (std::string why; !platform::ReplaceFile(path, id + "\n", &why)) {
+    engine::Log::Warning("Device id: " + path + " cannot be written (" + why +
+                         "); the id changes next run");
+  }
   return id;
 }
 

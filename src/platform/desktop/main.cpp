@@ -273,9 +273,16 @@ void App::UpdateTitle(bool force) {
   if (overlay_on_) {
     title += "  |  level " + std::to_string(Gameplay::_level_number) + "  |  step " +
              std::to_string(game_->engine().fixed_steps());
-    if (RotatingPipes::_rotating_pipes)
-      title += "  |  particles " +
-               std::to_string(RotatingPipes::_rotating_pipes->_number_of_enabled_balls);
+    if (RotatingPipes::_rotating_pipes) {
+      const RotatingPipes& board = *RotatingPipes::_rotating_pipes;
+      title += "  |  particles " + std::to_string(board._water._number_of_enabled_balls);
+      // The last step's time and its three dearest passes, as the overlay's bar shows them.
+      const StepProfile& p = board._step_profile;
+      char line[96];
+      std::snprintf(line, sizeof line, "  |  step %.0f us: contacts %.0f, flow %.0f, walls %.0f",
+                    p.step, p.contacts, p.flow, p.walls);
+      title += line;
+    }
     title += paused_ ? "  |  PAUSED (P run, S step)" : "  |  P pause, S step";
   }
   if (title != title_) {
@@ -353,6 +360,9 @@ int App::Run(const DesktopOptions& options) {
     renderer_.Draw(engine.scene(), drawable_w_, drawable_h_);
     // The game's screen is the drawable in pixels, so the interface needs no further scale.
     interface_.Draw(engine.scene(), drawable_w_, drawable_h_, 1.0f);
+    // The step is timed pass by pass while the overlay shows it.
+    if (RotatingPipes::_rotating_pipes)
+      RotatingPipes::_rotating_pipes->_profile_steps = overlay_on_;
     if (overlay_on_ && RotatingPipes::_rotating_pipes && Gameplay::_gameplay &&
         Gameplay::_gameplay->_main_camera) {
       overlay_.Draw(*RotatingPipes::_rotating_pipes, *Gameplay::_gameplay->_main_camera,

@@ -11,6 +11,7 @@
 #include "platform/web/web_dev_panel.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_game.h"
+#include "platform/web/web_links.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_settings_store.h"
 
@@ -55,7 +56,8 @@ int main() {
       return 0;
     }
     auto settings = std::make_unique<web::LocalStorageSettingsStore>("aquaturn.settings");
-    web::WebGame::Start(*loaded.data, std::move(settings));
+    // The fragment may hold a shared level or a daily puzzle, played apart from the progress.
+    web::StartFromPage(*loaded.data, std::move(settings));
     if (web::TestMode()) web::EnableTestHooks(*loaded.data);
     if (web::DevPanelRequested()) web::ShowDevPanel();
   } catch (const std::exception& e) {

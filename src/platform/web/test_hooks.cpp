@@ -98,13 +98,13 @@ bool StartFullBoard(int particles) {
         c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
     int slot = b->AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b->_balls[static_cast<std::size_t>(slot)]._grid = g;
+    b->_water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
-  g_full_board_snapshot = b->_balls;
-  g_full_board_squares = b->_squares;
-  g_full_board_slots = b->_slots_in_play;
-  g_full_board_filled = b->_filled_squares;
+  g_full_board_snapshot = b->_water._balls;
+  g_full_board_squares = b->_water._squares;
+  g_full_board_slots = b->_water._slots_in_play;
+  g_full_board_filled = b->_water._filled_squares;
   return true;
 }
 
@@ -115,10 +115,10 @@ int TimeFullBoardSteps(int blocks) {
   if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b->_balls = g_full_board_snapshot;
-    b->_squares = g_full_board_squares;
-    b->_slots_in_play = g_full_board_slots;
-    b->_filled_squares = g_full_board_filled;
+    b->_water._balls = g_full_board_snapshot;
+    b->_water._squares = g_full_board_squares;
+    b->_water._slots_in_play = g_full_board_slots;
+    b->_water._filled_squares = g_full_board_filled;
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
@@ -199,7 +199,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   if (b) {
     s["frame"] = b->_frame;
     s["win_status"] = WinStatusName(b->_completion._win_status);
-    s["particles"] = b->_number_of_enabled_balls;
+    s["particles"] = b->_water._number_of_enabled_balls;
     nlohmann::json pieces = nlohmann::json::array();
     for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
       Grid cell = b->_rotating_object_grid_index[static_cast<std::size_t>(k)];

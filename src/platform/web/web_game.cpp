@@ -19,6 +19,7 @@
 #include "platform/web/web_dev_panel.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_links.h"
 #include "platform/web/web_notifications.h"
 #include "platform/web/web_page.h"
 #include "sdk/event_log.h"
@@ -90,6 +91,8 @@ EM_BOOL Frame(double now_ms, void*) {
   g_game->engine().RunFrame(seconds);
   AfterFrame(g_game->engine().fixed_steps());
   DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
+  AfterLinkFrame();
+  if (!g_game) return EM_TRUE;  // the page's level links replaced the game
   AnnounceLevel(g_game->engine().scene());
   if (TestMode()) {
     AfterTestFrame(emscripten_get_now() - start,
@@ -122,7 +125,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 WebGame* WebGame::current() { return g_game.get(); }
 
-WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
+WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings,
+                        std::optional<std::uint64_t> seed_given) {
   Stop();
   if (!g_audio) g_audio = new WebAudio();
   std::unique_ptr<WebGame> game(new WebGame());
@@ -131,7 +135,10 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   engine::Engine::SetSettings(game->settings_.get());
   game->engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
   const std::uint64_t seed =
-      static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+      seed_given
+          ? *seed_given
+          : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+  game->seed_ = seed;
   engine::Random::InitState(seed);
 
   g_canvas = MeasureCanvas();

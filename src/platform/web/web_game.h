@@ -1,7 +1,9 @@
 // The browser front end: the game on the page's canvas, driven by the browser's frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -20,8 +22,12 @@ class WebGame {
   static WebGame* current();
 
   // Builds and starts the game from `data` with `settings` (kept by the game), replacing any
-  // game already running. The first call also starts the browser's frame loop.
-  static WebGame* Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings);
+  // game already running. The first call also starts the browser's frame loop. `seed` is the
+  // engine's random seed (a shared play is replayed with its own); by default one of the clock.
+  static WebGame* Start(const GameData& data, std::unique_ptr<engine::SettingsStore> settings,
+                        std::optional<std::uint64_t> seed = std::nullopt);
+  // The seed the running game started with.
+  std::uint64_t seed() const { return seed_; }
   // Stops the running game (its settings are written first).
   static void Stop();
 
@@ -37,6 +43,7 @@ class WebGame {
   std::unique_ptr<engine::SettingsStore> settings_;
   std::unique_ptr<engine::Engine> engine_;
   PlayRecorder recorder_;
+  std::uint64_t seed_ = 0;
   bool recording_ = false;
 };
 

@@ -1,5 +1,5 @@
 // Level generator: streams, branches, crossings, decoys, scrambling, and the solver's verdict.
-#include "levels/generator.h"
+#include "game/level_generator.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace aquaturn::tools {
+namespace aquaturn {
 
 std::uint64_t Rng::Next() {
   state_ += 0x9E3779B97F4A7C15ull;
@@ -693,4 +693,4 @@ GenerateResult GenerateLayout(const Recipe& recipe, std::uint64_t seed) {
   return result;
 }
 
-}  // namespace aquaturn::tools
+}  // namespace aquaturn
