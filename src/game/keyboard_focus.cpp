@@ -85,8 +85,8 @@ void KeyboardFocus::Update() {
   }
   const RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const RotatingPipe* p = board->PipeAt(column_, row_);
-  const engine::Vec3 at = p->_rotating_object ? p->_rotating_object->WorldPosition()
-                                              : engine::Vec3{0, 0, 0};
+  const engine::Vec3 at =
+      p->_rotating_object ? p->_rotating_object->WorldPosition() : engine::Vec3{0, 0, 0};
   float half = board->_grid_square_size * 0.5f;
   if (p->_rotating_object)
     for (const engine::GameObject* o = p->_rotating_object->parent(); o; o = o->parent())

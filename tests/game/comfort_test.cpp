@@ -3,9 +3,9 @@
 
 #include "engine/device.h"
 #include "engine/input_record.h"
+#include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
-#include "engine/pointer_events.h"
 #include "game/board_fixture.h"
 #include "game/keyboard_focus.h"
 #include "game/progress.h"
@@ -25,9 +25,7 @@ class ComfortTest : public BoardTest {
     Steps(2);
     game().Frame();
   }
-  engine::GameObject* Ring() {
-    return game().engine().scene().Find("Canvas/KeyboardFocus/Ring");
-  }
+  engine::GameObject* Ring() { return game().engine().scene().Find("Canvas/KeyboardFocus/Ring"); }
 };
 
 TEST_F(ComfortTest, ArrowsMoveAVisibleFocusSpaceTurnsTheFocusedPieceAndUUndoes) {

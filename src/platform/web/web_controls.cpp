@@ -10,8 +10,8 @@ namespace {
 
 // Only what a player may ask from the page; nothing else reaches the game this way.
 bool Allowed(const std::string& name) {
-  for (const char* n : {"Key", "OpenSettings", "OpenLevelMap", "ClickedRetry", "Undo",
-                        "ShowHint", "SkipWin", "ChooseLanguage"})
+  for (const char* n : {"Key", "OpenSettings", "OpenLevelMap", "ClickedRetry", "Undo", "ShowHint",
+                        "SkipWin", "ChooseLanguage"})
     if (name == n) return true;
   return false;
 }
