@@ -182,6 +182,8 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   }
   // The system language as the device reports it, and the translation the game chose from it.
   s["language"] = engine::Device::info().language;
+  s["light_theme"] = engine::Device::info().light_theme;
+  s["reduced_motion"] = engine::Device::info().reduced_motion;
   if (TranslateScript::_translate_script)
     s["translation"] = TranslateScript::_translate_script->_language;
   nlohmann::json controls = nlohmann::json::object();
