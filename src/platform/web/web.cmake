@@ -108,7 +108,7 @@ foreach(suffix "" _simd)
   set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call -sEXPORTED_RUNTIME_METHODS=ccall
     -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
 endforeach()
 
