@@ -403,8 +403,10 @@ int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o,
       pid_t pid = fork();
       if (pid == 0) {
         json report = CheckLayout(inputs[index], o);
-        std::ofstream((scratch / (std::to_string(index) + ".json")).string())
-            << engine::JsonDump(report);
+        // Whole or not at all: a child that dies mid-write leaves no half report.
+        std::string why;
+        platform::ReplaceFile((scratch / (std::to_string(index) + ".json")).string(),
+                              engine::JsonDump(report), &why, false);
         std::_Exit(0);
       }
       if (pid < 0) {
