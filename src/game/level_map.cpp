@@ -105,7 +105,7 @@ void LevelMap::Open(bool open) {
     const RotatingPipes* board = RotatingPipes::_rotating_pipes;
     // A won level is on its way out: its routine brings the next one, so no choice now.
     if (board && board->_completion._win_status == WinStatus::Win) return;
-    ShowPage((std::max(Gameplay::_level_number, 1) - 1) / kPerPage * kPerPage + 1);
+    ShowPage((std::max(Gameplay::_level_number.get(), 1) - 1) / kPerPage * kPerPage + 1);
   }
   panel->SetActive(open);
 }

@@ -454,7 +454,8 @@ void AfterLinkFrame() {
     }
   }
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
-  if (!g_guest.won && b && b->_completion._win_status == WinStatus::Win && Gameplay::_level_number == 1) {
+  if (!g_guest.won && b && b->_completion._win_status == WinStatus::Win &&
+      Gameplay::_level_number == 1) {
     g_guest.won = true;
     ShowWinCard();
   }
