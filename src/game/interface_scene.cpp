@@ -18,6 +18,8 @@
 #include "game/hint_marker.h"
 #include "game/language.h"
 #include "game/level_map.h"
+#include "game/piece_marks.h"
+#include "game/tutorial_hand.h"
 #include "game/ui_elements.h"
 #include "game/undo.h"
 #include "game/win_card.h"
@@ -95,8 +97,10 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
   InterfaceObjects ui;
   GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
-  // The rewarded hint's ring lies on the board, under every control.
+  // The rewarded hint's ring lies on the board, under every control; the tutorial's hand too.
+  BuildPieceMarks(*canvas);
   BuildHintMarker(*canvas);
+  BuildTutorialHand(*canvas);
 
   // The top bar: the level label in the middle, the settings button at the right.
   GameObject* upper = canvas->CreateChild("UpperUI");

@@ -20,6 +20,8 @@
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "engine/ui_image.h"
+#include "framework/button_script.h"
 #include "framework/notification_controller.h"
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
@@ -29,6 +31,7 @@
 #include "game/game_state.h"
 #include "game/gameplay.h"
 #include "game/hint.h"
+#include "game/level_map.h"
 #include "game/level_objects.h"
 #include "game/particle_digest.h"
 #include "game/progress.h"
@@ -127,28 +130,25 @@ int TimeFullBoardSteps(int blocks) {
   return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
 }
 
-// Median times of keeping a snapshot (what a tap's step adds) and of an undo on the board as
-// it is (the full board after FullBoard), in nanoseconds, over `blocks` of one each; out[0]
-// the keep, out[1] the undo.
-void TimeUndo(int blocks, int out[2]) {
+// Median time of keeping a snapshot (what a tap's step adds) and putting it back (an undo), one
+// after the other, on the board as it is (the full board after FullBoard), in nanoseconds:
+// `blocks` blocks of 50 pairs each (the browser's clock is too coarse for one).
+int TimeUndo(int blocks) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   UndoHistory* undo = UndoHistory::_undo;
-  out[0] = out[1] = 0;
-  if (!b || !undo || blocks <= 0) return;
-  std::vector<double> keep, back;
+  if (!b || !undo || blocks <= 0) return 0;
+  undo->Update();  // snapshots made ready, as the frame before a tap does
+  std::vector<double> per_pair;
   for (int k = 0; k < blocks; ++k) {
-    undo->Update();  // snapshots made ready, as the frame before a tap does
-    double start = emscripten_get_now();
-    if (!undo->Keep(*b, Gameplay::_gameplay->fixed_steps())) return;
-    keep.push_back(emscripten_get_now() - start);
-    start = emscripten_get_now();
-    undo->Undo(*b);
-    back.push_back(emscripten_get_now() - start);
+    const double start = emscripten_get_now();
+    for (int i = 0; i < 50; ++i) {
+      if (!undo->Keep(*b, Gameplay::_gameplay->fixed_steps())) return 0;
+      undo->Undo(*b);
+    }
+    per_pair.push_back((emscripten_get_now() - start) / 50.0);
   }
-  std::sort(keep.begin(), keep.end());
-  std::sort(back.begin(), back.end());
-  out[0] = static_cast<int>(keep[keep.size() / 2] * 1e6);
-  out[1] = static_cast<int>(back[back.size() / 2] * 1e6);
+  std::sort(per_pair.begin(), per_pair.end());
+  return static_cast<int>(per_pair[per_pair.size() / 2] * 1e6);
 }
 
 // Every shown interface control that takes taps, by its path under the canvas
@@ -180,6 +180,32 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
     s["water_digest"] = std::to_string(ParticleDigest(*b));
     s["taps"] = TapsOnBoard();
     s["undo_depth"] = UndoHistory::_undo ? static_cast<int>(UndoHistory::_undo->depth()) : 0;
+    // The level map's page as shown: each cell's number, whether it takes a tap, its gold stars.
+    engine::GameObject* map = scene.Find("Canvas/Map/Panel");
+    if (map && map->active_self()) {
+      nlohmann::json cells = nlohmann::json::array();
+      for (int k = 0; k < LevelMap::kPerPage; ++k) {
+        engine::GameObject* cell = map->Find("Card/Cell" + std::to_string(k));
+        if (!cell) continue;
+        int gold = 0;
+        for (int star = 1; star <= 3; ++star) {
+          engine::GameObject* o = cell->Find("Star" + std::to_string(star));
+          if (o && o->active_self() && o->GetComponent<engine::UiImage>()->icon_color.b < 0.5f)
+            ++gold;
+        }
+        const auto* button = cell->GetComponent<ButtonScript>();
+        cells.push_back({{"level", cell->Find("Number")->GetComponent<engine::TextElement>()->text},
+                         {"open", button && button->_interactable},
+                         {"stars", gold}});
+      }
+      s["map"] = cells;
+    }
+    if (engine::GameObject* card = scene.Find("Canvas/Win/Card"); card && card->active_self()) {
+      auto text = [&](const char* path) {
+        return card->Find(path)->GetComponent<engine::TextElement>()->text;
+      };
+      s["win_card"] = {{"title", text("Title")}, {"taps", text("Taps")}};
+    }
     const Hint& hint = RewardedHint::Current();
     if (hint.found) {
       nlohmann::ordered_json path = nlohmann::ordered_json::array();
@@ -210,11 +236,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   const std::string call = name ? name : "", arg = argument ? argument : "";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
   if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
-  if (call == "TimeUndoKeep" || call == "TimeUndo") {
-    int times[2];
-    web::TimeUndo(std::atoi(arg.c_str()), times);
-    return call == "TimeUndoKeep" ? times[0] : times[1];
-  }
+  if (call == "TimeUndo") return web::TimeUndo(std::atoi(arg.c_str()));
   if (NotificationController* n = NotificationController::Controller) {
     // The notification controller's calls, which no game event makes yet.
     if (call == "RequestNotifications") {
