@@ -122,10 +122,20 @@ test('the map keeps stars and best across a reload and a broken entry', async ()
     assert.equal(next.settings.BestTaps_1, 5);
     assert.equal(next.settings.BestTaps_4, 'broken', 'kept until a win replaces it');
 
-    await page.reload();
-    await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_number === 2);
-    await tapControl(page, 'UpperUI/MapButton');
-    const map = (await waitForState(page, (s) => s.map)).map;
+    // A new visit to the game's own address (a reload would keep any level link the page
+    // put in its address, and open that level instead).
+    await page.goto(`${shared.server.url}?test=1`);
+    await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_number === 2 &&
+                                    s.controls['UpperUI/MapButton']);
+    // A tap in the page's first frames after a reload can land before the game takes touches:
+    // tapped again until the map shows.
+    let shown = null;
+    for (let i = 0; i < 5 && !shown; ++i) {
+      await tapControl(page, 'UpperUI/MapButton');
+      shown = await waitForState(page, (s) => s.map, 3000).catch(() => null);
+    }
+    assert.ok(shown, 'the map opens');
+    const map = shown.map;
     assert.deepEqual(map.slice(0, 5).map((c) => [c.level, c.open, c.stars]),
                      [['1', true, 3], ['2', true, 0], ['3', true, 2], ['4', true, 0], ['5', false, 0]]);
     await page.waitForTimeout(300);

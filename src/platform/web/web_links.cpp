@@ -87,7 +87,7 @@ EM_JS(void, SetUpLinkPage, (), {
     input#guest-link { width: 100%; box-sizing: border-box; margin-top: 8px; font: 12px monospace;
       background: #11131a; color: #cfd6e4; border: 0; border-radius: 6px; padding: 6px;
       user-select: text; -webkit-user-select: text; }
-    button#daily-button { position: absolute; left: 12px; top: calc(env(safe-area-inset-top) + 14px);
+    button#daily-button { position: absolute; left: 12px; top: calc(env(safe-area-inset-top) + 72px);
       font: 600 14px system-ui, sans-serif; padding: 8px 12px; border: 0; border-radius: 18px;
       background: rgba(59, 130, 196, 0.9); color: #fff; min-height: 40px; }
   `;
