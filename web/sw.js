@@ -18,8 +18,10 @@ const build = (() => {
     return "plain";
   }
 })();
+// The level editor's worker, kept when the editor first fetches it, like the other build.
+const EDITOR = [@EDITOR_FILES@];
 const FILES = COMMON.concat(BUILDS[build]);
-const OTHER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].map((f) => new URL(f, self.location).href));
+const OTHER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat(EDITOR).map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {
   // Checked with the server past the HTTP cache, so the new version is not mixed with pieces of

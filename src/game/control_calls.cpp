@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/hint.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
@@ -52,6 +53,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->PlayLevel(n);
   } else if (name == "OpenLevelMap" && ParseSwitch(argument, &on)) {
     OpenLevelMap(on);
+  } else if (name == "OpenEntry" && OpenGuestEntry(argument)) {
+    // The daily puzzle or the editor: the front end takes it from here.
   } else if (name == "ShowHint" && argument.empty()) {
     RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {

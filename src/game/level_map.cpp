@@ -13,6 +13,7 @@
 #include "framework/button_script.h"
 #include "framework/translate_script.h"
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/interface_scene.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
@@ -44,7 +45,7 @@ std::string Tr(const std::string& text) {
 
 }  // namespace
 
-std::vector<MapEntry> MapEntries() { return {}; }
+std::vector<MapEntry> MapEntries() { return GuestMapEntries(); }
 
 LevelMap::~LevelMap() {
   if (_level_map == this) _level_map = nullptr;

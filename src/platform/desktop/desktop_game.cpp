@@ -15,8 +15,10 @@
 #include "engine/random.h"
 #include "framework/player_services.h"
 #include "framework/translate_script.h"
+#include "game/daily_puzzle.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "game/solver.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
@@ -86,6 +88,48 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   engine::Log::Info("Settings: " + settings_path);
   game->settings_ = std::make_unique<platform::FileSettingsStore>(settings_path);
   if (options.level) game->settings_->SetInt("Level", *options.level);
+  if (!options.daily.empty() || !options.layout_file.empty()) {
+    // One layout, played as level 1 (and again as 2 after the win) in a game whose settings
+    // are a copy: the player's level and progress in the file stay as they are.
+    LevelLayout guest;
+    if (!options.daily.empty()) {
+      DailyDate date;
+      std::string bad;
+      ParseDailyDate(options.daily, &bad, &date);
+      DailyPuzzle puzzle = MakeDailyPuzzle(date);
+      if (!puzzle.layout) {
+        *error = puzzle.error;
+        return nullptr;
+      }
+      guest = *puzzle.layout;
+    } else {
+      LayoutReadResult read = ReadLevelLayout(options.layout_file);
+      if (!read.layout) {
+        *error = read.error;
+        return nullptr;
+      }
+      guest = *read.layout;
+      if (std::string bad = CheckLayout(guest); !bad.empty()) {
+        *error = options.layout_file + ": " + bad;
+        return nullptr;
+      }
+      if (!guest.solution) {
+        if (SolveResult solved = SolveLayout(guest); solved.solvable())
+          guest.solution = ToLayoutSolution(guest, solved);
+      }
+    }
+    guest.tutorial = 0;
+    guest.hints.clear();
+    data.data->layouts.clear();
+    data.data->layouts[1] = guest;
+    data.data->layouts[2] = guest;
+    auto copy = std::make_unique<engine::MemorySettingsStore>();
+    std::string ignored;
+    copy->FromJson(game->settings_->ToJson(), &ignored);
+    copy->SetInt("Level", 1);
+    game->settings_ = std::move(copy);
+    engine::Log::Info("Playing " + guest.name + " apart from the progress");
+  }
 
   game->engine_ = std::make_unique<engine::Engine>();
   const int threads =

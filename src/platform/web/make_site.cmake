@@ -4,6 +4,8 @@
 # icons/).
 set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png icons/icon-512.png
     icons/icon-180.png)
+# The level editor's worker: fetched when the editor first opens, then kept.
+set(editor editor.js editor_worker.js aquaturn-worker.js aquaturn-worker.wasm)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
 set(plain aquaturn.js aquaturn.wasm)
 
@@ -12,10 +14,12 @@ set(plain aquaturn.js aquaturn.wasm)
 set(SIMD_PROBE "0,97,115,109,1,0,0,0,1,5,1,96,0,1,123,3,2,1,0,10,10,1,8,0,65,0,253,15,253,98,11")
 configure_file(${SOURCE}/web/index.html ${SITE}/index.html @ONLY)
 configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+configure_file(${SOURCE}/web/editor_worker.js ${SITE}/editor_worker.js COPYONLY)
+configure_file(${SOURCE}/web/editor.js ${SITE}/editor.js COPYONLY)
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${simd} ${plain})
+foreach(f ${common} ${simd} ${plain} ${editor})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -37,6 +41,7 @@ foreach(f ${common})
 endforeach()
 quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
+quoted(EDITOR_FILES ${editor})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
 
 # What a player downloads on a first visit, as a server that compresses would send it: the page,
