@@ -56,7 +56,7 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
                                                             engine::Random::Range(-0.25f, 0.25f)};
     int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b._balls[static_cast<std::size_t>(slot)]._grid = g;
+    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
   game->Frame();
@@ -65,7 +65,7 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
 
 void Report(benchmark::State& state) {
   const RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  state.counters["particles"] = b._number_of_enabled_balls;
+  state.counters["particles"] = b._water._number_of_enabled_balls;
 }
 
 // The CPU side of a frame: the board fills the render list, the renderer lays it out as its

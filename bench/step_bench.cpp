@@ -83,14 +83,14 @@ class FullBoard {
                                         engine::Random::Range(-0.25f, 0.25f)};
       int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
       if (slot < 0) break;
-      b._balls[static_cast<std::size_t>(slot)]._grid = g;
-      if (slot % spread != 0) b._balls[static_cast<std::size_t>(slot)].DisableBall();
+      b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
+      if (slot % spread != 0) b._water._balls[static_cast<std::size_t>(slot)].DisableBall();
     }
     for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
-    snapshot_ = b._balls;
-    squares_snapshot_ = b._squares;
-    slots_snapshot_ = b._slots_in_play;
-    filled_snapshot_ = b._filled_squares;
+    snapshot_ = b._water._balls;
+    squares_snapshot_ = b._water._squares;
+    slots_snapshot_ = b._water._slots_in_play;
+    filled_snapshot_ = b._water._filled_squares;
     game_->log().Clear();
   }
 
@@ -101,10 +101,10 @@ class FullBoard {
   // the next step empties the squares the snapshot's particles were entered in, so no stale
   // entry is left.
   void Restore() {
-    board()._balls = snapshot_;
-    board()._squares = squares_snapshot_;
-    board()._slots_in_play = slots_snapshot_;
-    board()._filled_squares = filled_snapshot_;
+    board()._water._balls = snapshot_;
+    board()._water._squares = squares_snapshot_;
+    board()._water._slots_in_play = slots_snapshot_;
+    board()._water._filled_squares = filled_snapshot_;
     game_->log().Clear();
   }
 
@@ -128,7 +128,7 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_eve
     return;
   }
   RotatingPipes& b = full.board();
-  int in_play = b._number_of_enabled_balls;
+  int in_play = b._water._number_of_enabled_balls;
   int since_restore = 0;
   for (auto _ : state) {
     pass(b, full.dt());
@@ -149,11 +149,11 @@ void RunPass(benchmark::State& state, Pass pass, int spread = 1, int restore_eve
   long long touches = 0;
   const int cycle = restore_every > 0 ? restore_every : 1;
   for (int k = 0; k < cycle; ++k) {
-    for (const int i : b._slots_in_play)
-      b._contact_scratch.touches[static_cast<std::size_t>(i)] = 0;
+    for (const int i : b._water._slots_in_play)
+      b._water._contact_scratch.touches[static_cast<std::size_t>(i)] = 0;
     pass(b, full.dt());
-    for (const int i : b._slots_in_play)
-      touches += b._contact_scratch.touches[static_cast<std::size_t>(i)];
+    for (const int i : b._water._slots_in_play)
+      touches += b._water._contact_scratch.touches[static_cast<std::size_t>(i)];
   }
   state.counters["touching_pairs"] = static_cast<double>(touches) / 2.0 / cycle;
   state.counters["ns_per_particle"] =
@@ -370,8 +370,8 @@ void BM_Floor(benchmark::State& state) {
   full.Restore();
   b.PhysicsUpdate(full.dt());
   for (FloorWater& w : waters) {
-    for (const int i : b._slots_in_play) {
-      const Ball& ball = b._balls[static_cast<std::size_t>(i)];
+    for (const int i : b._water._slots_in_play) {
+      const Ball& ball = b._water._balls[static_cast<std::size_t>(i)];
       if (!ball._enabled) continue;
       w.x.push_back(ball._position.x);
       w.y.push_back(ball._position.y);
@@ -379,7 +379,7 @@ void BM_Floor(benchmark::State& state) {
     }
     b.PhysicsUpdate(full.dt());
   }
-  FloorSearch search(b._squares_width, b._squares_height, b.MAX_BALLS);
+  FloorSearch search(b._water._squares_width, b._water._squares_height, b.MAX_BALLS);
   std::size_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(search.Run(waters[next]));

@@ -9,4 +9,7 @@ if [ ! -d tests/e2e/node_modules/playwright-core ]; then
 fi
 # Never `npx playwright install`: the tests drive the system's browser.
 export CHROME_PATH=${CHROME_PATH:-/usr/bin/chromium}
-exec node --test --test-concurrency=1 tests/e2e/
+# Each test file serves the site on a port of its own and starts its own browser, so the files
+# run at once (AQUATURN_E2E_JOBS of them; default all).
+files=(tests/e2e/*.test.mjs)
+exec node --test --test-concurrency="${AQUATURN_E2E_JOBS:-${#files[@]}}" "${files[@]}"

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core clang clang-format libclang-rt-14-dev
+  # Right-to-left texts: shaped when the font is baked (fribidi); the picture test's reference
+  # rendering (harfbuzz); pkg-config finds both.
+  libfribidi-dev libharfbuzz-dev pkg-config
   # The desktop game and its tests in a virtual display.
   libsdl2-dev xvfb xdotool
   # The browser game, its build-time icons, its server and its browser tests.

@@ -4,7 +4,8 @@ const VERSION = "@VERSION@";
 const CACHE = "aquaturn-" + VERSION;
 // What every player needs, then each build's own files: the page runs the vector build where
 // this probe validates, the plain one elsewhere, and the worker keeps the same one, so a player
-// downloads one build. Should the page ever ask for the other, it is kept when first fetched.
+// downloads one build. Should the page ever ask for the other, it is kept when first fetched,
+// as are the icons that only an installing browser asks for.
 const COMMON = [
 @COMMON_FILES@];
 const BUILDS = {
@@ -21,7 +22,10 @@ const build = (() => {
 // The level editor's worker, kept when the editor first fetches it, like the other build.
 const EDITOR = [@EDITOR_FILES@];
 const FILES = COMMON.concat(BUILDS[build]);
-const OTHER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat(EDITOR).map((f) => new URL(f, self.location).href));
+// Kept when first fetched: the other build, the icons of an install, a right-to-left
+// language's glyphs (fetched only when that language is chosen) and the level editor's files.
+const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@], EDITOR)
+  .map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {
   // Checked with the server past the HTTP cache, so the new version is not mixed with pieces of
@@ -48,7 +52,7 @@ self.addEventListener("fetch", (event) => {
     caches.open(CACHE).then((cache) => cache.match(key, {ignoreSearch: request.mode === "navigate"}).then((hit) => {
       if (hit) return hit;
       return fetch(request).then((response) => {
-        if (response.ok && OTHER.has(request.url)) cache.put(request, response.clone());
+        if (response.ok && LATER.has(request.url)) cache.put(request, response.clone());
         return response;
       });
     })));

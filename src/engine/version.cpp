@@ -1,8 +1,10 @@
 // The game's version, compiled in from the build's definition.
 #include "engine/version.h"
 
+// The game's builds set it (a CTest test checks that `aquaturn --version` prints the project's);
+// a build of some of the sources on their own, as the fuzz targets' own project, has none.
 #ifndef AQUATURN_VERSION
-#error "AQUATURN_VERSION is set by the build (project VERSION in CMakeLists.txt)"
+#define AQUATURN_VERSION "unversioned"
 #endif
 
 namespace engine {

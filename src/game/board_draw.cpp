@@ -16,6 +16,7 @@
 #include "engine/trig.h"
 #include "game/board_view.h"
 #include "game/gameplay.h"
+#include "game/language.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -168,7 +169,7 @@ void BoardView::ShowLevelLabel(int level_number) const {
   if (!_canvas) return;
   if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
     if (auto* text = label->GetComponent<engine::TextElement>()) {
-      text->text = "Level " + std::to_string(level_number);
+      text->text = LevelLabel(level_number);  // in the player's language
     }
   }
 }
@@ -229,14 +230,17 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
   const float last_step = engine::Time::fixedTime();
   const float step = engine::Time::fixedDeltaTime();
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
-  const float td = last_step - step + alpha * step;  // display time, seconds
+  // Display time on the board's clock (what its turns were started on), seconds.
+  const float undone = Gameplay::UndoneSeconds();
+  const float td = last_step - step + alpha * step - undone;
 
   for (int k = 0; k < board._number_of_rotating_objects; ++k) {
     const Grid g = board._rotating_object_grid_index[k];
     const RotatingPipe* p = board.PipeAt(g.x, g.y);
     if (!p || !p->_rotating_object) continue;
     const RotatingPipeData& d = p->_data;
-    const float shown = DisplayRotation(d, td, last_step, board._pieces.OBJECT_ROTATION_TIME, step);
+    const float shown =
+        DisplayRotation(d, td, last_step - undone, board._pieces.OBJECT_ROTATION_TIME, step);
     const float angle = -90.0f * shown;  // degrees, counter-clockwise: the turns are clockwise
     const engine::GameObject& turning = *p->_rotating_object;
 
@@ -312,8 +316,8 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
     }
   }
   const float full_radius_per_scale = RotatingPipes::BALL_RADIUS / RotatingPipes::BALL_SCALE;
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& ball = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& ball = board._water._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled || !ball._drawn) continue;
     engine::WaterDraw w;
     w.position = ball._prev_position + (ball._position - ball._prev_position) * alpha;

@@ -15,11 +15,11 @@ class RotatingPipes;
 // from the record itself.
 class BoardPieces {
  public:
-  const float MIN_CLICK_DISTANCE = 2.0f;               // world units
-  const float OBJECT_ROTATION_START_VELOCITY = 10.0f;  // quarter turns per second
-  const float OBJECT_ROTATION_TIME = 0.4f;             // seconds per turn
-  const float PIPE_ALPHA_INCREASE_SPEED = 4.0f;        // alpha per second
-  const float PIPE_ALPHA_DECREASE_SPEED = 4.0f;
+  static constexpr float MIN_CLICK_DISTANCE = 2.0f;               // world units
+  static constexpr float OBJECT_ROTATION_START_VELOCITY = 10.0f;  // quarter turns per second
+  static constexpr float OBJECT_ROTATION_TIME = 0.4f;             // seconds per turn
+  static constexpr float PIPE_ALPHA_INCREASE_SPEED = 4.0f;        // alpha per second
+  static constexpr float PIPE_ALPHA_DECREASE_SPEED = 4.0f;
 
   bool _is_pipe_rotating = false;  // some piece turned in the last step
   bool _clicking = false;

@@ -77,6 +77,10 @@ struct ContactScratch {
   // so a test may switch it off to compare).
   bool wide_geometry = false;
   static bool WideGeometryAvailable();
+  // Whether the candidate tests run eight entries at a time (on processors that can; the same
+  // pairs in the same order, so a test may switch it off to compare).
+  bool wide_tests = false;
+  static bool WideTestsAvailable();
 
   int regions = 1;
   int pair_stride = 0;

@@ -265,7 +265,7 @@ void ExchangeInWaves(ContactScratch& s, int padded) {
 void RotatingPipes::ResolveContacts(const ContactList& l, float delta_time, float push,
                                     float stiffness) {
   if (l.pairs == 0) return;
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   const int waves = ContactWaves(l, s);
   int changing = 0;
   const int padded = PlaceInWaves(l, waves, s, &changing);
@@ -283,7 +283,7 @@ void RotatingPipes::ChangeKinds(const ContactList& l, int changing) {
   // differed before the first change of the batch can change one: a particle that changes
   // kind is held for the rest of the step (`_frames_to_change_type`), so a pair whose kinds
   // come to differ later in the batch does nothing.
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   std::int32_t* const kind_ = s.kind.data();
   const std::int32_t* const kind_pairs_ = s.kind_pairs.data();
   for (int c = 0; c < changing; ++c) {
@@ -291,8 +291,8 @@ void RotatingPipes::ChangeKinds(const ContactList& l, int changing) {
     const std::size_t a = static_cast<std::size_t>(l.pair_a[p]);
     const std::size_t b = static_cast<std::size_t>(l.pair_b[p]);
     if (kind_[a] == kind_[b]) continue;
-    Ball& ba = _balls[a];
-    Ball& bb = _balls[b];
+    Ball& ba = _water._balls[a];
+    Ball& bb = _water._balls[b];
     ChangeKindsOnContact(ba, bb);
     kind_[a] = ba._ball_type;
     kind_[b] = bb._ball_type;
@@ -300,8 +300,8 @@ void RotatingPipes::ChangeKinds(const ContactList& l, int changing) {
 }
 
 void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
-  Ball& a = _balls[static_cast<std::size_t>(i)];
-  Ball& b = _balls[static_cast<std::size_t>(j)];
+  Ball& a = _water._balls[static_cast<std::size_t>(i)];
+  Ball& b = _water._balls[static_cast<std::size_t>(j)];
   const PairGeometry g = ContactGeometry(
       a._position.x, a._position.y, a._radius, b._position.x, b._position.y, b._radius, delta_time,
       PushRamp(_frame, delta_time), BALL_TO_BALL_COLLISION_FORCE);

@@ -32,6 +32,9 @@
 #if defined(__SSSE3__)
 #include <tmmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/parallel_for.h"
 #include "game/contact_lanes.h"
@@ -135,81 +138,94 @@ struct Listed {
   int pairs, runs, stop;
 };
 
-// The candidate tests of the particles at places [begin, end) of the slots in play, into one
-// region's lists of pairs and runs; they stop after the particle that fills a batch.
-Listed TestCandidates(const ContactScratch& s, const std::int32_t* const slots_in_play,
-                      const int height, const int last_column, const int last_row, const int begin,
-                      const int end, std::int32_t* const pair_a_, std::int32_t* const pair_b_,
-                      std::int32_t* const run_slot_, std::int32_t* const run_end_) {
-  const float* const entry_x_ = s.entry_x.data();
-  const float* const entry_y_ = s.entry_y.data();
-  const float* const entry_radius_ = s.entry_radius.data();
-  const float* const place_ = s.place.data();
-  const std::int32_t* const entry_slot_ = s.entry_slot.data();
-  const std::int32_t* const entry_code_ = s.entry_code.data();
-  const std::int32_t* const column_ = s.column.data();
-  const std::int32_t* const row_ = s.row.data();
-  const std::int32_t* const square_start_ = s.square_start.data();
-  const std::int32_t* const slots_ = slots_in_play;
-  const int height_ = height, last_column_ = last_column, last_row_ = last_row;
-  const Mask4 lanes = {0, 1, 2, 3};
-  int pairs = 0;
-  int runs = 0;
-  int place = begin;
-  while (place < end) {
-    const int i = slots_[static_cast<std::size_t>(place++)];
-    const std::size_t k = static_cast<std::size_t>(i);
-    const float ra = place_[4 * k + 2];
-    if (ra < 0) continue;
-    const int run_begin = pairs;
-    const float xi = place_[4 * k], yi = place_[4 * k + 1];
-    const float reach = 4.0f * ra;  // touching: squared distance below 4 ra rb
-    const Float4 xi4 = Splat<Float4>(xi), yi4 = Splat<Float4>(yi), reach4 = Splat<Float4>(reach);
-    std::int32_t code;
-    std::memcpy(&code, &place_[4 * k + 3], sizeof code);
-    const Mask4 code4 = Mask4{code, code, code, code};
-    const Mask4 i4 = Mask4{i, i, i, i};
-    const int c0 = std::max(column_[k] - 1, 0), c1 = std::min(column_[k] + 1, last_column_);
-    const int r0 = std::max(row_[k] - 1, 0), r1 = std::min(row_[k] + 1, last_row_);
-    // A square is one diameter wide, so every touching partner is in the 3 x 3 around it;
-    // the three squares of one column are one run of entries.
-    for (int c = c0; c <= c1; ++c) {
-      const int first = square_start_[static_cast<std::size_t>(c * height_ + r0)];
-      const int last = square_start_[static_cast<std::size_t>(c * height_ + r1 + 1)];
-      // Four entries at a time; lanes past the run are masked off (the entry arrays have room
-      // for a group that starts at the last entry).
-      for (int e = first; e < last; e += 4) {
-        const std::size_t ek = static_cast<std::size_t>(e);
-        const Float4 dx = Load4(&entry_x_[ek]) - xi4;
-        const Float4 dy = Load4(&entry_y_[ek]) - yi4;
-        const Mask4 touching = dx * dx + dy * dy < reach4 * Load4(&entry_radius_[ek]);
-        // The two channels of a two-pipe piece pass each other without touching, and water
-        // in a bowl lies above the water in its inlet.
-        const Mask4 differ = LoadMask4(&entry_code_[ek]) ^ code4;
-        // (Layers differ, or the cell is the same and only the slot differs.)
-        const Mask4 apart = ((differ & 1) != 0) | (differ == 2);
-        // Each pair once, from its lower slot.
-        const Mask4 slots = LoadMask4(&entry_slot_[ek]);
-        const Mask4 in_run = lanes < (last - e);
-        // Appended without branches: which lanes touch changes from step to step, and a
-        // mispredicted branch costs more than four stores.
-        const int take = LaneBits(touching & ~apart & (slots > i) & in_run);
-        const std::size_t at = static_cast<std::size_t>(pairs);
-        AppendTaken(&pair_b_[at], slots, take);
-        std::memcpy(&pair_a_[at], &i4, sizeof i4);
-        pairs += __builtin_popcount(static_cast<unsigned>(take));
-      }
-    }
-    // Every particle's run is written; only one that has pairs is kept.
-    run_slot_[static_cast<std::size_t>(runs)] = i;
-    run_end_[static_cast<std::size_t>(runs)] = pairs;
-    runs += pairs > run_begin ? 1 : 0;
-    if (pairs >= kPairBatch) break;
-  }
-  return {pairs, runs, place};
-}
+// Four lanes.
+constexpr int kLanes = 4;
+using Lanes = Float4;
+using LaneMask = Mask4;
+inline LaneMask LaneIndices() { return LaneMask{0, 1, 2, 3}; }
+inline LaneMask SplatMask(std::int32_t v) { return LaneMask{v, v, v, v}; }
+inline Lanes SplatLanes(float v) { return Lanes{v, v, v, v}; }
+inline Lanes LoadLanes(const float* p) { return Load4(p); }
+inline LaneMask LoadLaneMask(const std::int32_t* p) { return LoadMask4(p); }
+inline int MaskBits(LaneMask m) { return LaneBits(m); }
+
+#include "game/contact_candidates.inc"
 
 }  // namespace
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define AQUATURN_WIDE_TESTS 1
+// Eight candidates at a time on processors with the wider integer vector unit: the same tests,
+// included again in a namespace compiled for it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+namespace {
+namespace wide_tests {
+constexpr int kLanes = 8;
+typedef float Lanes __attribute__((vector_size(32)));
+typedef std::int32_t LaneMask __attribute__((vector_size(32)));
+inline LaneMask LaneIndices() { return LaneMask{0, 1, 2, 3, 4, 5, 6, 7}; }
+inline LaneMask SplatMask(std::int32_t v) { return LaneMask{v, v, v, v, v, v, v, v}; }
+inline Lanes SplatLanes(float v) { return Lanes{v, v, v, v, v, v, v, v}; }
+inline Lanes LoadLanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline LaneMask LoadLaneMask(const std::int32_t* p) {
+  LaneMask v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline int MaskBits(LaneMask m) { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)); }
+// Lane permutations that move the set lanes of an 8-bit mask to the front, in lane order.
+constexpr std::array<std::array<std::int32_t, 8>, 256> MakeLanePermutes() {
+  std::array<std::array<std::int32_t, 8>, 256> table{};
+  for (int m = 0; m < 256; ++m) {
+    int to = 0;
+    for (int l = 0; l < 8; ++l) {
+      if (((m >> l) & 1) != 0)
+        table[static_cast<std::size_t>(m)][static_cast<std::size_t>(to++)] = l;
+    }
+    for (; to < 8; ++to) table[static_cast<std::size_t>(m)][static_cast<std::size_t>(to)] = 0;
+  }
+  return table;
+}
+alignas(32) constexpr std::array<std::array<std::int32_t, 8>, 256> kLanePermutes =
+    MakeLanePermutes();
+// Eight values are written whatever the count; the ones past it are overwritten by the next.
+inline void AppendTaken(std::int32_t* out, LaneMask values, int take) {
+  __m256i permute;
+  std::memcpy(&permute, kLanePermutes[static_cast<std::size_t>(take)].data(), sizeof permute);
+  const __m256i packed = _mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(values), permute);
+  std::memcpy(out, &packed, sizeof packed);
+}
+
+#include "game/contact_candidates.inc"
+}  // namespace wide_tests
+}  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+bool ContactScratch::WideTestsAvailable() {
+#if defined(AQUATURN_WIDE_TESTS)
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
 
 int ContactScratch::RegionsFor(int threads) {
   return std::clamp(threads * kBlocksPerThread, 1, kMostRegions);
@@ -223,9 +239,9 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   place[4 * n + 2] = 1.0f;
   filler = max_balls;
   motion.assign(4 * (n + 1), 0.0f);
-  // Entries have room for a group of four that starts at the last one.
-  for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 4, 0.0f);
-  for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 4, 0);
+  // Entries have room for a group of eight that starts at the last one.
+  for (auto* v : {&entry_x, &entry_y, &entry_radius}) v->assign(n + 8, 0.0f);
+  for (auto* v : {&entry_slot, &entry_code}) v->assign(n + 8, 0);
   for (auto* v : {&column, &row, &kind, &touches, &wave, &slot_stamp}) v->assign(n, 0);
   const std::size_t q = static_cast<std::size_t>(squares);
   // Room for a group of four that starts at the last square (the starts are worked out four
@@ -241,6 +257,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   // each particle at most.
   regions = std::clamp(regions_wanted, 1, kMostRegions);
   wide_geometry = WideGeometryAvailable();
+  wide_tests = WideTestsAvailable();
   pair_stride = kBatchRoom;
   run_stride = max_balls;
   const std::size_t r = static_cast<std::size_t>(regions);
@@ -253,7 +270,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
 }
 
 ContactBox RotatingPipes::CopyParticlesForContacts() {
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
     std::fill(s.slot_stamp.begin(), s.slot_stamp.end(), 0);
@@ -271,10 +288,11 @@ ContactBox RotatingPipes::CopyParticlesForContacts() {
   std::int32_t* const prow = s.row.data();
   // The box of the particles' squares takes in the switched-off ones too: they are where the
   // hash entered them, so every square it filled is inside the box.
-  int column_low = _squares_width, column_high = -1, row_low = _squares_height, row_high = -1;
-  for (const int i : _slots_in_play) {
+  int column_low = _water._squares_width, column_high = -1, row_low = _water._squares_height,
+      row_high = -1;
+  for (const int i : _water._slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const Ball& b = _balls[k];
+    const Ball& b = _water._balls[k];
     slot_stamp[k] = stamp;
     pplace[4 * k] = b._position.x;
     pplace[4 * k + 1] = b._position.y;
@@ -303,11 +321,11 @@ ContactBox RotatingPipes::CopyParticlesForContacts() {
 }
 
 void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
-  ContactScratch& s = _contact_scratch;
-  const int height = _squares_height;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
-  const int capacity = static_cast<int>(s.entry_slot.size()) - 4;
+  ContactScratch& s = _water._contact_scratch;
+  const int height = _water._squares_height;
+  const int last_column = _water._squares_width - 1;
+  const int last_row = _water._squares_height - 1;
+  const int capacity = static_cast<int>(s.entry_slot.size()) - 8;
   const std::int32_t stamp = s.stamp;
   const std::int32_t* const slot_stamp = s.slot_stamp.data();
   std::int32_t* const square_count = s.square_count.data();
@@ -318,12 +336,12 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
 
   // Only the squares the hash filled this step hold entries; every other square counts as
   // empty. Entries of a square sit right after those of the square below it.
-  const std::int32_t* const filled_squares = _filled_squares.data();
-  const int filled = static_cast<int>(_filled_squares.size());
+  const std::int32_t* const filled_squares = _water._filled_squares.data();
+  const int filled = static_cast<int>(_water._filled_squares.size());
   int total = 0;
   for (int u = 0; u < filled; ++u) {
     const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
-    const int n = std::clamp(_squares[q]._number_of_balls, 0, Square::MAX_BALLS);
+    const int n = std::clamp(_water._squares[q]._number_of_balls, 0, Square::MAX_BALLS);
     const int kept = std::min(n, capacity - total);  // a hash never lists a slot twice
     square_count[q] = kept;
     total += kept;
@@ -361,7 +379,7 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
   std::int32_t* const entry_code = s.entry_code.data();
   for (int u = 0; u < filled; ++u) {
     const std::size_t q = static_cast<std::size_t>(filled_squares[static_cast<std::size_t>(u)]);
-    const Square& square = _squares[q];
+    const Square& square = _water._squares[q];
     std::size_t e = static_cast<std::size_t>(square_start[q]);
     for (int m = 0; m < square_count[q]; ++m, ++e) {
       const int j = square._balls[static_cast<std::size_t>(m)];
@@ -384,16 +402,22 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
 void RotatingPipes::BallToBallCollision(float delta_time) {
   CopySquaresForContacts(CopyParticlesForContacts());
 
-  ContactScratch& s = _contact_scratch;
+  ContactScratch& s = _water._contact_scratch;
   const float push = PushRamp(_frame, delta_time);
   const float stiffness = BALL_TO_BALL_COLLISION_FORCE;
   engine::ParallelFor* const threads = StepThreads();
-  const int height = _squares_height;
-  const int last_column = _squares_width - 1;
-  const int last_row = _squares_height - 1;
-  const std::int32_t* const slots_in_play = _slots_in_play.data();
+  const int height = _water._squares_height;
+  const int last_column = _water._squares_width - 1;
+  const int last_row = _water._squares_height - 1;
+  const std::int32_t* const slots_in_play = _water._slots_in_play.data();
   auto test = [&](int begin, int end, std::int32_t* pair_a_, std::int32_t* pair_b_,
                   std::int32_t* run_slot_, std::int32_t* run_end_) {
+#if defined(AQUATURN_WIDE_TESTS)
+    if (s.wide_tests) {
+      return wide_tests::TestCandidates(s, slots_in_play, height, last_column, last_row, begin, end,
+                                        pair_a_, pair_b_, run_slot_, run_end_);
+    }
+#endif
     return TestCandidates(s, slots_in_play, height, last_column, last_row, begin, end, pair_a_,
                           pair_b_, run_slot_, run_end_);
   };
@@ -411,7 +435,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
     return v.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.run_stride);
   };
 
-  const int count = static_cast<int>(_slots_in_play.size());
+  const int count = static_cast<int>(_water._slots_in_play.size());
   const int most_blocks =
       threads ? std::min(s.regions, ContactScratch::RegionsFor(threads->threads())) : 1;
   std::array<Listed, ContactScratch::kMostRegions> listed;
@@ -471,11 +495,11 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
 
 void RotatingPipes::CopyBackContacts() {
   // Back into the particles (without a branch on whether each one touched: about half do).
-  const float* const pmotion = _contact_scratch.motion.data();
-  const std::int32_t* const ptouches = _contact_scratch.touches.data();
-  for (const int i : _slots_in_play) {
+  const float* const pmotion = _water._contact_scratch.motion.data();
+  const std::int32_t* const ptouches = _water._contact_scratch.touches.data();
+  for (const int i : _water._slots_in_play) {
     const std::size_t k = static_cast<std::size_t>(i);
-    Ball& b = _balls[k];
+    Ball& b = _water._balls[k];
     if (!b._enabled) continue;
     b._velocity = {pmotion[4 * k], pmotion[4 * k + 1]};
     b._force = {pmotion[4 * k + 2], pmotion[4 * k + 3]};

@@ -6,8 +6,10 @@
 #include "game/gameplay.h"
 #include "game/guest_entries.h"
 #include "game/hint.h"
+#include "game/language.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 namespace {
@@ -47,6 +49,9 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->OpenTOS();
   } else if (name == "ClickedRetry" && argument.empty() && board) {
     board->ClickedRetry();
+    if (UndoHistory::_undo) UndoHistory::_undo->Clear();  // a retry is the level's new start
+  } else if (name == "Undo" && argument.empty()) {
+    g->Undo();
   } else if (name == "SkipWin" && argument.empty()) {
     g->SkipWin();
   } else if (name == "PlayLevel" && ParseWholeNumber(argument, &n)) {
@@ -55,6 +60,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     OpenLevelMap(on);
   } else if (name == "OpenEntry" && OpenGuestEntry(argument)) {
     // The daily puzzle or the editor: the front end takes it from here.
+  } else if (name == "ChooseLanguage" && LanguageChoice::_language_choice) {
+    return LanguageChoice::_language_choice->Choose(argument);
   } else if (name == "ShowHint" && argument.empty()) {
     RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {

@@ -131,7 +131,7 @@ int FlowOrders::Next(int side, engine::Vec2 c, const float* xs, const float* ys,
 }
 
 void RotatingPipes::CalculateFlowWaterLevel() {
-  _bfs_queue.Clear();
+  _water._bfs_queue.Clear();
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _bfs_visited[x][y] = {false, false};
@@ -139,7 +139,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     }
   }
   for (int i = 0; i < _number_of_water_sources; ++i) {
-    _bfs_queue.Enqueue({_water_sources_grid_index[static_cast<std::size_t>(i)], 0, -1, i});
+    _water._bfs_queue.Enqueue({_water_sources_grid_index[static_cast<std::size_t>(i)], 0, -1, i});
   }
 
   // Each slot ends with the balance (surplus, or room when negative) of its whole subtree: its
@@ -151,9 +151,9 @@ void RotatingPipes::CalculateFlowWaterLevel() {
   // parents as far as they lead, adding its balance on the way.
   int visits = 0;
   bool tree = true;
-  while (!_bfs_queue.IsEmpty()) {
-    const BFS_Entry entry = _bfs_queue.Peek();
-    _bfs_queue.Dequeue();
+  while (!_water._bfs_queue.IsEmpty()) {
+    const BFS_Entry entry = _water._bfs_queue.Peek();
+    _water._bfs_queue.Dequeue();
     const int x = entry.grid_index.x, y = entry.grid_index.y, s = entry.is_grid_second_pipe;
     const RotatingPipe* piece = PipeAt(x, y);
     if (!piece) {
@@ -180,7 +180,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       }
     }
 
-    SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(visits++)];
+    SearchVisit& visit = _water._bfs_visits[static_cast<std::size_t>(visits++)];
     visit.entry = entry.grid_index;
     visit.slot = s;
     visit.from = f;
@@ -195,7 +195,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
         continue;
       }
       visit.queued = static_cast<std::uint8_t>(visit.queued | 1u << k);
-      _bfs_queue.Enqueue(
+      _water._bfs_queue.Enqueue(
           {{w.x, w.y, entry.grid_index.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
@@ -216,13 +216,13 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     }
   }
   if (tree) AddSubtreeTotals(visits);
-  _number_of_bfs_visits = visits;
+  _water._number_of_bfs_visits = visits;
 }
 
 void RotatingPipes::AddSubtreeTotals(int visits) {
   // Backwards: every child was taken after its parent, so its total is whole when it is added.
   for (int i = visits - 1; i >= 0; --i) {
-    const SearchVisit& v = _bfs_visits[static_cast<std::size_t>(i)];
+    const SearchVisit& v = _water._bfs_visits[static_cast<std::size_t>(i)];
     const int x = v.entry.x, y = v.entry.y, s = v.slot;
     const int parent_pipe = _bfs_parent_pipe[x][y][s];
     if (parent_pipe == -1) continue;
@@ -263,8 +263,8 @@ void RotatingPipes::FlowSearch(float delta_time) {
     _water_sources_updated_balls_type[si] = _water_sources_balls_type[si];
   }
 
-  for (int v = 0; v < _number_of_bfs_visits; ++v) {
-    const SearchVisit& visit = _bfs_visits[static_cast<std::size_t>(v)];
+  for (int v = 0; v < _water._number_of_bfs_visits; ++v) {
+    const SearchVisit& visit = _water._bfs_visits[static_cast<std::size_t>(v)];
     const Grid cell = visit.entry;
     const int x = cell.x, y = cell.y, s = visit.slot;
     const int r = visit.source;
@@ -283,7 +283,7 @@ void RotatingPipes::FlowSearch(float delta_time) {
     const int excess = (b - c) + a;
     const bool overflow = b > c;
 
-    _number_of_neighbors = 0;
+    _water._number_of_neighbors = 0;
     for (int k = 0; k < 4; ++k) {
       const Grid& w = visit.joined[static_cast<std::size_t>(k)];
       if (visit.met >> k & 1u) {
@@ -298,9 +298,9 @@ void RotatingPipes::FlowSearch(float delta_time) {
           }
         }
       } else if (visit.queued >> k & 1u) {
-        _neighbor_slots[static_cast<std::size_t>(_number_of_neighbors)] = w;
-        _neighbors[static_cast<std::size_t>(_number_of_neighbors)] = k;
-        ++_number_of_neighbors;
+        _water._neighbor_slots[static_cast<std::size_t>(_water._number_of_neighbors)] = w;
+        _water._neighbors[static_cast<std::size_t>(_water._number_of_neighbors)] = k;
+        ++_water._number_of_neighbors;
       }
     }
 
@@ -310,25 +310,25 @@ void RotatingPipes::FlowSearch(float delta_time) {
     if (-a > 0 && f != -1 && unpushed > 0) {
       // The slot across the side and its centre, the same for every push of the round.
       const FlowTarget parent = FlowTargetAcross(cell, f);
-      _flow_orders.Start();
+      _water._flow_orders.Start();
       const int side = -a >= kOrderFromPushes ? f : -1;
       for (int i = 0; i < -a && unpushed > 0; ++i) {
         PushNearest(delta_time, cell, s, parent, overflow, side);
       }
     }
 
-    if (_number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
+    if (_water._number_of_neighbors > 0) FlowToChildren(delta_time, cell, s, excess, overflow);
   }
 }
 
 void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow) {
   auto child_level = [this](int i) {
-    const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+    const Grid& w = _water._neighbor_slots[static_cast<std::size_t>(i)];
     return _water_level[w.x][w.y][w.z];
   };
-  const int q = excess / _number_of_neighbors;  // truncates towards zero
+  const int q = excess / _water._number_of_neighbors;  // truncates towards zero
   int full = 0, full_sum = 0, room = 0, room_sum = 0;
-  for (int i = 0; i < _number_of_neighbors; ++i) {
+  for (int i = 0; i < _water._number_of_neighbors; ++i) {
     const int level = child_level(i);
     if (level >= 1) {
       ++full;
@@ -341,8 +341,8 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
 
   if (excess < 0 && full == 0) {
     // Short of water: every child gives back its share when it is processed.
-    for (int i = 0; i < _number_of_neighbors; ++i) {
-      const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+    for (int i = 0; i < _water._number_of_neighbors; ++i) {
+      const Grid& w = _water._neighbor_slots[static_cast<std::size_t>(i)];
       _flow_added_balls[w.x][w.y][w.z] = q;
     }
     return;
@@ -352,18 +352,18 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   // The slot across each child's side and its centre, found once for all the rounds.
   std::array<FlowTarget, 4> targets;
   auto find_targets = [&] {
-    for (int i = 0; i < _number_of_neighbors; ++i) {
+    for (int i = 0; i < _water._number_of_neighbors; ++i) {
       targets[static_cast<std::size_t>(i)] =
-          FlowTargetAcross(cell, _neighbors[static_cast<std::size_t>(i)]);
+          FlowTargetAcross(cell, _water._neighbors[static_cast<std::size_t>(i)]);
     }
   };
   // The side of each child, whose pushes take the pipe's particles in its order when there
   // are enough rounds (-1: each push scans). The parent's pushes, if any, came first.
   auto order_sides = [&](int rounds, std::array<int, 4>& sides) {
-    _flow_orders.Start();
-    for (int i = 0; i < _number_of_neighbors; ++i) {
+    _water._flow_orders.Start();
+    for (int i = 0; i < _water._number_of_neighbors; ++i) {
       sides[static_cast<std::size_t>(i)] =
-          rounds >= kOrderFromPushes ? _neighbors[static_cast<std::size_t>(i)] : -1;
+          rounds >= kOrderFromPushes ? _water._neighbors[static_cast<std::size_t>(i)] : -1;
     }
   };
   std::array<int, 4> sides;
@@ -373,7 +373,7 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
       order_sides(q, sides);
     }
     for (int rep = 0; rep < q && unpushed > 0; ++rep) {
-      for (int i = 0; i < _number_of_neighbors; ++i) {
+      for (int i = 0; i < _water._number_of_neighbors; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         PushNearest(delta_time, cell, s, targets[at], overflow, sides[at]);
       }
@@ -383,8 +383,8 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   // Some children are over-full: they send back up to their surplus, as far as this slot and
   // its children with room can take it, and the rest goes on into the children with room.
   const int m = std::min(full_sum, -(excess + room_sum));
-  for (int i = 0; i < _number_of_neighbors; ++i) {
-    const Grid& w = _neighbor_slots[static_cast<std::size_t>(i)];
+  for (int i = 0; i < _water._number_of_neighbors; ++i) {
+    const Grid& w = _water._neighbor_slots[static_cast<std::size_t>(i)];
     if (_water_level[w.x][w.y][w.z] >= 1) _flow_added_balls[w.x][w.y][w.z] = (-m) / full;
   }
   if (room >= 1) {
@@ -394,7 +394,7 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
       order_sides(rr, sides);
     }
     for (int rep = 0; rep < rr && unpushed > 0; ++rep) {
-      for (int i = 0; i < _number_of_neighbors; ++i) {
+      for (int i = 0; i < _water._number_of_neighbors; ++i) {
         if (child_level(i) >= 1) continue;
         const std::size_t at = static_cast<std::size_t>(i);
         PushNearest(delta_time, cell, s, targets[at], overflow, sides[at]);
@@ -432,7 +432,7 @@ void RotatingPipes::EmitWater(float delta_time) {
       const float angle = engine::Random::Range(0.0f, 2.0f * kPi);  // radians
       const int slot = AddBall(origin, {0, 0}, _water_sources_balls_type[si]);
       if (slot < 0) continue;
-      Ball& ball = _balls[static_cast<std::size_t>(slot)];
+      Ball& ball = _water._balls[static_cast<std::size_t>(slot)];
       ball._radius = PARTICLE_MIN_RADIUS;
       const float offset = engine::Random::Range(0.1f, 0.7f);  // world units
       ball._position = origin.xy() + engine::Vec2(engine::Cos(angle), -engine::Sin(angle)) * offset;
@@ -444,8 +444,8 @@ void RotatingPipes::EmitWater(float delta_time) {
 void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
   // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
   // network needs water, each unit of a network's surplus drains one particle in its source.
-  for (const int s : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(s)];
+  for (const int s : _water._slots_in_play) {
+    Ball& ball = _water._balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     const Grid g = ball._grid;
     bool drain = false;
@@ -503,13 +503,14 @@ void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_s
   const float* const xs = _grid_balls_x[x][y][z].data();
   const float* const ys = _grid_balls_y[x][y][z].data();
   std::uint8_t* const flowing = _grid_balls_flowing[x][y][z].data();
-  const int chosen = ordered_side >= 0 ? _flow_orders.Next(ordered_side, c, xs, ys, flowing, count)
-                                       : NearestUnpushed(c, xs, ys, flowing, count);
+  const int chosen = ordered_side >= 0
+                         ? _water._flow_orders.Next(ordered_side, c, xs, ys, flowing, count)
+                         : NearestUnpushed(c, xs, ys, flowing, count);
   if (chosen < 0) return;
 
   flowing[chosen] = 1;
   const int slot = _grid_balls[x][y][z][static_cast<std::size_t>(chosen)];
-  Ball* const ball = &_balls[static_cast<std::size_t>(slot)];
+  Ball* const ball = &_water._balls[static_cast<std::size_t>(slot)];
   ball->_flowing = true;
   --unpushed;
   engine::Vec2 u = c - ball->_position;

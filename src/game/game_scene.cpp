@@ -23,6 +23,7 @@
 #include "game/rotating_pipes_water_camera_script.h"
 #include "game/services_scene.h"
 #include "game/sound.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 namespace {
@@ -188,17 +189,6 @@ engine::GameObject* LevelLibrary::Build(int number) {
   return game_object()->AddChild(BuildLevelObject(found->second, number));
 }
 
-void ResetGameSingletons() {
-  Gameplay::_gameplay = nullptr;
-  Gameplay::_current_level_object = nullptr;
-  Gameplay::_level_number = 1;
-  RotatingPipes::_rotating_pipes = nullptr;
-  SoundBlaster::_sound_blaster = nullptr;
-  VibrationsControl::_vibration_control = nullptr;
-  Sound::_sound = nullptr;
-  ResetServiceSingletons();
-}
-
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject& root = scene.root();
   const Tuning& t = data.tuning;
@@ -287,6 +277,7 @@ void BuildGameScene(engine::Scene& scene, const GameData& data) {
   gameplay->_web_host = data.build.web_host;
   gameplay->_level_map = ui.level_map;
   // The layouts' fewest taps, for the stars of the win card and the level map.
+  root.CreateChild("Undo")->AddComponent<UndoHistory>();
   auto* pars = root.CreateChild("LevelPars")->AddComponent<LevelPars>();
   for (const auto& [number, layout] : data.layouts)
     if (layout.solution) pars->taps_needed[number] = layout.solution->taps_needed;

@@ -17,6 +17,7 @@
 #include "game/math.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
 
 namespace aquaturn {
 
@@ -75,9 +76,39 @@ void Gameplay::Update() {
 }
 
 void Gameplay::FixedUpdate() {
-  if (_level_playing && RotatingPipes::_rotating_pipes) {
-    RotatingPipes::_rotating_pipes->PhysicsUpdate(engine::Time::fixedDeltaTime());
+  ++_fixed_steps;
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (_level_playing && board) {
+    UndoHistory* undo = UndoHistory::_undo;
+    if (undo) undo->BeforeStep(*board, _fixed_steps - _undone_steps);
+    board->PhysicsUpdate(engine::Time::fixedDeltaTime());
+    if (undo) undo->AfterStep(*board);
   }
+}
+
+bool Gameplay::Undo() {
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (!board || !UndoHistory::_undo) return false;
+  const long long step = UndoHistory::_undo->Undo(*board);
+  if (step < 0) return false;
+  // The next fixed step is the snapshot's step again on the board's clock.
+  _undone_steps = _fixed_steps + 1 - step;
+  return true;
+}
+
+float Gameplay::BoardTime() {
+  if (!_gameplay || _gameplay->_undone_steps == 0) return engine::Time::time();
+  // The fixed-step clock is a sum of equal steps, each a float, so it is exactly the count
+  // times the step (well within a double's 53 bits); this is that clock at fewer steps.
+  return static_cast<float>(
+      static_cast<double>(_gameplay->_fixed_steps - _gameplay->_undone_steps) *
+      static_cast<double>(engine::Time::fixedDeltaTime()));
+}
+
+float Gameplay::UndoneSeconds() {
+  if (!_gameplay) return 0;
+  return static_cast<float>(static_cast<double>(_gameplay->_undone_steps) *
+                            static_cast<double>(engine::Time::fixedDeltaTime()));
 }
 
 int Gameplay::StoredLevelNumber() {

@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 
@@ -13,9 +14,9 @@ namespace aquaturn {
 
 class Gameplay final : public engine::ComponentBase<Gameplay> {
  public:
-  static inline Gameplay* _gameplay = nullptr;
-  static inline int _level_number = 1;
-  static inline engine::GameObject* _current_level_object = nullptr;
+  static inline engine::PerGame<Gameplay*> _gameplay{nullptr};
+  static inline engine::PerGame<int> _level_number{1};
+  static inline engine::PerGame<engine::GameObject*> _current_level_object{nullptr};
 
   engine::Camera* _main_camera = nullptr;
   bool _level_playing = false;
@@ -58,8 +59,18 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
   // stored under "Level" as the level being played. False, changing nothing, for a level not
   // reached yet or while a won level's routine runs.
   bool PlayLevel(int level);
+  // Takes back the last tap that turned a piece (UndoHistory); false when there is none.
+  bool Undo();
+  // The board's clock, what its turning reads: the fixed-step clock, less the steps an undo
+  // has taken back. Exactly Time::time() until the first undo.
+  static float BoardTime();
+  // The seconds taken back by undos, for drawing turns between steps.
+  static float UndoneSeconds();
+
   // Whether a panel lies over the board (settings or the level map): no touch turns a piece.
   bool BoardCovered() const;
+
+  long long fixed_steps() const { return _fixed_steps; }
 
   // Set by the scene: the level map's panel, or nullptr.
   engine::GameObject* _level_map = nullptr;
@@ -78,6 +89,8 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
 
   std::string load_error_;
   bool _skip_win = false;
+  long long _fixed_steps = 0;   // the engine's fixed steps seen
+  long long _undone_steps = 0;  // taken back by undos
 };
 
 }  // namespace aquaturn

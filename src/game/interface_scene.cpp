@@ -16,8 +16,12 @@
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
+#include "game/language.h"
 #include "game/level_map.h"
+#include "game/piece_marks.h"
+#include "game/tutorial_hand.h"
 #include "game/ui_elements.h"
+#include "game/undo.h"
 #include "game/win_card.h"
 
 namespace aquaturn {
@@ -93,8 +97,10 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   root.CreateChild("EventSystem")->AddComponent<engine::EventSystem>();
   InterfaceObjects ui;
   GameObject* canvas = ui.canvas = root.CreateChild("Canvas");
-  // The rewarded hint's ring lies on the board, under every control.
+  // The rewarded hint's ring lies on the board, under every control; the tutorial's hand too.
+  BuildPieceMarks(*canvas);
   BuildHintMarker(*canvas);
+  BuildTutorialHand(*canvas);
 
   // The top bar: the level label in the middle, the settings button at the right.
   GameObject* upper = canvas->CreateChild("UpperUI");
@@ -126,6 +132,14 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   retry_look->icon_color = kInk;
   retry_look->shadow = 0.08f;
   MakeButton(retry, Control("ClickedRetry"));
+  GameObject* undo = Element(lower, "UndoButton", kHudLayer, true);
+  auto* undo_look = Look(undo, Shape::Circle, kChip);
+  undo_look->icon = "undo";
+  undo_look->icon_color = kInk;
+  undo_look->shadow = 0.08f;
+  MakeButton(undo, Control("Undo"));
+  // Two fingers tapped on the board together undo too.
+  undo->AddComponent<UndoGesture>();
   if (with_ads) {
     GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
     Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
@@ -173,6 +187,15 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   };
   page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
   page("TermsButton", "Terms of Service", Control("OpenTOS"));
+  // The language: one chip per language offered, each in its own name.
+  Text(Element(settings, "LanguageTitle", kPanelControlLayer, false), "Language", kInk);
+  GameObject* languages = Element(settings, "Languages", kPanelControlLayer, false);
+  for (const OfferedLanguage& l : OfferedLanguages()) {
+    GameObject* chip = Element(languages, l.code, kPanelControlLayer, true);
+    Look(chip, Shape::RoundedRect, kRow, 1);
+    Text(Element(chip, "Label", kPanelControlLayer, false), l.name, kInk);
+    MakeButton(chip, Control("ChooseLanguage", l.code));
+  }
   Text(Element(card, "Version", kPanelLayer, false),
        std::string("Version ") + engine::GameVersion(), kInk);
   GameObject* close = Element(settings, "CloseButton", kPanelControlLayer, true);
@@ -189,6 +212,7 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   // A test ad's card covers all of the above while it shows.
   BuildAdPlaceholder(*canvas);
 
+  canvas->AddComponent<LanguageChoice>();
   canvas->AddComponent<InterfaceLayout>();
   return ui;
 }
@@ -229,6 +253,7 @@ void InterfaceLayout::LayOut() {
   // Bottom bar.
   const float bottom = safe.y + margin;
   Place(canvas, "LowerUI/RetryButton", {safe.x + margin, bottom, button, button});
+  Place(canvas, "LowerUI/UndoButton", {safe.x + 2 * margin + button, bottom, button, button});
   const float ad_w = 96 * u;
   const Rect ad{right - margin - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
@@ -254,8 +279,11 @@ void InterfaceLayout::LayOut() {
   const float gap = 10 * u;
   const float title_h = 40 * u;
   const float version_h = 18 * u;
-  const float card_h =
-      pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + version_h + pad - gap;
+  const int chip_rows = static_cast<int>((OfferedLanguages().size() + 3) / 4);
+  const float chip_h = 34 * u;
+  const float languages_h = 26 * u + gap + chip_rows * (chip_h + 8 * u) - 8 * u;
+  const float card_h = pad + title_h + gap + 2 * (row_h + gap) + 2 * (44 * u + gap) + languages_h +
+                       gap + version_h + pad - gap;
   const float card_x = safe.x + (safe.width - card_w) * 0.5f;
   const float card_y = safe.y + (safe.height - card_h) * 0.5f;
   Place(canvas, "Settings/Card", {card_x, card_y, card_w, card_h});
@@ -280,6 +308,19 @@ void InterfaceLayout::LayOut() {
       SetTextSize(face->Find("Label"), 20 * u);
       const float sw = 52 * u, sh = 30 * u;
       Place(face, "Switch", {inner_x + inner_w - sw - 11 * u, y + (row_h - sh) * 0.5f, sw, sh});
+      if (InterfaceIsRightToLeft()) {
+        // Right to left: the icon at the right, the name beside it, the switch at the left.
+        auto mirror = [&](const char* part) {
+          if (GameObject* o = face->Find(part)) {
+            Rect& r = RectOf(o);
+            r.x = inner_x + inner_w - (r.x - inner_x) - r.width;
+          }
+        };
+        for (const char* part : {"Icon", "Label", "Switch"}) mirror(part);
+        face->Find("Label")->GetComponent<engine::UiRect>()->text_align = 1;
+      } else {
+        face->Find("Label")->GetComponent<engine::UiRect>()->text_align = 0;
+      }
     }
   }
   for (const char* name : {"PrivacyButton", "TermsButton"}) {
@@ -290,6 +331,28 @@ void InterfaceLayout::LayOut() {
     Place(o, "Label", {inner_x, y, inner_w, 44 * u});
     SetTextSize(o->Find("Label"), 18 * u);
   }
+  // The languages: a title, then four chips a row, the chosen one in the links' blue.
+  y -= gap + 26 * u;
+  Place(canvas, "Settings/LanguageTitle", {inner_x, y, inner_w, 26 * u});
+  SetTextSize(canvas->Find("Settings/LanguageTitle"), 17 * u);
+  const std::string chosen =
+      LanguageChoice::_language_choice ? LanguageChoice::_language_choice->chosen() : "";
+  const float chip_w = (inner_w - 3 * 8 * u) / 4;
+  y -= gap;
+  for (std::size_t k = 0; k < OfferedLanguages().size(); ++k) {
+    const OfferedLanguage& l = OfferedLanguages()[k];
+    GameObject* chip = canvas->Find(std::string("Settings/Languages/") + l.code);
+    if (!chip) continue;
+    const float cx = inner_x + static_cast<float>(k % 4) * (chip_w + 8 * u);
+    const float cy = y - static_cast<float>(k / 4 + 1) * chip_h - static_cast<float>(k / 4) * 8 * u;
+    Place(chip, {cx, cy, chip_w, chip_h});
+    Place(chip, "Label", {cx, cy, chip_w, chip_h});
+    SetTextSize(chip->Find("Label"), 15 * u);
+    const bool on = chosen == l.code || (chosen.empty() && std::string(l.code) == "en");
+    chip->GetComponent<engine::UiImage>()->color = on ? kLink : kRow;
+    chip->Find("Label")->GetComponent<engine::TextElement>()->color = on ? Color{1, 1, 1, 1} : kInk;
+  }
+  y -= chip_rows * (chip_h + 8 * u) - 8 * u;
   Place(canvas, "Settings/Card/Version", {inner_x, y - version_h - gap * 0.5f, inner_w, version_h});
   SetTextSize(canvas->Find("Settings/Card/Version"), 13 * u);
 }

@@ -26,6 +26,7 @@ struct InterfaceObjects {
 //   UpperUI/MapButton         opens the level map
 //   UpperUI/Taps              the taps made on this level, and its fewest (TapCounter)
 //   LowerUI/RetryButton       resets the level
+//   LowerUI/UndoButton        takes back the last tap (and the two-finger tap, UndoGesture)
 //   LowerUI/AdButton          with an ad service: the rewarded ad, with AdIcon and LoadingIcon,
 //                             whose reward is a hint
 //   LowerUI/HintButton        without one: the hint, free

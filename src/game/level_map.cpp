@@ -11,10 +11,10 @@
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
-#include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/guest_entries.h"
 #include "game/interface_scene.h"
+#include "game/language.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
@@ -38,10 +38,6 @@ constexpr Color kUnearned{0.80f, 0.83f, 0.88f, 1};
 constexpr Color kClose{0.94f, 0.40f, 0.40f, 1};
 constexpr int kLayer = 12;  // over the win card and the bars
 constexpr int kControlLayer = 13;
-
-std::string Tr(const std::string& text) {
-  return TranslateScript::_translate_script ? TranslateScript::Translate(text) : text;
-}
 
 }  // namespace
 
@@ -110,7 +106,7 @@ void LevelMap::Open(bool open) {
     const RotatingPipes* board = RotatingPipes::_rotating_pipes;
     // A won level is on its way out: its routine brings the next one, so no choice now.
     if (board && board->_completion._win_status == WinStatus::Win) return;
-    ShowPage((std::max(Gameplay::_level_number, 1) - 1) / kPerPage * kPerPage + 1);
+    ShowPage((std::max(Gameplay::_level_number.get(), 1) - 1) / kPerPage * kPerPage + 1);
   }
   panel->SetActive(open);
 }

@@ -59,7 +59,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   board._view.PlayConfetti();
   Sound::LevelWin();
   float last_change_time = engine::Time::time();
-  int last_count = board._number_of_enabled_balls;
+  int last_count = board._water._number_of_enabled_balls;
   adIsRunning = true;
   _win_routine_stage = "interstitial";
   ShowInterstitialAd(&RotatingPipes::ResumeGame);
@@ -67,7 +67,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "settling";
   for (;;) {
     float now = engine::Time::time();
-    if (board._number_of_enabled_balls != last_count) last_change_time = now;
+    if (board._water._number_of_enabled_balls != last_count) last_change_time = now;
     // The win card's tap brings the next level at once.
     if (Gameplay::_gameplay && Gameplay::_gameplay->TakeWinSkip()) {
       _win_routine_stage = "";
@@ -81,7 +81,7 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
       if (Gameplay::_gameplay) Gameplay::_gameplay->GoToNextLevel();
       co_return;
     }
-    last_count = board._number_of_enabled_balls;
+    last_count = board._water._number_of_enabled_balls;
     co_await engine::NextFrame{};
   }
 }

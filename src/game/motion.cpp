@@ -45,8 +45,8 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
   const bool won = _completion._win_status == WinStatus::Win;
   const float drift = won ? kInletDriftWin : kInletDrift;
 
-  for (const int i : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(i)];
+  for (const int i : _water._slots_in_play) {
+    Ball& ball = _water._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled) continue;
     // A constant per-slot offset keeps overlapping sprites in a stable depth order.
     const float di = static_cast<float>(i) * kDepthPerSlot;

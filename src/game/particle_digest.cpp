@@ -23,8 +23,8 @@ class Fnv1a {
 
 std::uint64_t ParticleDigest(const RotatingPipes& board) {
   Fnv1a h;
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& b = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& b = board._water._balls[static_cast<std::size_t>(i)];
     // Field by field: padding bytes between them are not part of the state.
     h.Mix(static_cast<unsigned char>(b._enabled ? 1 : 0));
     h.Mix(b._position.x);
@@ -38,7 +38,7 @@ std::uint64_t ParticleDigest(const RotatingPipes& board) {
     h.Mix(b._grid.y);
     h.Mix(b._grid.z);
   }
-  h.Mix(board._number_of_balls);
+  h.Mix(board._water._number_of_balls);
   return h.hash();
 }
 

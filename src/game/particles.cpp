@@ -11,16 +11,16 @@ namespace aquaturn {
 
 int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type) {
   int slot = -1;
-  if (_number_of_balls < MAX_BALLS) {
+  if (_water._number_of_balls < MAX_BALLS) {
     // Below the high-water mark the next untouched slot is taken.
-    slot = _number_of_balls;
-    _next_available_ball = slot;
-    ++_number_of_balls;
+    slot = _water._number_of_balls;
+    _water._next_available_ball = slot;
+    ++_water._number_of_balls;
   } else {
     // The pool has been used up once: the first free slot after the one handed out last.
     for (int k = 1; k <= MAX_BALLS; ++k) {
-      int s = (_next_available_ball + k) % MAX_BALLS;
-      if (!_balls[static_cast<std::size_t>(s)]._enabled) {
+      int s = (_water._next_available_ball + k) % MAX_BALLS;
+      if (!_water._balls[static_cast<std::size_t>(s)]._enabled) {
         slot = s;
         break;
       }
@@ -29,9 +29,9 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
       engine::Log::Error("Too Many Balls");
       return -1;
     }
-    _next_available_ball = slot;
+    _water._next_available_ball = slot;
   }
-  Ball& ball = _balls[static_cast<std::size_t>(slot)];
+  Ball& ball = _water._balls[static_cast<std::size_t>(slot)];
   ball._enabled = true;
   ball._radius = BALL_RADIUS;
   ball.Init(position.xy(), velocity);
@@ -42,18 +42,19 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
 
 void RotatingPipes::ListSlotInPlay(int slot) {
   // Slots mostly come in ascending order, so the common case appends.
-  if (_slots_in_play.empty() || _slots_in_play.back() < slot) {
-    _slots_in_play.push_back(slot);
+  if (_water._slots_in_play.empty() || _water._slots_in_play.back() < slot) {
+    _water._slots_in_play.push_back(slot);
     return;
   }
-  const auto at = std::lower_bound(_slots_in_play.begin(), _slots_in_play.end(), slot);
-  if (*at != slot) _slots_in_play.insert(at, slot);
+  const auto at =
+      std::lower_bound(_water._slots_in_play.begin(), _water._slots_in_play.end(), slot);
+  if (*at != slot) _water._slots_in_play.insert(at, slot);
 }
 
 void RotatingPipes::RebuildSquares() {
   // The board's sizes and arrays are read once into locals: the stores into the squares would
   // otherwise make the compiler read them again for every particle.
-  const int width = _squares_width, height = _squares_height;
+  const int width = _water._squares_width, height = _water._squares_height;
   const float half_x = SQUARES_LENGTH_X * 0.5f, half_y = SQUARES_LENGTH_Y * 0.5f;
   // SquareIndex with the last column and row as floats made once: the same product, clamped
   // on the float (below 0 or NaN gives 0, at or past the last the last) and truncated.
@@ -66,20 +67,20 @@ void RotatingPipes::RebuildSquares() {
     const int row = static_cast<int>(v >= 0.0f ? (v >= last_row ? last_row : v) : 0.0f);
     return column * height + row;
   };
-  Square* const squares = _squares.data();
-  const Ball* const balls = _balls.data();
+  Square* const squares = _water._squares.data();
+  const Ball* const balls = _water._balls.data();
   // Only the squares filled by the last rebuild hold entries: emptying those empties the whole
   // hash. (Listed by square, not found again from where each particle was entered: a slot
   // drained and handed out again within a step has been moved since.)
-  for (const int q : _filled_squares) squares[q]._number_of_balls = 0;
+  for (const int q : _water._filled_squares) squares[q]._number_of_balls = 0;
   // The slots in play of this step: those of the last step still switched on, and every slot
   // switched on since (`AddBall` lists it), in slot order; each is entered as it is listed.
   // Both lists have room for the whole pool (reserved when the board was made), so neither
   // resize allocates.
-  const int last_step = static_cast<int>(_slots_in_play.size());
-  _filled_squares.resize(static_cast<std::size_t>(last_step));
-  std::int32_t* const list = _slots_in_play.data();
-  std::int32_t* const filled = _filled_squares.data();
+  const int last_step = static_cast<int>(_water._slots_in_play.size());
+  _water._filled_squares.resize(static_cast<std::size_t>(last_step));
+  std::int32_t* const list = _water._slots_in_play.data();
+  std::int32_t* const filled = _water._filled_squares.data();
   int listed = 0, filled_count = 0;
   for (int k = 0; k < last_step; ++k) {
     const int s = list[k];
@@ -98,14 +99,14 @@ void RotatingPipes::RebuildSquares() {
       engine::Log::Info("ZZZ Too much balls per square");
     }
   }
-  _slots_in_play.resize(static_cast<std::size_t>(listed));
-  _filled_squares.resize(static_cast<std::size_t>(filled_count));
-  _number_of_enabled_balls = listed;
+  _water._slots_in_play.resize(static_cast<std::size_t>(listed));
+  _water._filled_squares.resize(static_cast<std::size_t>(filled_count));
+  _water._number_of_enabled_balls = listed;
 }
 
 void RotatingPipes::ResetBallsForStep(float delta_time) {
-  for (const int s : _slots_in_play) {
-    Ball& ball = _balls[static_cast<std::size_t>(s)];
+  for (const int s : _water._slots_in_play) {
+    Ball& ball = _water._balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
     ball._prev_position = ball._position;
     ball._outside_force = 0;
@@ -152,8 +153,8 @@ void RotatingPipes::UpdateBallGridsOf() {
     const float below_last = u >= last ? last : u;
     return static_cast<int>(u >= 0.0f ? below_last : 0.0f);
   };
-  Ball* const balls = _balls.data();
-  for (const int s : _slots_in_play) {
+  Ball* const balls = _water._balls.data();
+  for (const int s : _water._slots_in_play) {
     Ball& ball = balls[s];
     if (!ball._enabled) continue;
     ball._flowing = false;

@@ -44,7 +44,7 @@ void BoardPieces::HandleInput(int frame) {
 }
 
 void BoardPieces::HandleObjectRotation(RotatingPipes& board, bool taps_turn) {
-  const float now = engine::Time::time();
+  const float now = Gameplay::BoardTime();  // the game clock, less what undos took back
   const int pieces = board._number_of_rotating_objects;
   if (_clicking && !_prev_clicking && taps_turn && pieces > 0) {
     int chosen = -1;

@@ -94,6 +94,7 @@ constexpr long long kMaxFrames = static_cast<long long>(kMaxPlaySeconds) * 1000;
 
 // Fixed steps of `step_seconds` in kMaxPlaySeconds (the partial last one included).
 long long MaxSteps(float step_seconds) {
+  if (!(step_seconds > 0)) return 0;  // no header read yet
   return static_cast<long long>(std::ceil(kMaxPlaySeconds / step_seconds));
 }
 
@@ -205,6 +206,7 @@ static bool ParseRecordText(const std::string& text, const std::string& where, P
                             std::string* error) {
   PlayRecord record;
   int number = 0;
+  bool header = false;  // the first line that is not blank
   bool ended = false;
   // Line by line, as a stream's getline would read them (a last line needs no line break).
   for (std::size_t at = 0; at < text.size();) {
@@ -218,8 +220,9 @@ static bool ParseRecordText(const std::string& text, const std::string& where, P
     if (ended) return r.Fail("text after the end line");
     json j = json::parse(line, nullptr, false);
     if (j.is_discarded()) return r.Fail("not a line of JSON");
-    if (number == 1) {
+    if (!header) {
       if (!ReadHeader(j, r, &record)) return false;
+      header = true;
       continue;
     }
     if (!j.is_object()) return r.Fail("not a JSON object");
@@ -254,7 +257,7 @@ static bool ParseRecordText(const std::string& text, const std::string& where, P
     }
     record.steps.push_back(std::move(step));
   }
-  if (number == 0) {
+  if (!header) {
     *error = where + ": empty, not a recorded play";
     return false;
   }

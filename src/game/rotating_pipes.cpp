@@ -43,33 +43,34 @@ std::string RotatingPipes::CheckPipeColliders() const {
 }
 
 void RotatingPipes::Init() {
-  _balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
+  _water._balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
   // The particles are records, not scene objects: the board draws them into the frame's
   // render list itself. The template gives their first look.
   const engine::SpriteRenderer* sprite =
       _ball_object ? _ball_object->GetComponent<engine::SpriteRenderer>() : nullptr;
-  for (Ball& ball : _balls) {
+  for (Ball& ball : _water._balls) {
     ball._drawn = sprite != nullptr;
     ball._sprite = sprite ? sprite->sprite_id() : engine::SpriteId::kNone;
     ball._sprite_scale = BALL_SCALE;
     ball.DisableBall();
   }
-  _squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
-  _squares_height = static_cast<int>(std::floor(SQUARES_LENGTH_Y / SQUARE_SIZE)) + 1;
-  _squares.assign(static_cast<std::size_t>(_squares_width * _squares_height), Square{});
+  _water._squares_width = static_cast<int>(std::floor(SQUARES_LENGTH_X / SQUARE_SIZE)) + 1;
+  _water._squares_height = static_cast<int>(std::floor(SQUARES_LENGTH_Y / SQUARE_SIZE)) + 1;
+  _water._squares.assign(static_cast<std::size_t>(_water._squares_width * _water._squares_height),
+                         Square{});
   // With the front end's threads the contact pass keeps lists for several blocks of particles.
   const engine::ParallelFor* threads = StepThreads();
-  _contact_scratch.Allocate(MAX_BALLS, _squares_width * _squares_height,
-                            threads ? ContactScratch::RegionsFor(threads->threads()) : 1);
-  _wall_scratch.Allocate(MAX_BALLS);
-  for (Square& s : _squares) s.Init();
-  engine::Log::Info("Squares dimensions = [" + std::to_string(_squares_width) + "," +
-                    std::to_string(_squares_height) + "]");
-  _number_of_balls = 0;
-  _slots_in_play.reserve(static_cast<std::size_t>(MAX_BALLS));
-  _slots_in_play.clear();
-  _filled_squares.reserve(static_cast<std::size_t>(MAX_BALLS));
-  _filled_squares.clear();
+  _water._contact_scratch.Allocate(MAX_BALLS, _water._squares_width * _water._squares_height,
+                                   threads ? ContactScratch::RegionsFor(threads->threads()) : 1);
+  _water._wall_scratch.Allocate(MAX_BALLS);
+  for (Square& s : _water._squares) s.Init();
+  engine::Log::Info("Squares dimensions = [" + std::to_string(_water._squares_width) + "," +
+                    std::to_string(_water._squares_height) + "]");
+  _water._number_of_balls = 0;
+  _water._slots_in_play.reserve(static_cast<std::size_t>(MAX_BALLS));
+  _water._slots_in_play.clear();
+  _water._filled_squares.reserve(static_cast<std::size_t>(MAX_BALLS));
+  _water._filled_squares.clear();
   _fill_vibration = _ball_hit_vibration = false;
   _pieces.Reset();
 }
@@ -123,7 +124,7 @@ void RotatingPipes::InitLevel() {
       for (int slot = 0; slot < 2; ++slot) _grid_connected[x][y][slot].fill(false);
     }
   }
-  _next_available_ball = 0;
+  _water._next_available_ball = 0;
 
   ForEachLevelObject([](ILevelObject& object) { object.InitLevel(); });
 
@@ -143,9 +144,9 @@ void RotatingPipes::InitLevel() {
 void RotatingPipes::StartLevel() {
   _completion.Restart();
   for (int i = 0; i < _number_of_water_sources; ++i) _last_frame_added_water[i] = 0;
-  for (Ball& ball : _balls) ball.DisableBall();
-  _slots_in_play.clear();
-  _next_available_ball = 0;
+  for (Ball& ball : _water._balls) ball.DisableBall();
+  _water._slots_in_play.clear();
+  _water._next_available_ball = 0;
   ForEachLevelObject([](ILevelObject& object) { object.StartLevel(); });
   for (int k = 0; k < _number_of_rotating_objects; ++k) {
     SetGridConnection(_rotating_object_grid_index[k]);

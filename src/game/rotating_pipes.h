@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/parallel_for.h"
 #include "engine/render_components.h"
@@ -69,6 +70,56 @@ struct FlowOrders {
            int count);
 };
 
+// The water's storage, one part of the board (RotatingPipes owns one): the particle pool, the
+// square hash and the working storage of the step's passes, all allocated when the board is
+// set up. The passes are the board's (one file each); what they leave for the win check, the
+// drawing and the level flow (the per-cell counts and marks, the feedback flags) stays on the
+// board.
+struct Water {
+  static constexpr int kPlaces = 6 * 7;                        // cells of the largest grid
+  static constexpr int kBfsQueueCapacity = (6 + 2) * (7 + 2);  // the grid and a border
+
+  // --- The particle pool and the square hash -------------------------------------------------
+  std::vector<Ball> _balls;
+  int _number_of_balls = 0;          // high-water mark of handed-out slots
+  int _number_of_enabled_balls = 0;  // particles in play, recounted every step
+  int _next_available_ball = 0;      // slot handed out last
+  // Slots in play in ascending order: every enabled slot, plus any switched off since the step
+  // began. Kept by `AddBall` (the only way a slot is switched on) and rid of the switched-off
+  // ones at the start of each step, so the passes visit the particles in slot order without
+  // scanning the free slots of the pool.
+  std::vector<std::int32_t> _slots_in_play;
+  // The squares given entries by the last rebuild of the square hash (each once), which is all
+  // its next rebuild has to empty and all the contact pass has to copy. Kept across levels, so
+  // the first step of a level empties what the last step of the one before filled.
+  std::vector<std::int32_t> _filled_squares;
+  std::vector<Square> _squares;  // [column * _squares_height + row]
+  int _squares_width = 0;
+  int _squares_height = 0;
+
+  // --- The passes' working storage ---------------------------------------------------------------
+  ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
+  WallScratch _wall_scratch;        // the wall pass's per-particle outcomes (walls.cpp)
+  // One slot the water-level search took, in the order taken: what the flow search, which
+  // takes the same slots in the same order, needs of it without searching again.
+  struct SearchVisit {
+    Grid entry;                  // the queued cell (slot in z as queued)
+    std::int32_t slot = 0;       // the pipe slot taken
+    std::int32_t from = -1;      // side back to the slot that queued it; -1 at a source
+    std::int32_t source = 0;     // the source whose search queued it
+    std::uint8_t queued = 0;     // bit k: the joined slot across side k was queued from here
+    std::uint8_t met = 0;        // bit k: the joined slot across side k had been taken before
+    std::array<Grid, 4> joined;  // the joined slot across each side so marked
+  };
+  std::array<SearchVisit, 2 * kPlaces> _bfs_visits{};
+  int _number_of_bfs_visits = 0;
+  FlowOrders _flow_orders;  // one pipe's particles in push order for each of its sides (flow.cpp)
+  std::array<int, 4> _neighbors{};
+  std::array<Grid, 4> _neighbor_slots{};  // the child slot (cell, slot in z) of each side listed
+  int _number_of_neighbors = 0;
+  Queue<BFS_Entry> _bfs_queue{kBfsQueueCapacity};
+};
+
 class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
  public:
   // --- Board constants ---------------------------------------------------------------------
@@ -91,19 +142,19 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int PIPE_TYPE_COUNT = 9;
   static constexpr int BFS_QUEUE_CAPACITY = (GRID_MAX_SIZE_X + 2) * (GRID_MAX_SIZE_Y + 2);
 
-  static inline RotatingPipes* _rotating_pipes = nullptr;
+  static inline engine::PerGame<RotatingPipes*> _rotating_pipes{nullptr};
 
   float _grid_square_size = 2.5f;        // cell side, world units (the level's value)
   float _grid_square_half_size = 1.25f;  // half the cell the masks are drawn for; fixed
 
-  // --- Instance constants -------------------------------------------------------------------
-  const int MAX_BALLS = 1500;
-  const float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
-  const float BALL_RADIUS_DECREASE_SPEED = 0.8f;
-  const float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
-  const float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
-  const float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;      // seconds
-  const float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;  // scale per second
+  // --- Constants of every board ---------------------------------------------------------------
+  static constexpr int MAX_BALLS = 1500;
+  static constexpr float BALL_RADIUS_INCREASE_SPEED = 0.8f;  // world units per second
+  static constexpr float BALL_RADIUS_DECREASE_SPEED = 0.8f;
+  static constexpr float PARTICLE_MIN_RADIUS = BALL_RADIUS * 0.01f;
+  static constexpr float BALLS_FLOW_FORCE_OVERFLOW_MUL = 1.0f;
+  static constexpr float BALL_TYPE_CHANGE_SCALE_TIME = 0.2f;      // seconds
+  static constexpr float BALL_TYPE_CHANGE_SCALE_VELOCITY = 5.0f;  // scale per second
 
   // --- Tuning and references set by the scene ----------------------------------------------
   float BALLS_FLOW_FORCE = 0;               // acceleration of one push, units / s^2
@@ -158,19 +209,6 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::int32_t> _water_level{};
   SlotArray<Grid> _bfs_parent_grid{};
   SlotArray<std::int32_t> _bfs_parent_pipe{};
-  // One slot the water-level search took, in the order taken: what the flow search, which
-  // takes the same slots in the same order, needs of it without searching again.
-  struct SearchVisit {
-    Grid entry;                  // the queued cell (slot in z as queued)
-    std::int32_t slot = 0;       // the pipe slot taken
-    std::int32_t from = -1;      // side back to the slot that queued it; -1 at a source
-    std::int32_t source = 0;     // the source whose search queued it
-    std::uint8_t queued = 0;     // bit k: the joined slot across side k was queued from here
-    std::uint8_t met = 0;        // bit k: the joined slot across side k had been taken before
-    std::array<Grid, 4> joined;  // the joined slot across each side so marked
-  };
-  std::array<SearchVisit, 2 * MAX_ROTATING_OBJECTS> _bfs_visits{};
-  int _number_of_bfs_visits = 0;
   SlotArray<std::int32_t> _grid_balls_count{};
   // Particles of each pipe the flow pass has not pushed yet; at most the unflagged ones, so a
   // zero lets a push stop without scanning the pipe (flow.cpp).
@@ -181,33 +219,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_x{};
   SlotArray<std::array<float, MAX_BALLS_PER_GRID>> _grid_balls_y{};
   SlotArray<std::array<std::uint8_t, MAX_BALLS_PER_GRID>> _grid_balls_flowing{};
-  FlowOrders _flow_orders;  // one pipe's particles in push order for each of its sides (flow.cpp)
 
   // --- Other board state -----------------------------------------------------------------------
   int _grid_size_x = 1;
   int _grid_size_y = 1;
-  std::array<int, 4> _neighbors{};
-  std::array<Grid, 4> _neighbor_slots{};  // the child slot (cell, slot in z) of each side listed
-  int _number_of_neighbors = 0;
-  Queue<BFS_Entry> _bfs_queue{BFS_QUEUE_CAPACITY};
-  std::vector<Ball> _balls;
-  int _number_of_balls = 0;          // high-water mark of handed-out slots
-  int _number_of_enabled_balls = 0;  // particles in play, recounted every step
-  int _next_available_ball = 0;      // slot handed out last
-  // Slots in play in ascending order: every enabled slot, plus any switched off since the step
-  // began. Kept by `AddBall` (the only way a slot is switched on) and rid of the switched-off
-  // ones at the start of each step, so the passes visit the particles in slot order without
-  // scanning the free slots of the pool.
-  std::vector<std::int32_t> _slots_in_play;
-  // The squares given entries by the last rebuild of the square hash (each once), which is all
-  // its next rebuild has to empty and all the contact pass has to copy. Kept across levels, so
-  // the first step of a level empties what the last step of the one before filled.
-  std::vector<std::int32_t> _filled_squares;
-  std::vector<Square> _squares;     // [column * _squares_height + row]
-  ContactScratch _contact_scratch;  // the contact pass's compact copies (contacts.cpp)
-  WallScratch _wall_scratch;        // the wall pass's per-particle outcomes (walls.cpp)
-  int _squares_width = 0;
-  int _squares_height = 0;
   PolynomialLerp _balls_scale_polynomial_lerp;
   std::vector<std::vector<std::uint8_t>> _pipe_colliders_array;
   // The last wall contact found (cell frame): the wall pass leaves its last one here, the public
@@ -225,6 +240,10 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   bool _ball_hit_vibration = false;
 
   // --- The plain parts ---------------------------------------------------------------------------
+  Water _water;
+  using SearchVisit = Water::SearchVisit;
+  static_assert(Water::kPlaces == MAX_ROTATING_OBJECTS);
+  static_assert(Water::kBfsQueueCapacity == BFS_QUEUE_CAPACITY);
   BoardPieces _pieces;
   LevelCompletion _completion;
   BoardView _view;
@@ -232,6 +251,8 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   // --- Lifecycle --------------------------------------------------------------------------------
   RotatingPipes();
   RotatingPipes(const RotatingPipes&) = default;
+  // A board's whole value, as undo keeps and restores it (undo.h); the vectors keep their room.
+  RotatingPipes& operator=(const RotatingPipes&) = default;
   void Awake() override;
 
   void Init();
@@ -294,10 +315,14 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
     const float last = static_cast<float>(count - 1);
     return static_cast<int>(std::min(std::max(0.0f, u), last));
   }
-  int Square_i(float x) const { return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _squares_width); }
-  int Square_j(float y) const { return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _squares_height); }
+  int Square_i(float x) const {
+    return SquareIndex(x, SQUARES_LENGTH_X * 0.5f, _water._squares_width);
+  }
+  int Square_j(float y) const {
+    return SquareIndex(y, SQUARES_LENGTH_Y * 0.5f, _water._squares_height);
+  }
   Square& SquareAt(int column, int row) {
-    return _squares[static_cast<std::size_t>(column * _squares_height + row)];
+    return _water._squares[static_cast<std::size_t>(column * _water._squares_height + row)];
   }
   void RebuildSquares();
   void ResetBallsForStep(float delta_time);

@@ -405,13 +405,13 @@ void RotatingPipes::BallToPipeCollision(float) {
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       const std::size_t at = static_cast<std::size_t>(x * GRID_MAX_SIZE_Y + y);
-      cells[at] = CellWallsAt(*this, x, y, extra_walls, _wall_scratch.frames[at]);
+      cells[at] = CellWallsAt(*this, x, y, extra_walls, _water._wall_scratch.frames[at]);
     }
   }
   auto cell_of = [&](Grid g) -> const CellWalls& {
     return cells[static_cast<std::size_t>(g.x * GRID_MAX_SIZE_Y + g.y)];
   };
-  const int count = static_cast<int>(_slots_in_play.size());
+  const int count = static_cast<int>(_water._slots_in_play.size());
   engine::ParallelFor* const threads = StepThreads();
 
   if (!threads || threads->threads() <= 1) {
@@ -421,8 +421,8 @@ void RotatingPipes::BallToPipeCollision(float) {
     bool contact = false;
     engine::Vec2 last_position;
     engine::Vec2 last_normal = _collision_in_normal;
-    for (const int i : _slots_in_play) {
-      Ball& ball = _balls[static_cast<std::size_t>(i)];
+    for (const int i : _water._slots_in_play) {
+      Ball& ball = _water._balls[static_cast<std::size_t>(i)];
       if (!ball._enabled) continue;
       const CellWalls& cell = cell_of(ball._grid);
       if (!cell.piece) {
@@ -455,7 +455,7 @@ void RotatingPipes::BallToPipeCollision(float) {
   // Each particle meets its own walls alone, so ranges of them run at once; what must come out
   // in slot order (the log, the normal a contact takes over from the one before) is noted per
   // particle and done afterwards.
-  WallScratch& w = _wall_scratch;
+  WallScratch& w = _water._wall_scratch;
   std::atomic<bool> felt{false};      // a hard hit in some range
   std::atomic<bool> in_order{false};  // some range noted what is done in slot order
   std::atomic<int> last_contact{-1};  // the last particle, in slot order, with a contact
@@ -465,7 +465,9 @@ void RotatingPipes::BallToPipeCollision(float) {
     for (int k = begin; k < end; ++k) {
       std::uint8_t& note = w.note[static_cast<std::size_t>(k)];
       note = 0;
-      Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[static_cast<std::size_t>(k)])];
+      Ball& ball =
+          _water
+              ._balls[static_cast<std::size_t>(_water._slots_in_play[static_cast<std::size_t>(k)])];
       if (!ball._enabled) continue;
       const CellWalls& cell = cell_of(ball._grid);
       if (!cell.piece) {
@@ -508,7 +510,7 @@ void RotatingPipes::BallToPipeCollision(float) {
       const std::size_t at = static_cast<std::size_t>(k);
       const std::uint8_t note = w.note[at];
       if (note == 0) continue;
-      const Ball& ball = _balls[static_cast<std::size_t>(_slots_in_play[at])];
+      const Ball& ball = _water._balls[static_cast<std::size_t>(_water._slots_in_play[at])];
       if (note & kNoteNoPiece) {
         char line[48];
         std::snprintf(line, sizeof line, "Null object %d, %d", ball._grid.x, ball._grid.y);
@@ -520,8 +522,8 @@ void RotatingPipes::BallToPipeCollision(float) {
         const CellWalls& cell = cell_of(ball._grid);
         const int slot = ball._grid.z != 0 ? 1 : 0;
         w.normal[at] = FromFrame(last_normal, cell.frame[static_cast<std::size_t>(slot)]);
-        hit_felt = Bounce(_balls[static_cast<std::size_t>(_slots_in_play[at])], w.normal[at],
-                          hit_threshold) ||
+        hit_felt = Bounce(_water._balls[static_cast<std::size_t>(_water._slots_in_play[at])],
+                          w.normal[at], hit_threshold) ||
                    hit_felt;
       }
       last_normal = w.normal[at];

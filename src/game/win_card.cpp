@@ -11,9 +11,9 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
-#include "framework/translate_script.h"
 #include "game/gameplay.h"
 #include "game/interface_scene.h"
+#include "game/language.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
@@ -33,10 +33,6 @@ constexpr Color kUnearned{0.83f, 0.86f, 0.90f, 1};
 constexpr Color kBest{0.20f, 0.66f, 0.42f, 1};
 constexpr int kLayer = 8;           // over the bars, under the panels
 constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
-
-std::string Tr(const std::string& text) {
-  return TranslateScript::_translate_script ? TranslateScript::Translate(text) : text;
-}
 
 }  // namespace
 
@@ -62,9 +58,12 @@ void WinCard::Update() {
   const RotatingPipes* board = RotatingPipes::_rotating_pipes;
   const GameObject* level = Gameplay::_current_level_object;
   const bool won = board && level && board->_completion._win_status == WinStatus::Win;
+  // The bottom bar gives way to the card while it shows (nothing there is for a won level).
+  GameObject* lower = game_object()->parent() ? game_object()->parent()->Find("LowerUI") : nullptr;
   if (shown_ && (!won || level != level_)) {
     shown_ = false;
     card->SetActive(false);
+    if (lower) lower->SetActive(true);
   }
   if (won && !shown_ && level != level_) {
     // A new win: keep it, then show it.
@@ -91,6 +90,7 @@ void WinCard::Update() {
     }
     shown_at_ = engine::Time::unscaledTime();
     card->SetActive(true);
+    if (lower) lower->SetActive(false);
   }
   if (!won) level_ = nullptr;
   if (shown_) LayOut();

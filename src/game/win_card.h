@@ -10,8 +10,8 @@ namespace aquaturn {
 // Watches the board every frame. When a level is won it keeps the win (Progress::RecordWin:
 // the fewest taps and the next level reached) and shows the card; it hides the card when the
 // level on the board changes or is retried. The card comes within the win routine: the
-// routine's settling and timing are the board's, the card only shows them. Built under the
-// canvas as
+// routine's settling and timing are the board's, the card only shows them; the bottom bar
+// gives way to it meanwhile. Built under the canvas as
 //   Win                      holder (always active; the card under it is shown)
 //     Card                   the card, a button: "SkipWin"
 //       Title                "COMPLETED!"

@@ -19,19 +19,19 @@ void ShrinkInBowl(Ball& ball, float decrease, float min_radius, float full_radiu
 }  // namespace
 
 void RotatingPipes::BFSPipesWin(float delta_time) {
-  _bfs_queue.Clear();
+  _water._bfs_queue.Clear();
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _bfs_visited[x][y] = {false, false};
   }
   // The search now starts at the destinations and walks up the pipes towards the sources.
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
-    _bfs_queue.Enqueue({_destination_pipe_grid[static_cast<std::size_t>(d)], 0, -1, d});
+    _water._bfs_queue.Enqueue({_destination_pipe_grid[static_cast<std::size_t>(d)], 0, -1, d});
   }
   _completion._win_balls_flow_finish = true;
 
-  while (!_bfs_queue.IsEmpty()) {
-    const BFS_Entry entry = _bfs_queue.Peek();
-    _bfs_queue.Dequeue();
+  while (!_water._bfs_queue.IsEmpty()) {
+    const BFS_Entry entry = _water._bfs_queue.Peek();
+    _water._bfs_queue.Dequeue();
     const Grid cell = entry.grid_index;
     const int x = cell.x, y = cell.y, s = entry.is_grid_second_pipe;
     if (!PipeAt(x, y)) {
@@ -44,7 +44,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     for (int k = 0; k < 4; ++k) {
       Grid w;
       if (!PipeEdge(cell, s, k, &w) || _bfs_visited[w.x][w.y][w.z]) continue;
-      _bfs_queue.Enqueue({{w.x, w.y, cell.z}, w.z, (k + 2) % 4, entry.water_source_index});
+      _water._bfs_queue.Enqueue({{w.x, w.y, cell.z}, w.z, (k + 2) % 4, entry.water_source_index});
     }
 
     const int f = entry.from_direction;
@@ -75,7 +75,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     if (count < 1 || m < 1) continue;
     const auto& list = _grid_balls[x][y][s];
     for (int i = 0; i < count; ++i) {
-      Ball& ball = _balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
+      Ball& ball = _water._balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
       ball._flowing = true;
       engine::Vec2 u = c - ball._position;
       const float length = u.Magnitude();
@@ -97,7 +97,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
 
     // Particles already fading go on fading, and count against the surplus.
     for (int i = k - 1; i >= 0; --i) {
-      Ball& ball = _balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
+      Ball& ball = _water._balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
       if (ball._position_z >= bowl_depth && ball._radius < BALL_RADIUS) {
         ShrinkInBowl(ball, decrease, PARTICLE_MIN_RADIUS, BALL_RADIUS, BALL_SCALE);
         --e;
@@ -107,7 +107,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     while (e >= 1 && k > 0) {
       Ball* deepest = nullptr;
       for (int i = k - 1; i >= 0; --i) {
-        Ball& ball = _balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
+        Ball& ball = _water._balls[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
         if (ball._position_z < bowl_depth || ball._radius < BALL_RADIUS) continue;
         if (!deepest || ball._position_z > deepest->_position_z) deepest = &ball;
       }

@@ -307,12 +307,19 @@ void AddBowlGauge(const engine::SpriteDraw& s, Writer* w) {
     w->Arc(s.position, inner, outer, bottom - a, bottom + a, fill);
   }
   if (s.target > 0) {
-    // The two notches, a little wider than the ring, dark on the track and light on the fill.
-    const float t = kPi * s.target, half = 0.05f;
+    // The two marks of the share that wins: bold bars across the ring, reaching well inside and
+    // outside it, with a dark edge so they read over the track, the fill and the water.
+    const float t = kPi * s.target, half = 0.075f, edge = 0.035f;
     w->NextDraw();
     for (float side : {-1.0f, 1.0f}) {
       const float at = bottom + side * t;
-      w->Arc(s.position, inner - width * 0.6f, outer + width * 0.6f, at - half, at + half,
+      w->Arc(s.position, inner - width * 1.9f, outer + width * 1.3f, at - half - edge,
+             at + half + edge, Color{0.08f, 0.09f, 0.12f, 0.9f});
+    }
+    w->NextDraw();
+    for (float side : {-1.0f, 1.0f}) {
+      const float at = bottom + side * t;
+      w->Arc(s.position, inner - width * 1.6f, outer + width * 1.0f, at - half, at + half,
              enough ? Color{1, 1, 1, 1} : Color{1.0f, 0.82f, 0.28f, 1});
     }
   }

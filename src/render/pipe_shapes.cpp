@@ -104,9 +104,11 @@ struct BodyLook {
 };
 
 constexpr BodyLook kMetal{{1, 1, 1, 1}, {0.50f, 0.52f, 0.56f, 1}, {0.13f, 0.14f, 0.16f, 1}};
-// The second kind of straight is glass: a cold tint inside and a blue-green rim.
+// The second kind of straight is smoked glass: a grey-violet inside, darker than any pipe and
+// far from every water's colour (a pale blue inside read as a pipe full of water), and a
+// violet rim.
 constexpr BodyLook kGlass{
-    {0.80f, 0.97f, 1.10f, 1}, {0.40f, 0.64f, 0.74f, 1}, {0.10f, 0.18f, 0.22f, 1}};
+    {0.74f, 0.70f, 0.86f, 1}, {0.44f, 0.38f, 0.62f, 1}, {0.12f, 0.10f, 0.20f, 1}};
 
 // Each channel is drawn whole (outline, wall, inside) before the next, so the second pipe of a
 // crossing passes over the first; the parts of one channel merge into one water way.

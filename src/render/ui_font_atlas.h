@@ -24,7 +24,15 @@ struct FontGlyph {
 // (baked pixel height), ascent, descent (negative), spread (distance in pixels from the edge to
 // value 0 or 255); u32 glyph count; per glyph u32 codepoint, u16 x, y, width, height, f32
 // offset_x, offset_y, advance; then width * height bytes of distance, 128 on the outline, more
-// inside, rows from the top.
+// inside, rows from the top. Optionally then "RUNS", u32 run count and per run u32 bytes and
+// the bytes of a text (UTF-8, logical order), u32 count and the codepoints it is drawn with,
+// left to right (shaped when the atlas was baked: Arabic joined, right-to-left text reversed).
+//
+// Lines are drawn left to right from their codepoints, unless a line holds right-to-left
+// letters (Hebrew, Arabic): then a line that is a shaped run is drawn as that run, and any
+// other line word by word (a word that is a shaped run as that run, another right-to-left word
+// reversed, a number or Latin word as it is), the words from right to left when the line's
+// first letter reads right to left.
 struct FontAtlas {
   int width = 0;
   int height = 0;
@@ -34,6 +42,11 @@ struct FontAtlas {
   float spread = 0;
   std::vector<FontGlyph> glyphs;  // by ascending codepoint
   std::vector<std::uint8_t> pixels;
+  struct Run {
+    std::string text;                   // logical order, UTF-8
+    std::vector<std::uint32_t> visual;  // drawn left to right
+  };
+  std::vector<Run> runs;  // by ascending text
 
   std::vector<std::uint8_t> Serialize() const;
   // nullopt and the reason (after `where` and ": ", unless `where` is empty) when the bytes are
@@ -45,6 +58,14 @@ struct FontAtlas {
   const FontGlyph* Find(std::uint32_t codepoint) const;
   // Width of a UTF-8 line at the baked size, pixels.
   float Measure(std::string_view utf8) const;
+  // The codepoints of a UTF-8 line in the order they are drawn, left to right (see above).
+  // Reuses `out`'s room.
+  void VisualLine(std::string_view utf8, std::vector<std::uint32_t>* out) const;
+  const Run* FindRun(std::string_view utf8) const;
+  // Takes in the glyphs and runs of `more` (an atlas baked at the same size and width, such as
+  // a language's own glyphs): its pixels go below these; a codepoint or run already here stays.
+  // False, changing nothing, when the two do not fit together.
+  bool Merge(const FontAtlas& more, std::string* error);
 };
 
 // The game's one UTF-8 decoder: a broken sequence gives U+FFFD and skips one byte.

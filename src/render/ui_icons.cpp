@@ -39,6 +39,17 @@ void Speaker(const Pen& p) {
   p.Triangle(-0.42f, -0.24f, -0.02f, 0.62f, -0.42f, 0.24f);
 }
 
+// A hand pointing up, its fingertip at (-0.25, 0.95); `g` grows every part (for the outline).
+void Hand(const Pen& p, float g) {
+  p.Box(-0.25f, 0.42f, 0.14f + g, 0.5f + g, 0.14f + g);  // the index finger
+  p.Box(0.1f, -0.38f, 0.44f + g, 0.44f + g, 0.24f + g);  // the palm
+  for (int k = 0; k < 3; ++k) {                          // the folded fingers
+    const float x = 0.04f + 0.2f * static_cast<float>(k);
+    p.Box(x, 0.0f - 0.05f * static_cast<float>(k), 0.11f + g, 0.2f + g, 0.11f + g);
+  }
+  p.Line(-0.28f, -0.3f, -0.62f, 0.02f, 0.26f + 2 * g);  // the thumb
+}
+
 void Phone(const Pen& p) { p.Box(0, 0, 0.3f, 0.5f, 0.1f, 0, 0.13f); }
 
 }  // namespace
@@ -90,6 +101,18 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
     p.Line(0.24f, -0.05f, 0.14f, -0.3f, 0.13f);
     p.Box(0, -0.44f, 0.17f, 0.06f, 0.05f);
     p.Box(0, -0.6f, 0.11f, 0.05f, 0.05f);
+  } else if (name == "hand") {
+    const Pen outline{batch, c, size * 0.5f, {0.10f, 0.13f, 0.20f, color.a}};
+    Hand(outline, 0.07f);
+    Hand(p, 0);
+  } else if (name == "bolts") {
+    // Four bolts at the corners of a cell (the icon's frame is the cell): a head and its rim.
+    for (int k = 0; k < 4; ++k) {
+      const float x = k % 2 ? 0.74f : -0.74f, y = k / 2 ? 0.74f : -0.74f;
+      p.Box(x, y, 0.11f, 0.11f, 0.11f);
+      Pen{batch, c, size * 0.5f, {0.20f, 0.22f, 0.27f, color.a}}.Arc(x, y, 0.085f, 0.045f, 0,
+                                                                     2 * kPi);
+    }
   } else if (name == "star") {
     // Five points: a pentagon of triangles from the centre to every point and its two corners.
     const float outer = 0.95f, inner = 0.42f;

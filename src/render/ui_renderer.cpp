@@ -78,8 +78,11 @@ void DrawText(const engine::TextElement& text, const engine::UiRect& rect, Vec2 
   const Color color = Shade(text.color, at.shade);
   const float iw = 1.0f / static_cast<float>(font.width),
               ih = 1.0f / static_cast<float>(font.height);
-  for (std::size_t i = 0; i < text.text.size();) {
-    const FontGlyph* g = font.Find(NextCodepoint(text.text, &i));
+  // Left to right as drawn: right-to-left runs come reversed and shaped (ui_font_atlas.h).
+  static thread_local std::vector<std::uint32_t> line;
+  font.VisualLine(text.text, &line);
+  for (std::uint32_t c : line) {
+    const FontGlyph* g = font.Find(c);
     if (!g) continue;
     if (g->width > 0) {
       const float x0 = pen + g->offset_x * k;
@@ -215,25 +218,13 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   screen_location_ = glGetUniformLocation(program_, "u_screen");
   atlas_location_ = glGetUniformLocation(program_, "u_atlas");
 
-  glGenVertexArrays(1, &vertex_array_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vertex_array_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const int stride = sizeof(UiVertex);
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, lx)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, hx)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, radius)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, r)));
-  glBindVertexArray(0);
+  MakeVertexArray(&vertex_array_, &buffer_, sizeof(UiVertex),
+                  {{2, GL_FLOAT, offsetof(UiVertex, x)},
+                   {2, GL_FLOAT, offsetof(UiVertex, lx)},
+                   {2, GL_FLOAT, offsetof(UiVertex, hx)},
+                   {4, GL_FLOAT, offsetof(UiVertex, radius)},
+                   {1, GL_FLOAT, offsetof(UiVertex, mode)},
+                   {4, GL_FLOAT, offsetof(UiVertex, r)}});
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -244,6 +235,21 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (glGetError() != GL_NO_ERROR) {
+    if (error) *error = "interface font texture: the context refused the atlas";
+    return false;
+  }
+  return true;
+}
+
+bool UiRenderer::AddGlyphs(const std::vector<std::uint8_t>& language_atlas, std::string* error) {
+  auto more = FontAtlas::Parse(language_atlas, "", error);
+  if (!more || !font_.Merge(*more, error)) return false;
+  if (!texture_) return true;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width, font_.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels.data());
   if (glGetError() != GL_NO_ERROR) {
     if (error) *error = "interface font texture: the context refused the atlas";
     return false;

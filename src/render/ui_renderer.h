@@ -34,6 +34,9 @@ class UiRenderer {
   // Compiles the shader and uploads the font atlas (the bytes of "font.atlas") in the current
   // context; false and the reason when either fails (the caller names the file).
   bool Init(const std::vector<std::uint8_t>& font_atlas, std::string* error);
+  // Adds a language's own glyphs (the bytes of "font_<code>.atlas") and uploads the font again;
+  // false and the reason when they are no atlas or do not fit the interface font.
+  bool AddGlyphs(const std::vector<std::uint8_t>& language_atlas, std::string* error);
   // Draws over what the bound framebuffer (width x height pixels) holds.
   void Draw(engine::Scene& scene, int width, int height, float pixel_scale);
 

@@ -172,7 +172,8 @@ start_game --debug
 xdotool mousemove --window "$window" "$px" "$py" click 1
 sleep 1.5
 import -window "$window" "$artifacts/desktop_debug.png"
-step_of() { xdotool getwindowname "$window" | sed -n 's/.*step \([0-9]*\).*/\1/p'; }
+# The fixed step's number from the title ("|  step N  |"; the step's time, "step N us", comes later).
+step_of() { xdotool getwindowname "$window" | sed -n 's/.*|  step \([0-9]*\)  |.*/\1/p'; }
 xdotool key --window "$window" p
 sleep 0.6
 paused_at=$(step_of)

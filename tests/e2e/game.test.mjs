@@ -290,7 +290,13 @@ for (const c of noRoomCases) {
       const stored = c.stored;
       await context.addInitScript((text) => {
         try { localStorage.setItem('aquaturn.settings', text); } catch { /* a document with no storage */ }
-        // The storage has no room for a copy until the test makes some.
+        // The storage has no room for a copy until the test makes some, and IndexedDB, where
+        // a copy too big for localStorage goes, refuses it too.
+        const open = IDBFactory.prototype.open;
+        IDBFactory.prototype.open = function (...args) {
+          if (!window.roomAgain) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return open.apply(this, args);
+        };
         const setItem = Storage.prototype.setItem;
         Storage.prototype.setItem = function (key, value) {
           if (key.startsWith('aquaturn.settings.corrupt.') && !window.roomAgain) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "game/board_fixture.h"
@@ -38,13 +39,13 @@ TEST_F(BoardDrawTest, EveryParticleInPlayIsDrawnFromThePoolWithItsKindAndRadius)
   RunFor(2.0);
   EXPECT_TRUE(board().game_object()->children().empty()) << "no scene object per particle";
   std::size_t enabled = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i)
-    enabled += board()._balls[static_cast<std::size_t>(i)]._enabled;
+  for (int i = 0; i < board()._water._number_of_balls; ++i)
+    enabled += board()._water._balls[static_cast<std::size_t>(i)]._enabled;
   ASSERT_GT(enabled, 8u);
   ASSERT_EQ(List().water.size(), enabled);
   std::size_t k = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i) {
-    const Ball& b = board()._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board()._water._number_of_balls; ++i) {
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(i)];
     if (!b._enabled) continue;
     const engine::WaterDraw& w = List().water[k++];
     EXPECT_EQ(w.kind, 2);
@@ -60,15 +61,16 @@ TEST_F(BoardDrawTest, MovingWaterMovesOnScreenInEveryFrame) {
   RunFor(1.5);
   int fastest = -1;
   float speed = 0;
-  for (int i = 0; i < board()._number_of_balls; ++i) {
-    const Ball& b = board()._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board()._water._number_of_balls; ++i) {
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(i)];
     if (b._enabled && b._velocity.Magnitude() > speed) fastest = i, speed = b._velocity.Magnitude();
   }
   ASSERT_GE(fastest, 0);
   ASSERT_GT(speed, 0.5f);
   auto shown = [&] {
     std::size_t k = 0;
-    for (int i = 0; i < fastest; ++i) k += board()._balls[static_cast<std::size_t>(i)]._enabled;
+    for (int i = 0; i < fastest; ++i)
+      k += board()._water._balls[static_cast<std::size_t>(i)]._enabled;
     return List().water[k].position;
   };
   engine::Vec2 before = shown();
@@ -77,7 +79,7 @@ TEST_F(BoardDrawTest, MovingWaterMovesOnScreenInEveryFrame) {
     const int steps = board()._frame;
     game().Frame();
     frames_without_step += board()._frame == steps;
-    const Ball& b = board()._balls[static_cast<std::size_t>(fastest)];
+    const Ball& b = board()._water._balls[static_cast<std::size_t>(fastest)];
     ASSERT_TRUE(b._enabled);
     const engine::Vec2 now = shown();
     EXPECT_GT(engine::Distance(now, before), 1e-4f)
@@ -187,30 +189,42 @@ TEST_F(BoardDrawTest, TheConfettiBurstGrowsWithTheEffectsScale) {
   EXPECT_TRUE(Sprites(engine::SpriteEffect::kConfetti).empty()) << "the burst ends";
 }
 
+// The tutorial's hint is a hand on the interface now: its fingertip on the hint's place, pressing
+// over and over while shown, with "Tap to turn"; the board draws no fingertip disc of its own.
 TEST_F(BoardDrawTest, ATutorialHandPressesOverAndOverWhileShown) {
   std::string hints = ", \"tutorial\": 40, \"hints\": [{\"name\": \"Hand1\", \"x\": 0, \"y\": 0}]";
   StartGame(
       {Layout({Piece(0, -2.5f, 0, 90, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)}, 2.5f, hints)});
-  engine::GameObject* hand = Gameplay::_current_level_object->Find("Tutorial/Hand1");
+  engine::GameObject* hint = Gameplay::_current_level_object->Find("Tutorial/Hand1");
+  engine::GameObject* view = game().engine().scene().Find("Canvas/TutorialHand/Hand");
+  engine::GameObject* label = game().engine().scene().Find("Canvas/TutorialHand/Label");
+  ASSERT_NE(view, nullptr);
   RunFor(2.0);
-  EXPECT_TRUE(Sprites(engine::SpriteEffect::kPress).empty()) << "hidden for the first 3 s";
+  EXPECT_FALSE(view->active_self()) << "hidden for the first 3 s";
   RunFor(1.5);
-  ASSERT_TRUE(hand->active_self());
-  float lowest = 1, highest = 0;
+  ASSERT_TRUE(hint->active_self());
+  ASSERT_TRUE(view->active_self());
+  ASSERT_TRUE(label->active_self());
+  EXPECT_EQ(label->Find("Text")->GetComponent<engine::TextElement>()->text, "Tap to turn");
+  // The fingertip (at (-0.25, 0.95) of the icon's half size from its centre) is on the piece.
+  const engine::Vec3 piece = gameplay()._main_camera->WorldToScreenPoint({0, 0, 0});
+  float smallest = 1e9f, largest = 0, nearest = 1e9f;
   for (int frame = 0; frame < 80; ++frame) {
     game().Frame();
-    auto hands = Sprites(engine::SpriteEffect::kPress);
-    ASSERT_EQ(hands.size(), 1u);
-    EXPECT_EQ(hands[0]->sprite, engine::SpriteId::kHand);
-    EXPECT_NEAR(hands[0]->position.x, 0, 1e-5);
-    lowest = std::min(lowest, hands[0]->value);
-    highest = std::max(highest, hands[0]->value);
+    EXPECT_TRUE(Sprites(engine::SpriteEffect::kPress).empty()) << "no fingertip disc";
+    const engine::Rect r = view->GetComponent<engine::UiRect>()->rect;
+    const float half = r.width * 0.5f;
+    const float tip_x = r.x + half - 0.25f * half, tip_y = r.y + half + 0.95f * half;
+    nearest = std::min(nearest, std::hypot(tip_x - piece.x, tip_y - piece.y));
+    smallest = std::min(smallest, r.width);
+    largest = std::max(largest, r.width);
   }
-  EXPECT_LT(lowest, 0.05f) << "lifted";
-  EXPECT_GT(highest, 0.95f) << "pressed";
+  EXPECT_LT(nearest, 1.0f) << "the finger comes down on the piece";
+  EXPECT_LT(smallest, largest * 0.95f) << "it presses and lifts";
   Tap(0, 0);  // a touch hides the hints
   game().Frame();
-  EXPECT_TRUE(Sprites(engine::SpriteEffect::kPress).empty());
+  EXPECT_FALSE(view->active_self());
+  EXPECT_FALSE(label->active_self());
 }
 
 }  // namespace

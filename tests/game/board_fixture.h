@@ -86,7 +86,7 @@ class BoardTest : public ::testing::Test {
       const int slot =
           board().AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, kind_of(i));
       if (slot < 0) return false;
-      board()._balls[static_cast<std::size_t>(slot)]._grid = g;
+      board()._water._balls[static_cast<std::size_t>(slot)]._grid = g;
     }
     return true;
   }
@@ -126,25 +126,25 @@ class BoardTest : public ::testing::Test {
 
   // Switches every particle off, so that a test's own particles are the only ones.
   void EmptyPool() {
-    for (Ball& b : board()._balls) b.DisableBall();
-    board()._number_of_balls = 0;
-    board()._slots_in_play.clear();
+    for (Ball& b : board()._water._balls) b.DisableBall();
+    board()._water._number_of_balls = 0;
+    board()._water._slots_in_play.clear();
   }
   // A full-size particle in a chosen slot, belonging to pipe `grid`, at depth `z`.
   Ball& PlaceBall(int slot, engine::Vec2 position, engine::Vec2 velocity, Grid grid, float z = 0) {
-    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+    Ball& b = board()._water._balls[static_cast<std::size_t>(slot)];
     b.Init(position, velocity);
     b._radius = RotatingPipes::BALL_RADIUS;
     b._grid = grid;
     b._position_z = z;
-    board()._number_of_balls = std::max(board()._number_of_balls, slot + 1);
+    board()._water._number_of_balls = std::max(board()._water._number_of_balls, slot + 1);
     board().ListSlotInPlay(slot);
     return b;
   }
   // A full-size particle of kind 1 at rest, from the pool as a source would take it.
   int AddBallAt(float x, float y, Grid grid, float z = 0) {
     int slot = board().AddBall({x, y, 0}, {0, 0}, 1);
-    Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+    Ball& b = board()._water._balls[static_cast<std::size_t>(slot)];
     b._grid = grid;
     b._position_z = z;
     return slot;

@@ -176,20 +176,22 @@ TEST_F(ContactTest, CrowdIsResolvedAsOnePairAfterAnotherInSearchOrder) {
     }
     RotatingPipes& r = board();
     Hash();
-    const std::vector<Ball> before = r._balls;
+    const std::vector<Ball> before = r._water._balls;
     const bool vibration = r._ball_hit_vibration;
 
     std::vector<std::array<int, 2>> resolved;
-    for (const int i : r._slots_in_play) {
-      const Ball& a = r._balls[static_cast<std::size_t>(i)];
+    for (const int i : r._water._slots_in_play) {
+      const Ball& a = r._water._balls[static_cast<std::size_t>(i)];
       const int ci = r.Square_i(a._position.x), cj = r.Square_j(a._position.y);
-      for (int col = std::max(ci - 1, 0); col <= std::min(ci + 1, r._squares_width - 1); ++col) {
-        for (int row = std::max(cj - 1, 0); row <= std::min(cj + 1, r._squares_height - 1); ++row) {
+      for (int col = std::max(ci - 1, 0); col <= std::min(ci + 1, r._water._squares_width - 1);
+           ++col) {
+        for (int row = std::max(cj - 1, 0); row <= std::min(cj + 1, r._water._squares_height - 1);
+             ++row) {
           const Square& q = r.SquareAt(col, row);
           for (int m = 0; m < q._number_of_balls; ++m) {
             const int j = q._balls[static_cast<std::size_t>(m)];
             if (j <= i) continue;
-            const Ball& b = r._balls[static_cast<std::size_t>(j)];
+            const Ball& b = r._water._balls[static_cast<std::size_t>(j)];
             const float dx = b._position.x - a._position.x, dy = b._position.y - a._position.y;
             if (dx * dx + dy * dy < 4.0f * a._radius * b._radius) {
               r.HandleBallsCollision(i, j, kDt);
@@ -200,20 +202,30 @@ TEST_F(ContactTest, CrowdIsResolvedAsOnePairAfterAnotherInSearchOrder) {
       }
     }
     ASSERT_FALSE(resolved.empty());
-    const std::vector<Ball> expected = r._balls;
+    const std::vector<Ball> expected = r._water._balls;
 
-    // The pass's geometry four pairs at a time and, where the processor has the wider vector
-    // unit, eight at a time.
-    for (const bool wide : {false, true}) {
-      if (wide && !ContactScratch::WideGeometryAvailable()) continue;
-      SCOPED_TRACE(wide ? "eight pairs at a time" : "four pairs at a time");
-      r._contact_scratch.wide_geometry = wide;
-      r._balls = before;
+    // The pass's candidate tests and geometry four at a time and, where the processor has the
+    // wider vector units, eight at a time, each width alone and both together.
+    struct Width {
+      bool wide_tests, wide_geometry;
+      const char* what;
+    };
+    const Width widths[] = {{false, false, "four at a time"},
+                            {true, false, "tests eight at a time"},
+                            {false, true, "geometry eight at a time"},
+                            {true, true, "eight at a time"}};
+    for (const Width& width : widths) {
+      if (width.wide_tests && !ContactScratch::WideTestsAvailable()) continue;
+      if (width.wide_geometry && !ContactScratch::WideGeometryAvailable()) continue;
+      SCOPED_TRACE(width.what);
+      r._water._contact_scratch.wide_tests = width.wide_tests;
+      r._water._contact_scratch.wide_geometry = width.wide_geometry;
+      r._water._balls = before;
       r._ball_hit_vibration = vibration;
       board().BallToBallCollision(kDt);
-      for (const int i : r._slots_in_play) {
+      for (const int i : r._water._slots_in_play) {
         SCOPED_TRACE(i);
-        const Ball& got = r._balls[static_cast<std::size_t>(i)];
+        const Ball& got = r._water._balls[static_cast<std::size_t>(i)];
         const Ball& want = expected[static_cast<std::size_t>(i)];
         EXPECT_EQ(got._velocity.x, want._velocity.x);
         EXPECT_EQ(got._velocity.y, want._velocity.y);

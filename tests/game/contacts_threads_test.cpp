@@ -36,8 +36,8 @@ class ContactThreadsTest : public BoardTest {
       board().PhysicsUpdate(0.02f);
       digests.push_back(WaterStateDigest(board()));
       int touches = 0;
-      for (const int i : board()._slots_in_play)
-        touches += board()._contact_scratch.touches[static_cast<std::size_t>(i)];
+      for (const int i : board()._water._slots_in_play)
+        touches += board()._water._contact_scratch.touches[static_cast<std::size_t>(i)];
       *most_pairs = std::max(*most_pairs, touches / 2);
     }
     return digests;

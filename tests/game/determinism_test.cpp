@@ -29,7 +29,7 @@ class DeterminismTest : public BoardTest {
 
 TEST_F(DeterminismTest, SameSeedAndTouchesGiveTheSameParticlesEveryStep) {
   std::vector<std::uint64_t> first = Play(5);
-  int in_play = board()._number_of_enabled_balls;
+  int in_play = board()._water._number_of_enabled_balls;
   std::vector<std::uint64_t> again = Play(5);
   EXPECT_GT(in_play, 20) << "water must be flowing for the hash to mean anything";
   EXPECT_EQ(first, again);

@@ -71,7 +71,7 @@ TEST(QueueTest, FirstInFirstOutOverManyLapsOfItsStorageAtAnyFill) {
 
 class FlowTest : public BoardTest {
  protected:
-  Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }
+  Ball& BallAt(int slot) { return board()._water._balls[static_cast<std::size_t>(slot)]; }
   // A full-size particle of kind 1 at rest at (x, y), belonging to pipe slot `grid`.
   int Put(float x, float y, Grid grid) {
     int slot = board().AddBall({x, y, 0}, {0, 0}, 1);
@@ -97,7 +97,7 @@ class FlowTest : public BoardTest {
   }
   int Enabled() {
     int n = 0;
-    for (int i = 0; i < board()._number_of_balls; ++i) n += BallAt(i)._enabled;
+    for (int i = 0; i < board()._water._number_of_balls; ++i) n += BallAt(i)._enabled;
     return n;
   }
   std::vector<int> Flowing(const std::vector<int>& slots) {

@@ -11,7 +11,7 @@ namespace {
 
 class ParticleTest : public BoardTest {
  protected:
-  Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }
+  Ball& BallAt(int slot) { return board()._water._balls[static_cast<std::size_t>(slot)]; }
   // A full-size particle of kind 1 at rest at (x, y), belonging to pipe slot `grid`.
   int Put(float x, float y, Grid grid, float z = 0) { return AddBallAt(x, y, grid, z); }
   void FillPool() {
@@ -37,23 +37,23 @@ TEST_F(ParticlePoolTest, SlotsComeFromTheHighWaterMarkAndANewLevelDoesNotLowerIt
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 0);
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 1);
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 2);
-  EXPECT_EQ(board()._next_available_ball, 2);
+  EXPECT_EQ(board()._water._next_available_ball, 2);
   board().StartLevel();
   EXPECT_FALSE(BallAt(0)._enabled);
-  EXPECT_EQ(board()._number_of_balls, 3);
+  EXPECT_EQ(board()._water._number_of_balls, 3);
   EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 3) << "freed slots below the mark wait";
 }
 
 TEST_F(ParticlePoolTest, AFullPoolRefusesAndThenReusesTheFirstFreeSlotAfterTheLastHandedOut) {
   StartGame({OneBowl()});
   FillPool();
-  ASSERT_EQ(board()._number_of_balls, 1500);
+  ASSERT_EQ(board()._water._number_of_balls, 1500);
   {
     engine::LogRecorder log;
     EXPECT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), -1);
     EXPECT_EQ(log.Count("Too Many Balls"), 1);
-    EXPECT_EQ(board()._number_of_balls, 1500);
-    EXPECT_EQ(board()._next_available_ball, 1499);
+    EXPECT_EQ(board()._water._number_of_balls, 1500);
+    EXPECT_EQ(board()._water._next_available_ball, 1499);
   }
   BallAt(1499).DisableBall();
   BallAt(5).DisableBall();
@@ -76,18 +76,18 @@ TEST_F(ParticlePoolTest, SlotsInPlayListEveryParticleOnceInSlotOrderAsSlotsAreRe
   board().RebuildSquares();
   auto enabled_slots = [&] {
     std::vector<int> slots;
-    for (int s = 0; s < board()._number_of_balls; ++s) {
+    for (int s = 0; s < board()._water._number_of_balls; ++s) {
       if (BallAt(s)._enabled) slots.push_back(s);
     }
     return slots;
   };
-  ASSERT_EQ(board()._slots_in_play, enabled_slots());
+  ASSERT_EQ(board()._water._slots_in_play, enabled_slots());
 
   // Freed during the step and handed out again (the wrap gives 0, then 5), one left free.
   for (int s : {1499, 700, 5, 0}) BallAt(s).DisableBall();
   ASSERT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 0);
   ASSERT_EQ(board().AddBall({0, 0, 0}, {0, 0}, 1), 5);
-  const std::vector<int>& listed = board()._slots_in_play;
+  const std::vector<int>& listed = board()._water._slots_in_play;
   EXPECT_TRUE(std::adjacent_find(listed.begin(), listed.end(),
                                  [](int a, int b) { return a >= b; }) == listed.end())
       << "ascending, no slot twice";
@@ -96,13 +96,13 @@ TEST_F(ParticlePoolTest, SlotsInPlayListEveryParticleOnceInSlotOrderAsSlotsAreRe
 
   // The next step lists exactly the particles in play.
   board().RebuildSquares();
-  EXPECT_EQ(board()._slots_in_play, enabled_slots());
-  EXPECT_EQ(board()._number_of_enabled_balls, 1498);
+  EXPECT_EQ(board()._water._slots_in_play, enabled_slots());
+  EXPECT_EQ(board()._water._number_of_enabled_balls, 1498);
 
   // A level start frees every slot; the next particle is the only one listed.
   board().StartLevel();
   const int slot = board().AddBall({0, 0, 0}, {0, 0}, 1);
-  EXPECT_EQ(board()._slots_in_play, (std::vector<int>{slot}));
+  EXPECT_EQ(board()._water._slots_in_play, (std::vector<int>{slot}));
 }
 
 TEST_F(ParticlePoolTest, AReusedSlotStartsAsAFreshFullSizeParticle) {
@@ -116,7 +116,7 @@ TEST_F(ParticlePoolTest, AReusedSlotStartsAsAFreshFullSizeParticle) {
   old._last_particle_collision_frame = 99;
   old._count_to_convert = 5;
   old.DisableBall();
-  board()._next_available_ball = 6;
+  board()._water._next_available_ball = 6;
 
   ASSERT_EQ(board().AddBall({1, 2, 9}, {3, 4}, 2), 7);
   const Ball& b = BallAt(7);
@@ -176,7 +176,7 @@ TEST_F(ParticleHashTest, TheHashListsEnabledParticlesBySlotAndEmptiesWhereTheyWe
   int d = board().AddBall({2, 2, 0}, {0, 0}, 1);
   BallAt(gone).DisableBall();
   board().RebuildSquares();
-  EXPECT_EQ(board()._number_of_enabled_balls, 4);
+  EXPECT_EQ(board()._water._number_of_enabled_balls, 4);
   EXPECT_EQ(SquareEntries(0.1f, 0.1f), (std::vector<int>{a, b}));
   EXPECT_EQ(SquareEntries(5, 5), (std::vector<int>{c}));
   EXPECT_EQ(SquareEntries(2, 2), (std::vector<int>{d}));
@@ -186,7 +186,7 @@ TEST_F(ParticleHashTest, TheHashListsEnabledParticlesBySlotAndEmptiesWhereTheyWe
   BallAt(d)._position = {-3, -3};
   BallAt(c).DisableBall();
   board().RebuildSquares();
-  EXPECT_EQ(board()._number_of_enabled_balls, 3);
+  EXPECT_EQ(board()._water._number_of_enabled_balls, 3);
   EXPECT_EQ(SquareEntries(0.1f, 0.1f), (std::vector<int>{a, b}));
   EXPECT_EQ(SquareEntries(-3, -3), (std::vector<int>{d}));
   EXPECT_EQ(SquareEntries(2, 2), (std::vector<int>{})) << "the square it left";
@@ -207,7 +207,7 @@ TEST_F(ParticleHashTest, ANewLevelsFirstRebuildEmptiesWhatTheLastLevelsParticles
   board().StartLevel();
   const int fresh = board().AddBall({2, 2, 0}, {0, 0}, 1);
   board().RebuildSquares();
-  EXPECT_EQ(board()._number_of_enabled_balls, 1);
+  EXPECT_EQ(board()._water._number_of_enabled_balls, 1);
   EXPECT_EQ(SquareEntries(0.05f, 0.05f), (std::vector<int>{}));
   EXPECT_EQ(SquareEntries(5, 5), (std::vector<int>{}));
   EXPECT_EQ(SquareEntries(2, 2), (std::vector<int>{fresh}));
@@ -242,7 +242,7 @@ TEST_F(ParticleHashTest, TheTwentySixthParticleOfASquareIsLeftOutWithOneLineEach
   for (int step = 1; step <= 2; ++step) {
     board().RebuildSquares();
     board().ResetBallsForStep(0.02f);
-    EXPECT_EQ(board()._number_of_enabled_balls, 26);
+    EXPECT_EQ(board()._water._number_of_enabled_balls, 26);
     std::vector<int> entries = SquareEntries(1.0f, 1.05f);
     ASSERT_EQ(entries.size(), 25u);
     EXPECT_EQ(entries.back(), 24) << "the lowest 25 slots are kept";

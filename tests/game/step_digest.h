@@ -37,13 +37,13 @@ class Digest {
 inline std::uint64_t WaterStateDigest(const RotatingPipes& board) {
   Digest d;
   d.Mix(board._frame);
-  d.Mix(Gameplay::_level_number);
+  d.Mix(Gameplay::_level_number.get());
   d.Mix(static_cast<std::int32_t>(board._completion._win_status));
-  d.Mix(board._number_of_balls);
-  d.Mix(board._number_of_enabled_balls);
-  d.Mix(board._next_available_ball);
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& b = board._balls[static_cast<std::size_t>(i)];
+  d.Mix(board._water._number_of_balls);
+  d.Mix(board._water._number_of_enabled_balls);
+  d.Mix(board._water._next_available_ball);
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& b = board._water._balls[static_cast<std::size_t>(i)];
     d.Mix(b._enabled);
     d.Mix(b._prev_position);
     d.Mix(b._position);

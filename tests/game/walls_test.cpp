@@ -640,7 +640,7 @@ class WallPassOrderTest : public WallTest {
 
     WallPassOutcome out;
     for (int slot = 0; slot < 53; ++slot) {
-      const Ball& b = board()._balls[static_cast<std::size_t>(slot)];
+      const Ball& b = board()._water._balls[static_cast<std::size_t>(slot)];
       out.positions.push_back(b._position);
       out.velocities.push_back(b._velocity);
     }
@@ -705,7 +705,7 @@ TEST_F(WallTest, ThePassReadsEachCellsWallsWhateverTheSlotOrPlace) {
     Put(4, {-2.0f, -1.3f}, {0, 0}, {0, 0, 0});
     game().log().Clear();
     board().BallToPipeCollision(0.02f);
-    const auto& balls = board()._balls;
+    const auto& balls = board()._water._balls;
     EXPECT_NE(balls[0]._position, (Vec2{3.0f, -1.25f})) << "the straight's wall holds it";
     EXPECT_EQ(balls[1]._position, balls[0]._position);
     EXPECT_EQ(balls[1]._velocity, balls[0]._velocity);
@@ -747,7 +747,8 @@ TEST_F(WallTest, ThePassFollowsAPieceThatTurnsOrChangesBetweenSteps) {
       const Vec2 start = centre + offsets[k];
       const bool hit = board().PipeCollide(start - centre, 0, step.type, step.slot, step.rotation);
       const Vec2 expected = hit ? centre + board()._collision_in_position : start;
-      EXPECT_EQ(board()._balls[static_cast<std::size_t>(k)]._position, expected) << "offset " << k;
+      EXPECT_EQ(board()._water._balls[static_cast<std::size_t>(k)]._position, expected)
+          << "offset " << k;
     }
   }
 }

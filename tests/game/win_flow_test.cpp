@@ -6,7 +6,7 @@ namespace {
 
 class WinFlowTest : public BoardTest {
  protected:
-  Ball& BallAt(int slot) { return board()._balls[static_cast<std::size_t>(slot)]; }
+  Ball& BallAt(int slot) { return board()._water._balls[static_cast<std::size_t>(slot)]; }
   int Put(float x, float y, Grid grid, float z = 0) { return AddBallAt(x, y, grid, z); }
   // `n` particles in a row from a cell centre to the right, 0.05 apart.
   std::vector<int> PutMany(int n, engine::Vec2 centre, Grid grid, float z = 0) {
@@ -162,7 +162,7 @@ TEST_F(WinFlowTest, AfterAWinTheFlowPassOnlyRunsTheWinFlow) {
   const float dt = 0.02f;
   board().UpdateBallGrids();
   board().BFSPipes(dt);  // while playing: emission, growth and shrinking
-  const int balls = board()._number_of_balls;
+  const int balls = board()._water._number_of_balls;
   const float reached_radius = BallAt(reached)._radius, cut_off_radius = BallAt(cut_off)._radius;
   ASSERT_EQ(balls, 4);
   ASSERT_TRUE(board()._add_water_to_source[0]);
@@ -175,7 +175,7 @@ TEST_F(WinFlowTest, AfterAWinTheFlowPassOnlyRunsTheWinFlow) {
   board().UpdateBallGrids();
   board().BFSPipes(dt);
   EXPECT_FLOAT_EQ(board()._max_ball_velocity, 7);
-  EXPECT_EQ(board()._number_of_balls, balls) << "no emission";
+  EXPECT_EQ(board()._water._number_of_balls, balls) << "no emission";
   EXPECT_FLOAT_EQ(BallAt(reached)._radius, reached_radius);
   EXPECT_FLOAT_EQ(BallAt(cut_off)._radius, cut_off_radius);
   EXPECT_TRUE(board()._bfs_visited[3][0][0]);

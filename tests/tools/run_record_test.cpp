@@ -131,6 +131,11 @@ TEST_F(RunRecordTest, RecordTextReadsBackToTheSameRecord) {
   ASSERT_TRUE(ParsePlayRecord(PlayRecordText(r), "mem", &back, &error)) << error;
   EXPECT_EQ(back.steps, r.steps);
   EXPECT_EQ(PlayRecordText(back), PlayRecordText(r));
+  // Blank lines are skipped, before the header too (the header was then never read and the
+  // step bound came from a step length of 0).
+  PlayRecord spaced;
+  ASSERT_TRUE(ParsePlayRecord("\n\n" + PlayRecordText(r), "mem", &spaced, &error)) << error;
+  EXPECT_EQ(PlayRecordText(spaced), PlayRecordText(r));
   EXPECT_EQ(back.seed, r.seed);
   EXPECT_EQ(back.step_seconds, r.step_seconds);
 }
@@ -147,6 +152,7 @@ TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {
   };
   const Case cases[] = {
       {"empty file", "", "empty, not a recorded play"},
+      {"blank lines only", "\n\n", "empty, not a recorded play"},
       {"not JSON", "hello\n", "line 1: not a line of JSON"},
       {"no header", end + "\n", "line 1: not a recorded play"},
       {"cut off", header + "\n" + R"({"step":3,"input":[{"up":1}]})" + "\n", "no end line"},
@@ -327,6 +333,12 @@ TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
        {},
        "made on layout 9 \"Blue meets red\", these levels have \"Red meets blue\""},
       {"another step length", "0.019999999552965164", "0.01666666753590107", {}, "fixed step is"},
+      {"a name as long as the record, quoted clipped",
+       "Red meets blue",
+       std::string(300, 'x'),
+       {},
+       "made on layout 9 \"" + std::string(100, 'x') +
+           "...\", these levels have \"Red meets blue\""},
       {"a layout these levels lack",
        "",
        "",

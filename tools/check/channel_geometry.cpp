@@ -72,8 +72,8 @@ float DistanceOutsideChannel(const RotatingPipes& board, const Ball& ball) {
 
 int ParticlesOutsideChannels(const RotatingPipes& board, float tolerance) {
   int n = 0;
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& b = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& b = board._water._balls[static_cast<std::size_t>(i)];
     if (b._enabled && DistanceOutsideChannel(board, b) > tolerance) ++n;
   }
   return n;

@@ -9,6 +9,7 @@
 #include "game/level_link.h"
 #include "game/solver.h"
 #include "platform/common/game_data_files.h"
+#include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -51,10 +52,9 @@ std::string AddLayoutInput(const LevelLayout& layout, const std::string& label,
   std::error_code ec;
   fs::create_directories(input.levels_dir, ec);
   const fs::path path = fs::path(input.levels_dir) / LayoutFileName(1);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << WriteLevelLayout(copy);
-  out.flush();
-  if (!out) return path.string() + ": cannot write the scratch copy";
+  if (std::string why; !platform::ReplaceFile(path.string(), WriteLevelLayout(copy), &why, false)) {
+    return path.string() + ": cannot write the scratch copy (" + why + ")";
+  }
   inputs->push_back(input);
   return "";
 }

@@ -1,9 +1,19 @@
 // Recorded plays on disk, for the headless runner.
 #include "run/run_record.h"
 
+#include "engine/utf8.h"
 #include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {
+namespace {
+
+// A name from the record as a message quotes it: at most 100 bytes, so a hostile record cannot
+// make the message as long as itself.
+std::string Clipped(const std::string& name) {
+  return name.size() <= 100 ? name : engine::ValidUtf8(name.substr(0, 100)) + "...";
+}
+
+}  // namespace
 
 std::string LoadPlayRecord(const std::string& path, PlayRecord* record) {
   std::string text, error;
@@ -29,7 +39,7 @@ std::string CheckReplayFits(const PlayRecord& record, const GameData& data) {
   }
   if (it->second.name != record.layout_name) {
     return "the record was made on layout " + std::to_string(record.layout) + " \"" +
-           record.layout_name + "\", these levels have \"" + it->second.name + "\" there";
+           Clipped(record.layout_name) + "\", these levels have \"" + it->second.name + "\" there";
   }
   if (record.step_seconds != data.tuning.fixed_step_seconds) {
     return "the record's fixed step is " + std::to_string(record.step_seconds) +

@@ -225,8 +225,8 @@ void DebugOverlay::Draw(RotatingPipes& board, const engine::Camera& camera, int 
     }
   }
   // Each particle in play at its place, coloured by the pipe it belongs to, tied to that pipe.
-  for (int i = 0; i < board._number_of_balls; ++i) {
-    const Ball& ball = board._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < board._water._number_of_balls; ++i) {
+    const Ball& ball = board._water._balls[static_cast<std::size_t>(i)];
     if (!ball._enabled) continue;
     const bool in_pipe = ball._grid.x >= 0 && ball._grid.y >= 0 &&
                          ball._grid.x < board._grid_size_x && ball._grid.y < board._grid_size_y;

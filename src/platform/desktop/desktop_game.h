@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "game/play_record.h"
+#include "platform/common/frontend.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/logged_notifications.h"
 #include "platform/common/thread_pool.h"
@@ -49,7 +50,7 @@ class DesktopGame {
                                              int screen_height, std::string* error);
   ~DesktopGame();
 
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return game_->engine(); }
   LogHaptics& haptics() { return haptics_; }
   void Start();
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
@@ -61,12 +62,11 @@ class DesktopGame {
  private:
   DesktopGame() = default;
 
-  std::unique_ptr<engine::SettingsStore> settings_;
+  // The back ends outlive the game that uses them.
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
-  std::unique_ptr<platform::ThreadPool> pool_;  // outlives the engine, whose scene uses it
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::Game> game_;
   std::string record_file_;
   PlayRecorder recorder_;
   bool resized_while_recording_ = false;

@@ -2,11 +2,15 @@
 # a player downloads, gzipped, with each build.
 # In: SOURCE (source tree), SITE (site folder holding both builds' .js/.wasm, aquaturn.data and
 # icons/).
-set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png icons/icon-512.png
-    icons/icon-180.png)
+# What the game needs to start and play offline (the splash shows the 192 icon), then the icons
+# only an installing browser asks for: the worker keeps those when they are first fetched.
+set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png)
+set(install_icons icons/icon-512.png icons/icon-180.png)
 # The level editor's worker: fetched when the editor first opens, then kept.
 set(editor editor.js editor_worker.js aquaturn-worker.js aquaturn-worker.wasm)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
+# Fetched when needed, kept once fetched: a right-to-left language's own glyphs.
+file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
 
 # The module the page and the worker validate to choose the build: one function returning a
@@ -19,7 +23,7 @@ configure_file(${SOURCE}/web/editor.js ${SITE}/editor.js COPYONLY)
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${simd} ${plain} ${editor})
+foreach(f ${common} ${install_icons} ${simd} ${plain} ${lazy} ${editor})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -41,23 +45,41 @@ foreach(f ${common})
 endforeach()
 quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
+quoted(INSTALL_FILES ${install_icons})
+quoted(LAZY_FILES ${lazy})
 quoted(EDITOR_FILES ${editor})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
 
-# What a player downloads on a first visit, as a server that compresses would send it: the page,
-# the worker and what it keeps (the common files and one build).
+# What a player downloads on a first visit, as a server that compresses would send it: the
+# worker and what it keeps (the common files and one build); then with the icons of an install.
 find_program(GZIP gzip)
 if(GZIP)
-  foreach(build simd plain)
+  function(gzipped out)
     set(total 0)
     set(parts "")
-    foreach(f sw.js ${common} ${${build}})
+    foreach(f ${ARGN})
       execute_process(COMMAND ${GZIP} -9c ${SITE}/${f} COMMAND wc -c OUTPUT_VARIABLE bytes
                       OUTPUT_STRIP_TRAILING_WHITESPACE)
       math(EXPR total "${total} + ${bytes}")
       string(APPEND parts " ${f} ${bytes}")
     endforeach()
-    math(EXPR kb "(${total} + 512) / 1024")
-    message(STATUS "The ${build} build's download: ${kb} KB gzipped (${total} bytes:${parts})")
+    set(${out} ${total} PARENT_SCOPE)
+    set(${out}_parts "${parts}" PARENT_SCOPE)
+  endfunction()
+  gzipped(icons ${install_icons})
+  foreach(build simd plain)
+    gzipped(visit sw.js ${common} ${${build}})
+    math(EXPR kb "(${visit} + 512) / 1024")
+    math(EXPR with_icons "(${visit} + ${icons} + 512) / 1024")
+    message(STATUS "The ${build} build's download: ${kb} KB gzipped, ${with_icons} KB with the "
+                   "install icons (${visit} bytes:${visit_parts};${icons_parts})")
+    if(with_icons GREATER 400)
+      message(WARNING "The ${build} build's download is over its budget of 400 KB gzipped")
+    endif()
+  endforeach()
+  foreach(f ${lazy})
+    execute_process(COMMAND ${GZIP} -9c ${SITE}/${f} COMMAND wc -c OUTPUT_VARIABLE bytes
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    message(STATUS "Fetched when its language is chosen: ${f} ${bytes} bytes gzipped")
   endforeach()
 endif()

@@ -20,15 +20,24 @@
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "engine/ui_image.h"
+#include "framework/button_script.h"
 #include "framework/notification_controller.h"
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
 #include "game/control_calls.h"
 #include "game/full_board_layout.h"
+#include "game/game_state.h"
 #include "game/gameplay.h"
+#include "game/hint.h"
+#include "game/level_map.h"
 #include "game/level_objects.h"
+#include "game/particle_digest.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
+#include "game/undo.h"
+#include "platform/common/game_state_json.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
 
@@ -91,13 +100,13 @@ bool StartFullBoard(int particles) {
         c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
     int slot = b->AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b->_balls[static_cast<std::size_t>(slot)]._grid = g;
+    b->_water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
-  g_full_board_snapshot = b->_balls;
-  g_full_board_squares = b->_squares;
-  g_full_board_slots = b->_slots_in_play;
-  g_full_board_filled = b->_filled_squares;
+  g_full_board_snapshot = b->_water._balls;
+  g_full_board_squares = b->_water._squares;
+  g_full_board_slots = b->_water._slots_in_play;
+  g_full_board_filled = b->_water._filled_squares;
   return true;
 }
 
@@ -108,10 +117,10 @@ int TimeFullBoardSteps(int blocks) {
   if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b->_balls = g_full_board_snapshot;
-    b->_squares = g_full_board_squares;
-    b->_slots_in_play = g_full_board_slots;
-    b->_filled_squares = g_full_board_filled;
+    b->_water._balls = g_full_board_snapshot;
+    b->_water._squares = g_full_board_squares;
+    b->_water._slots_in_play = g_full_board_slots;
+    b->_water._filled_squares = g_full_board_filled;
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
@@ -121,77 +130,89 @@ int TimeFullBoardSteps(int blocks) {
   return static_cast<int>(per_step[per_step.size() / 2] * 1e6);
 }
 
+// Median time of keeping a snapshot (what a tap's step adds) and putting it back (an undo), one
+// after the other, on the board as it is (the full board after FullBoard), in nanoseconds:
+// `blocks` blocks of 50 pairs each (the browser's clock is too coarse for one).
+int TimeUndo(int blocks) {
+  RotatingPipes* b = RotatingPipes::_rotating_pipes;
+  UndoHistory* undo = UndoHistory::_undo;
+  if (!b || !undo || blocks <= 0) return 0;
+  undo->Update();  // snapshots made ready, as the frame before a tap does
+  std::vector<double> per_pair;
+  for (int k = 0; k < blocks; ++k) {
+    const double start = emscripten_get_now();
+    for (int i = 0; i < 50; ++i) {
+      if (!undo->Keep(*b, Gameplay::_gameplay->fixed_steps())) return 0;
+      undo->Undo(*b);
+    }
+    per_pair.push_back((emscripten_get_now() - start) / 50.0);
+  }
+  std::sort(per_pair.begin(), per_pair.end());
+  return static_cast<int>(per_pair[per_pair.size() / 2] * 1e6);
+}
+
 // Every shown interface control that takes taps, by its path under the canvas
 // ("UpperUI/SettingsButton"): its rectangle in CSS pixels from the top left of the page
 // ([left, top, width, height]) and its centre, where a test taps it.
-void AddControls(const engine::GameObject& o, const std::string& path, double pixel_ratio,
-                 int css_height, nlohmann::json* controls) {
-  if (!o.active_self()) return;
-  const auto* rect = o.GetComponent<engine::UiRect>();
-  if (rect && rect->takes_pointers && !path.empty()) {
-    const engine::Rect& r = rect->rect;
+nlohmann::ordered_json State(double pixel_ratio, int css_height) {
+  WebGame* game = WebGame::current();
+  if (!game) return nlohmann::ordered_json::object();
+  // Places in CSS pixels from the top left of the page, where a test taps.
+  platform::StateJsonPlaces places;
+  places.point_key = "page";
+  places.point = [&](engine::Vec2 s) {
+    return nlohmann::ordered_json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
+  };
+  places.control = [&](const engine::Rect& r) {
     const double left = r.x / pixel_ratio, top = css_height - (r.y + r.height) / pixel_ratio;
     const double width = r.width / pixel_ratio, height = r.height / pixel_ratio;
-    (*controls)[path] = {{"page", {left, top, width, height}},
-                         {"center", {left + width / 2, top + height / 2}}};
-  }
-  for (const auto& child : o.children()) {
-    AddControls(*child, path.empty() ? child->name() : path + "/" + child->name(), pixel_ratio,
-                css_height, controls);
-  }
-}
-
-nlohmann::json State(double pixel_ratio, int css_height) {
-  nlohmann::json s;
-  WebGame* game = WebGame::current();
-  if (!game) return s;
+    return nlohmann::ordered_json{{"page", {left, top, width, height}},
+                                  {"center", {left + width / 2, top + height / 2}}};
+  };
+  nlohmann::ordered_json s;
   s["build"] = kBuild;
-  s["level_number"] = Gameplay::_level_number;
-  s["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
-  engine::Scene& scene = game->engine().scene();
-  if (engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text")) {
-    if (auto* text = label->GetComponent<engine::TextElement>()) s["level_label"] = text->text;
-  }
-  // The system language as the device reports it, and the translation the game chose from it.
-  s["language"] = engine::Device::info().language;
-  if (TranslateScript::_translate_script)
-    s["translation"] = TranslateScript::_translate_script->_language;
-  nlohmann::json controls = nlohmann::json::object();
-  if (engine::GameObject* canvas = scene.Find("Canvas"))
-    AddControls(*canvas, "", pixel_ratio, css_height, &controls);
-  s["controls"] = controls;
-  Gameplay* g = Gameplay::_gameplay;
-  s["settings_open"] = g && g->_settings && g->_settings->active_self();
-  s["settings"] = nlohmann::json::parse(game->settings().ToJson());
+  s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
   s["last_notification"] = g_last_notification;
-  s["sound_on"] = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
-  s["vibration_on"] =
-      VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
-    s["frame"] = b->_frame;
-    s["win_status"] = WinStatusName(b->_completion._win_status);
-    s["particles"] = b->_number_of_enabled_balls;
-    nlohmann::json pieces = nlohmann::json::array();
-    for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
-      Grid cell = b->_rotating_object_grid_index[static_cast<std::size_t>(k)];
-      const RotatingPipe* p = b->PipeAt(cell.x, cell.y);
-      if (!p) continue;
-      nlohmann::json piece;
-      piece["cell"] = {cell.x, cell.y};
-      piece["type"] = p->_type;
-      piece["direction"] = p->_data._direction;
-      piece["rotating_direction_destination"] = p->_data._rotating_direction_destination;
-      piece["is_rotating"] = p->_data._is_rotating;
-      // Where to tap it: the cell's centre in CSS pixels from the top left of the page.
-      if (g && g->_main_camera) {
-        engine::Vec2 c = b->GridCenterPosition(cell);
-        engine::Vec3 screen = g->_main_camera->WorldToScreenPoint({c.x, c.y, 0});
-        piece["page"] = {screen.x / pixel_ratio, css_height - screen.y / pixel_ratio};
+    engine::Context::Scope in(game->engine().context());
+    // The water bit for bit, the taps on the board, the undo history, the hint shown.
+    s["water_digest"] = std::to_string(ParticleDigest(*b));
+    s["taps"] = TapsOnBoard();
+    s["undo_depth"] = UndoHistory::_undo ? static_cast<int>(UndoHistory::_undo->depth()) : 0;
+    // The level map's page as shown: each cell's number, whether it takes a tap, its gold stars.
+    engine::GameObject* map = scene.Find("Canvas/Map/Panel");
+    if (map && map->active_self()) {
+      nlohmann::json cells = nlohmann::json::array();
+      for (int k = 0; k < LevelMap::kPerPage; ++k) {
+        engine::GameObject* cell = map->Find("Card/Cell" + std::to_string(k));
+        if (!cell) continue;
+        int gold = 0;
+        for (int star = 1; star <= 3; ++star) {
+          engine::GameObject* o = cell->Find("Star" + std::to_string(star));
+          if (o && o->active_self() && o->GetComponent<engine::UiImage>()->icon_color.b < 0.5f)
+            ++gold;
+        }
+        const auto* button = cell->GetComponent<ButtonScript>();
+        cells.push_back({{"level", cell->Find("Number")->GetComponent<engine::TextElement>()->text},
+                         {"open", button && button->_interactable},
+                         {"stars", gold}});
       }
-      pieces.push_back(piece);
+      s["map"] = cells;
     }
-    s["pieces"] = pieces;
+    if (engine::GameObject* card = scene.Find("Canvas/Win/Card"); card && card->active_self()) {
+      auto text = [&](const char* path) {
+        return card->Find(path)->GetComponent<engine::TextElement>()->text;
+      };
+      s["win_card"] = {{"title", text("Title")}, {"taps", text("Taps")}};
+    }
+    const Hint& hint = RewardedHint::Current();
+    if (hint.found) {
+      nlohmann::ordered_json path = nlohmann::ordered_json::array();
+      for (const HintSegment& leg : hint.path) path.push_back({leg.column, leg.row, leg.side});
+      s["hint"] = {
+          {"cell", {hint.column, hint.row}}, {"quarter_turns", hint.quarter_turns}, {"path", path}};
+    }
   }
   return s;
 }
@@ -215,6 +236,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_test_call(const char* name, const c
   const std::string call = name ? name : "", arg = argument ? argument : "";
   if (call == "FullBoard") return web::StartFullBoard(std::atoi(arg.c_str())) ? 1 : 0;
   if (call == "TimeFullBoardSteps") return web::TimeFullBoardSteps(std::atoi(arg.c_str()));
+  if (call == "TimeUndo") return web::TimeUndo(std::atoi(arg.c_str()));
   if (NotificationController* n = NotificationController::Controller) {
     // The notification controller's calls, which no game event makes yet.
     if (call == "RequestNotifications") {

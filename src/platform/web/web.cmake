@@ -26,24 +26,20 @@ add_link_options(-flto)
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
 file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-# Size before speed outside the water's step: the board (src/game) and the engine under it stay
-# at the build's -O3 (at -Os the step runs about four times slower); the services, the
-# renderer and the page run a few times a frame at most and are smaller at -Os.
+# Size before speed outside the water's step: the step and the board's per-frame code stay at
+# the build's -O3 (at -Os the step runs about four times slower); everything else runs when a
+# level or the game loads, or a few times a frame at most, and is a fifth smaller at -Os (the
+# services, the renderer, the page, the level reader, the scene builders, the solver, the
+# stored settings). The step's files are known by their names, so a new file of a pass (the
+# contact pass's contact_*.cpp, a flow_*.cpp) is fast without a change here.
 file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp src/render/*.cpp
-     src/platform/web/*.cpp src/platform/common/*.cpp)
+     src/platform/web/*.cpp src/platform/common/*.cpp src/game/*.cpp src/engine/*.cpp)
+list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
+     "/game/(rotating_pipes|contact|flow|wall|motion|particle|pipe|ball|board|math|level_win|win_flow|level_objects|sound|step)[^/]*[.]cpp$")
+list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
+     "/engine/(trig|random|input|engine|routine|scene|game_object|render_components|camera|pointer_events)[^/]*[.]cpp$")
 # The sound recipes run once, after the first frame: quicker at -O3.
 list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
-# What runs when a level or the game loads (reading and checking data, building the scenes, the
-# solver behind the hint), the stored settings and the log: once a level at most, about a fifth
-# smaller at -Os. The board's step and per-frame code stay at -O3.
-foreach(name game/level_layout game/game_scene game/interface_scene game/services_scene
-        game/presentation_scene game/solver game/tuning game/service_settings game/play_record
-        game/hint game/mask_check game/host_name game/control_calls game/ad_placeholder_view
-        engine/json_text engine/settings_store engine/log engine/draw_names)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
-    list(APPEND WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/${name}.cpp)
-  endif()
-endforeach()
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 
 # Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
@@ -95,9 +91,11 @@ add_custom_command(
 add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp ${WEB_SITE}/aquaturn.data)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-# The preloaded package at /data is read as a folder, like the desktop reads its data.
+# The preloaded package at /data is read as a folder, like the desktop reads its data; the game
+# starts through the front-end contract every front end shares.
 list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
-     src/platform/common/dev_panel.cpp)
+     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp
+     src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
 foreach(suffix "" _simd)
   string(REPLACE _ - file_suffix "${suffix}")
   add_executable(aquaturn_web${suffix} ${WEB_SOURCES})

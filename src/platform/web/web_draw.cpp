@@ -2,11 +2,16 @@
 #include "platform/web/web_draw.h"
 
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "engine/log.h"
+#include "game/language.h"
 #include "platform/common/data_folder.h"
 #include "render/renderer.h"
 #include "render/ui_renderer.h"
@@ -18,6 +23,33 @@ std::unique_ptr<render::UiRenderer> g_interface;
 
 // The interface font, baked at build time into the data package.
 constexpr const char* kFontAtlas = "/data/font/font.atlas";
+
+// A right-to-left language's own glyphs are not in the package: fetched from the site when the
+// language is chosen (the service worker keeps them once fetched), then added to the font.
+std::set<std::string> g_glyphs_asked;
+
+void OnLanguageGlyphs(void* arg, void* data, int size) {
+  std::unique_ptr<std::string> code(static_cast<std::string*>(arg));
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::string why;
+  if (!g_interface || !g_interface->AddGlyphs({bytes, bytes + size}, &why))
+    engine::Log::Error("font_" + *code + ".atlas: " + why);
+}
+
+void OnLanguageGlyphsFailed(void* arg) {
+  std::unique_ptr<std::string> code(static_cast<std::string*>(arg));
+  engine::Log::Warning("font_" + *code + ".atlas could not be fetched; its letters draw as '?'");
+  g_glyphs_asked.erase(*code);  // asked again when the language is next chosen
+}
+
+void LoadChosenLanguageGlyphs() {
+  if (!LanguageChoice::_language_choice || !InterfaceIsRightToLeft()) return;
+  const std::string& code = LanguageChoice::_language_choice->chosen();
+  if (!g_glyphs_asked.insert(code).second) return;
+  const std::string url = "font/font_" + code + ".atlas";
+  emscripten_async_wget_data(url.c_str(), new std::string(code), OnLanguageGlyphs,
+                             OnLanguageGlyphsFailed);
+}
 }  // namespace
 
 bool InitDrawing(std::string* error) {
@@ -64,6 +96,7 @@ bool InitDrawing(std::string* error) {
 
 void DrawFrame(engine::Scene& scene, int width, int height) {
   if (!g_renderer) return;
+  LoadChosenLanguageGlyphs();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   g_renderer->Draw(scene, width, height);

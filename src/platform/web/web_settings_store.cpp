@@ -5,14 +5,20 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+
+#include "platform/web/stored_text.h"
 
 namespace aquaturn::web {
 namespace {
 
-// The entry's text, or null when there is none (*state 0) or the storage refused the read
-// (*state 1, and the browser's reason is returned instead).
+// The entry's text as the UTF-16 units the browser holds (*length of them), or null when there
+// is none (*state 0), the storage refused the read (*state 1, and the browser's reason is
+// returned instead, as UTF-8), or there was no memory for the units (*state 2, null). Units,
+// not UTF-8: a text with a lone surrogate or a NUL would be
+// changed on the way, and StoredTextToUtf8 refuses it instead.
 // clang-format off
-EM_JS(char*, StorageRead, (const char* key, int* state), {
+EM_JS(void*, StorageRead, (const char* key, int* state, int* length), {
   let text = null;
   try {
     text = window.localStorage.getItem(UTF8ToString(key));
@@ -20,10 +26,18 @@ EM_JS(char*, StorageRead, (const char* key, int* state), {
   } catch (e) {
     HEAP32[state >> 2] = 1;
     text = String(e && e.name ? e.name + ": " + e.message : e) || "unknown error";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
   }
-  const size = lengthBytesUTF8(text) + 1;
-  const out = _malloc(size);
-  stringToUTF8(text, out, size);
+  HEAP32[length >> 2] = text.length;
+  const out = _malloc(text.length * 2 + 2);
+  if (!out) {
+    HEAP32[state >> 2] = 2;
+    return 0;
+  }
+  for (let i = 0; i < text.length; ++i) HEAPU16[(out >> 1) + i] = text.charCodeAt(i);
   return out;
 });
 // clang-format on
@@ -45,23 +59,81 @@ EM_JS(char*, StorageWrite, (const char* key, const char* text), {
 // clang-format on
 
 // Copies the entry to a key of its own that no other entry uses, then removes the original
-// when `move`. Returns "" when there is no entry, "=<key>" when it was kept under <key>, and
-// "!<reason>" when the storage refused (then the original is left as it was).
+// when `move`. Returns "" when there is no entry, "=<where>" when it was kept ("<key>" of
+// localStorage, or IndexedDB "aquaturn" (store "kept-aside", key "<key>")), and "!<reason>" when it
+// is not kept yet (then the original is left as it was).
+//
+// A copy that localStorage has no room for (an entry of more than half its quota) goes to
+// IndexedDB instead, database "aquaturn", store "kept-aside", under the same key: IndexedDB
+// holds any script string as it is, and has a quota of its own. Its writes finish later, so the
+// first call starts one and says "!..." until a later call finds it done; only then is the
+// original removed (and only if nobody changed it meanwhile). A failed IndexedDB write is tried
+// again at most every 5 s.
 // clang-format off
 EM_JS(char*, StorageKeepAside, (const char* key, int move), {
+  const reason = (e) => String(e && e.name ? e.name + ": " + e.message : e) || "unknown error";
+  const jobs = Module.aquaturnKeptAside || (Module.aquaturnKeptAside = {});
   let result = "";
   try {
+    const storage = window.localStorage;
     const from = UTF8ToString(key);
-    const text = window.localStorage.getItem(from);
-    if (text !== null) {
-      let aside = from + ".corrupt." + Date.now();
-      while (window.localStorage.getItem(aside) !== null) aside += "_";
-      window.localStorage.setItem(aside, text);
-      if (move) window.localStorage.removeItem(from);
-      result = "=" + aside;
+    const job = jobs[from];
+    if (job && job.state === "done") {
+      delete jobs[from];
+      if (move && storage.getItem(from) === job.text) storage.removeItem(from);
+      result = "=" + job.where;
+    } else if (job && job.state === "pending") {
+      result = "!" + job.why + "; it is being kept in IndexedDB";
+    } else {
+      const text = storage.getItem(from);
+      if (text !== null) {
+        let aside = from + ".corrupt." + Date.now();
+        while (storage.getItem(aside) !== null) aside += "_";
+        try {
+          storage.setItem(aside, text);
+          if (move) storage.removeItem(from);
+          result = "=\"" + aside + "\"";
+        } catch (e) {
+          const why = "no room for a copy in localStorage (" + reason(e) + ")";
+          if (job && job.state === "failed" && Date.now() - job.at < 5000) {
+            result = "!" + why + "; IndexedDB refused it too (" + job.error + ")";
+          } else if (!window.indexedDB) {
+            result = "!" + why + "; IndexedDB is not available";
+          } else {
+            const next = {state: "pending", text: text, why: why, at: Date.now()};
+            jobs[from] = next;
+            const failed = (error) => { next.state = "failed"; next.error = reason(error); next.at = Date.now(); };
+            try {
+              const open = window.indexedDB.open("aquaturn", 1);
+              open.onupgradeneeded = () => open.result.createObjectStore("kept-aside");
+              open.onerror = () => failed(open.error);
+              open.onsuccess = () => {
+                const db = open.result;
+                try {
+                  const tx = db.transaction("kept-aside", "readwrite");
+                  tx.objectStore("kept-aside").add(text, aside);  // never over an earlier copy
+                  tx.oncomplete = () => {
+                    next.state = "done";
+                    next.where = "IndexedDB \"aquaturn\" (store \"kept-aside\", key \"" + aside + "\")";
+                    db.close();
+                  };
+                  tx.onerror = tx.onabort = () => { failed(tx.error); db.close(); };
+                } catch (e2) {
+                  failed(e2);
+                  db.close();
+                }
+              };
+            } catch (e2) {
+              failed(e2);
+            }
+            result = "!" + why + (next.state === "failed" ? "; IndexedDB refused it too (" + next.error + ")"
+                                                          : "; it is being kept in IndexedDB");
+          }
+        }
+      }
     }
   } catch (e) {
-    result = "!" + (String(e && e.name ? e.name + ": " + e.message : e) || "unknown error");
+    result = "!" + reason(e);
   }
   const size = lengthBytesUTF8(result) + 1;
   const out = _malloc(size);
@@ -79,18 +151,33 @@ std::string Take(char* text) {
 }  // namespace
 
 bool LocalStorageEntry::Load(std::optional<std::string>* text, std::string* error) {
-  int state = 0;
-  char* raw = StorageRead(key_.c_str(), &state);
-  if (state != 0) {
+  int state = 0, length = 0;
+  void* raw = StorageRead(key_.c_str(), &state, &length);
+  if (state == 1) {
     keep_stored_ = true;
-    *error = "cannot be read (" + Take(raw) + ")";
+    *error = "cannot be read (" + Take(static_cast<char*>(raw)) + ")";
+    return false;
+  }
+  if (state == 2) {
+    keep_stored_ = true;
+    *error = "cannot be read (no memory for its " + std::to_string(length) + " characters)";
     return false;
   }
   if (!raw) {
     text->reset();  // a first visit
-  } else {
-    *text = Take(raw);
+    return true;
   }
+  std::string utf8, problem;
+  const bool faithful = StoredTextToUtf8(
+      std::u16string_view(static_cast<const char16_t*>(raw), static_cast<std::size_t>(length)),
+      &utf8, &problem);
+  std::free(raw);
+  if (!faithful) {
+    // Moved aside by the store as the browser holds it (the copy is made in the browser).
+    *error = problem + ", which cannot be read as it is";
+    return false;
+  }
+  *text = std::move(utf8);
   return true;
 }
 
@@ -117,7 +204,7 @@ bool LocalStorageEntry::KeepAside(bool move, std::string* where, std::string* er
     keep_stored_ = true;
     return false;
   }
-  *where = "\"" + result.substr(1) + "\"";
+  *where = result.substr(1);
   // The entry is safe in its new place (moved or copied), so the store may take the key again;
   // the store retries a keep that failed before its next write.
   keep_stored_ = false;

@@ -10,7 +10,10 @@ namespace aquaturn::web {
 
 // One localStorage entry holding the store's JSON text. An entry kept aside is copied to
 // "<key>.corrupt.<ms since 1970>" (with "_" added until the key is free), so an earlier copy
-// is never replaced.
+// is never replaced; a copy that localStorage has no room for goes under that key to IndexedDB
+// (database "aquaturn", store "kept-aside"), so an entry too big to copy never stops the
+// progress from being written. An entry that has no faithful UTF-8 form (a lone surrogate, a
+// NUL) cannot be read: it is kept aside as the browser holds it.
 class LocalStorageEntry final : public engine::SettingsBackend {
  public:
   explicit LocalStorageEntry(std::string key) : key_(std::move(key)) {}

@@ -43,19 +43,20 @@ double TimeFullBoardStep(const std::string& data_dir, const std::string& masks_d
         c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
     int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
     if (slot < 0) break;
-    b._balls[static_cast<std::size_t>(slot)]._grid = g;
+    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
   }
   for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt);
-  const std::vector<Ball> balls = b._balls;
-  const std::vector<Square> squares = b._squares;
-  const std::vector<std::int32_t> slots = b._slots_in_play, filled = b._filled_squares;
+  const std::vector<Ball> balls = b._water._balls;
+  const std::vector<Square> squares = b._water._squares;
+  const std::vector<std::int32_t> slots = b._water._slots_in_play,
+                                  filled = b._water._filled_squares;
 
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b._balls = balls;
-    b._squares = squares;
-    b._slots_in_play = slots;
-    b._filled_squares = filled;
+    b._water._balls = balls;
+    b._water._squares = squares;
+    b._water._slots_in_play = slots;
+    b._water._filled_squares = filled;
     b.PhysicsUpdate(dt);  // empties the squares the snapshot's particles were entered in
     game->log().Clear();
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,96 @@
+// Cost of undo on the full board with 1500 particles (the largest water there is): keeping a
+// snapshot (what the step of every tap adds) and putting one back (an undo).
+//
+// The board is step_bench's full board: 6 x 7 cells, one wet network, the particles placed in
+// the channels and stepped 20 times. BM_UndoKeep times UndoHistory::Keep into a snapshot made
+// ready beforehand (outside the timing, as the frame before a tap does); BM_UndoRestore times
+// UndoHistory::Undo of such a snapshot. The counter `snapshot_kB` is what one snapshot holds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/random.h"
+#include "game/full_board_layout.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
+#include "game/undo.h"
+#include "platform/headless/headless_game.h"
+
+namespace aquaturn {
+namespace {
+
+std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error) {
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  if (!loaded.data) {
+    *error = loaded.error;
+    return nullptr;
+  }
+  GameData data = std::move(*loaded.data);
+  data.layouts.clear();
+  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
+  if (!layout.layout) {
+    *error = layout.error;
+    return nullptr;
+  }
+  data.layouts[1] = *layout.layout;
+  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
+  data.tuning._pipe_type_ball_count[1] = 120;
+  auto game = HeadlessGame::Create(data, HeadlessGame::Options{});
+  game->Start();
+  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
+  engine::Random::InitState(7);
+  for (int i = 0; i < particles; ++i) {
+    Grid g{i % 6, (i / 6) % 7, 0};
+    engine::Vec2 c = b.GridCenterPosition(g);
+    engine::Vec2 p =
+        c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
+    int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
+    if (slot < 0) break;
+    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
+  }
+  for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
+  game->log().Clear();
+  return game;
+}
+
+void BM_UndoKeep(benchmark::State& state) {
+  std::string error;
+  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
+  if (!game) return state.SkipWithError(error.c_str());
+  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
+  UndoHistory& undo = *UndoHistory::_undo;
+  for (auto _ : state) {
+    state.PauseTiming();
+    undo.Clear();
+    undo.Update();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(undo.Keep(b, 1));
+  }
+  state.counters["particles"] = b._water._number_of_enabled_balls;
+  state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
+}
+
+void BM_UndoRestore(benchmark::State& state) {
+  std::string error;
+  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
+  if (!game) return state.SkipWithError(error.c_str());
+  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
+  UndoHistory& undo = *UndoHistory::_undo;
+  for (auto _ : state) {
+    state.PauseTiming();
+    undo.Update();
+    undo.Keep(b, 1);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(undo.Undo(b));
+  }
+  state.counters["particles"] = b._water._number_of_enabled_balls;
+}
+
+BENCHMARK(BM_UndoKeep)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRestore)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace aquaturn
