@@ -28,8 +28,12 @@ int PieceOfMessage(const std::string& text) {
 }  // namespace
 
 LevelEditor::LevelEditor(int columns, int rows)
-    : columns_(columns < 1 ? 1 : columns > kLayoutMaxColumns ? kLayoutMaxColumns : columns),
-      rows_(rows < 1 ? 1 : rows > kLayoutMaxRows ? kLayoutMaxRows : rows),
+    : columns_(columns < 1                   ? 1
+               : columns > kLayoutMaxColumns ? kLayoutMaxColumns
+                                             : columns),
+      rows_(rows < 1                ? 1
+            : rows > kLayoutMaxRows ? kLayoutMaxRows
+                                    : rows),
       cells_(static_cast<std::size_t>(kLayoutMaxColumns * kLayoutMaxRows)) {}
 
 std::optional<EditorPiece> LevelEditor::At(int column, int row) const {
@@ -107,8 +111,8 @@ LevelLayout LevelEditor::ToLayout(const std::string& name) const {
 }
 
 std::optional<LevelEditor> LevelEditor::FromLayout(const LevelLayout& layout, std::string* error) {
-  if (std::string bad = CheckLayout(layout); !bad.empty() && bad.find("no destination") ==
-                                                                  std::string::npos) {
+  if (std::string bad = CheckLayout(layout);
+      !bad.empty() && bad.find("no destination") == std::string::npos) {
     *error = bad;
     return std::nullopt;
   }

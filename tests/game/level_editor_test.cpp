@@ -84,7 +84,8 @@ TEST(LevelEditorTest, TheLiveCheckSpeaksBesideTheCellWithTheLoadersWords) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].column, 5);
   EXPECT_EQ(notes[0].row, 1);
-  EXPECT_EQ(notes[0].text, "level: pieces[5].type: water source number 6: the board takes at most 5");
+  EXPECT_EQ(notes[0].text,
+            "level: pieces[5].type: water source number 6: the board takes at most 5");
 
   // No bowl: the board's rule, about the whole board.
   LevelEditor dry(3, 1);

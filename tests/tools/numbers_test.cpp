@@ -38,7 +38,7 @@ TEST(OptionNumbersTest, DecimalsAreFiniteAndInsideTheRange) {
     std::string text;
     bool ok;
   };
-  const Case cases[] = {{"0.5", true}, {"4", true},     {"4.01", false}, {"0.49", false},
+  const Case cases[] = {{"0.5", true},  {"4", true},    {"4.01", false}, {"0.49", false},
                         {"nan", false}, {"inf", false}, {"", false},     {"2s", false}};
   for (const Case& c : cases) {
     double v = 0;

@@ -125,7 +125,8 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 # native tests, in this build's WebAssembly; `node aquaturn_web_digest.js` exits 1 on the first
 # play whose water differs, or whose sound differs from the native tool's .wav files. It reads
 # the source tree's data, the package's masks and the native sounds directly.
-file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
+file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp tools/common/numbers.cpp
+     src/platform/common/*.cpp)
 foreach(suffix "" _simd)
   add_executable(aquaturn_web_digest${suffix} src/platform/web/digest/web_digest_main.cpp
                  src/platform/web/digest/step_timing.cpp

@@ -67,13 +67,13 @@ json State() {
   for (int r = 0; r < e.rows(); ++r) {
     for (int c = 0; c < e.columns(); ++c) {
       if (auto p = e.At(c, r)) {
-        cells.push_back({{"column", c},
-                         {"row", r},
-                         {"type", p->type},
-                         {"direction", p->direction},
-                         {"kind", p->kind},
-                         {"open", {OpenSides(p->type, p->direction, 0),
-                                   OpenSides(p->type, p->direction, 1)}}});
+        cells.push_back(
+            {{"column", c},
+             {"row", r},
+             {"type", p->type},
+             {"direction", p->direction},
+             {"kind", p->kind},
+             {"open", {OpenSides(p->type, p->direction, 0), OpenSides(p->type, p->direction, 1)}}});
       }
     }
   }

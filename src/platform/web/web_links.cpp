@@ -491,6 +491,14 @@ void AfterLinkFrame() {
     g_guest.won = true;
     ShowWinCard();
   }
+  // The page's card takes the place of the game's own win card, whose "next level" a guest
+  // game does not have.
+  if (g_guest.won) {
+    if (engine::GameObject* card = game->engine().scene().Find("Canvas/Win/Card");
+        card && card->active_self()) {
+      card->SetActive(false);
+    }
+  }
   // After the win the game moves on to the layout's second copy; it waits there, still, under
   // the card ("Play again" starts afresh), so the game never looks for a level it lacks.
   if (g_guest.won && Gameplay::_level_number != 1 && Gameplay::_gameplay) {

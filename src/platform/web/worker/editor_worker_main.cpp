@@ -44,7 +44,8 @@ const char* Reply(const json& j) {
 }
 
 double Ms(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* aquaturn_worker_prove(const char* la
     RotatingPipes* board = RotatingPipes::_rotating_pipes;
     const double t = engine::Time::time();
     if (engine::Time::frameCount() % 30 == 0) PostProgress("prove", t, kBoundSeconds);
-    if (board && Gameplay::_level_number == 1 && board->_completion._win_status == aquaturn::WinStatus::Win) {
+    if (board && Gameplay::_level_number == 1 &&
+        board->_completion._win_status == aquaturn::WinStatus::Win) {
       won_at = t;
       return false;
     }
