@@ -3,7 +3,7 @@
 const VERSION = "@VERSION@";
 const CACHE = "aquaturn-" + VERSION;
 // What every player needs, then each build's own files: the page runs the vector build where
-// this probe validates, the plain one elsewhere, and the worker keeps the same one, so a player
+// these probes validate, the plain one elsewhere, and the worker keeps the same one, so a player
 // downloads one build. Should the page ever ask for the other, it is kept when first fetched,
 // as are the icons that only an installing browser asks for.
 const COMMON = [
@@ -14,7 +14,8 @@ const BUILDS = {
 };
 const build = (() => {
   try {
-    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) ? "simd" : "plain";
+    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) &&
+        WebAssembly.validate(new Uint8Array([@EXCEPTIONS_PROBE@])) ? "simd" : "plain";
   } catch (e) {
     return "plain";
   }

@@ -25,6 +25,11 @@ struct DeviceInfo {
   int screen_width = 1080;
   int screen_height = 1920;
   Rect safe_area{0, 0, 1080, 1920};
+  // The player's asks of the system: less motion (fewer confetti, nothing that pulses or
+  // slides) and a light theme (a light backdrop and panel). The browser reads both from its
+  // media queries; elsewhere they stay off.
+  bool reduced_motion = false;
+  bool light_theme = false;
 };
 
 class Device {

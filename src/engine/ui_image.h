@@ -21,9 +21,9 @@ class UiImage final : public ComponentBase<UiImage> {
   // A soft shadow under the shape, as a share of the shorter side (0: none).
   float shadow = 0;
   // Vector icon drawn centred in the rectangle: "gear", "sound_on", "sound_off",
-  // "vibration_on", "vibration_off", "retry", "ad", "bulb", "bolts", "hand", "star", "arrow_left",
-  // "arrow_right", "map", "undo", "loading", "close", "ring", "switch_on", "switch_off"; "" for
-  // none.
+  // "vibration_on", "vibration_off", "retry", "ad", "bulb", "bolts", "focus", "hand", "star",
+  // "arrow_left", "arrow_right", "map", "undo", "loading", "close", "ring", "switch_on",
+  // "switch_off"; "" for none.
   std::string icon;
   Color icon_color{1, 1, 1, 1};
   float icon_size = 0.6f;  // share of the shorter side

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/camera.h"
+#include "engine/device.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "engine/time.h"
@@ -123,7 +124,9 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
                                               {0.40f, 0.70f, 1.00f, 1},
                                               {0.85f, 0.55f, 1.00f, 1}};
   constexpr std::uint32_t burst = 1;  // every burst throws the same flakes
-  for (int i = 0; i < kConfettiFlakes; ++i) {
+  // Less motion asked for: a quarter of the flakes.
+  const int flakes = engine::Device::info().reduced_motion ? kConfettiFlakes / 4 : kConfettiFlakes;
+  for (int i = 0; i < flakes; ++i) {
     const std::uint32_t n = static_cast<std::uint32_t>(i);
     // Two cannons low at the sides shoot up and inwards; the flakes then flutter down.
     const float side = (i % 2 == 0) ? -1.0f : 1.0f;

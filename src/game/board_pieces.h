@@ -27,6 +27,10 @@ class BoardPieces {
   engine::Vec2 _click_position;  // world point of the last touch, on the board plane
   int _last_touch_count = 0;
   int _last_click_frame = 0;  // fixed step of the last finger down
+  // A turn asked for from the keyboard (a "Key" control call): taken as a tap at this world
+  // point by the next HandleObjectRotation, then cleared.
+  bool _key_tap = false;
+  engine::Vec2 _key_tap_position;
 
   // The touches of this step: a rise in the count is a tap, at the last finger's world point.
   void HandleInput(int frame);

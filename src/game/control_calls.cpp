@@ -6,6 +6,7 @@
 #include "game/gameplay.h"
 #include "game/guest_entries.h"
 #include "game/hint.h"
+#include "game/keyboard_focus.h"
 #include "game/language.h"
 #include "game/level_map.h"
 #include "game/rotating_pipes.h"
@@ -62,6 +63,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     // The daily puzzle or the editor: the front end takes it from here.
   } else if (name == "ChooseLanguage" && LanguageChoice::_language_choice) {
     return LanguageChoice::_language_choice->Choose(argument);
+  } else if (name == "Key" && KeyboardFocus::_keyboard_focus) {
+    return KeyboardFocus::_keyboard_focus->OnKey(argument);
   } else if (name == "ShowHint" && argument.empty()) {
     RewardedHint::Give();
   } else if (name == "HandleTutorial" && ParseWholeNumber(argument, &n) && board) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/device.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/time.h"
@@ -125,7 +126,9 @@ void HintMarker::Update() {
   const engine::Vec3 centre = camera.WorldToScreenPoint(at);
   const engine::Vec3 edge = camera.WorldToScreenPoint({at.x + half_cell, at.y, at.z});
   const float phase = std::fmod(engine::Time::unscaledTime(), kPulsePeriod) / kPulsePeriod;
-  const float swell = 1 + kPulseSwell * (0.5f - 0.5f * std::cos(2 * 3.14159265f * phase));
+  const float swell = engine::Device::info().reduced_motion
+                          ? 1 + kPulseSwell * 0.5f
+                          : 1 + kPulseSwell * (0.5f - 0.5f * std::cos(2 * 3.14159265f * phase));
   const float r = std::fabs(edge.x - centre.x) * 1.08f * swell;
   ring->GetComponent<engine::UiRect>()->rect = {centre.x - r, centre.y - r, 2 * r, 2 * r};
   const float b = r * 0.42f;

@@ -16,6 +16,7 @@
 #include "game/ad_placeholder_view.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
+#include "game/keyboard_focus.h"
 #include "game/language.h"
 #include "game/level_map.h"
 #include "game/piece_marks.h"
@@ -101,6 +102,7 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   BuildPieceMarks(*canvas);
   BuildHintMarker(*canvas);
   BuildTutorialHand(*canvas);
+  BuildKeyboardFocus(*canvas);
 
   // The top bar: the level label in the middle, the settings button at the right.
   GameObject* upper = canvas->CreateChild("UpperUI");

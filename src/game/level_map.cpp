@@ -213,6 +213,9 @@ void TapCounter::Update() {
   std::string line = Tr("Taps") + " " + std::to_string(TapsOnBoard());
   if (par > 0) line += " \xC2\xB7 " + Tr("fewest") + " " + std::to_string(par);
   text->text = line;
+  // Light ink on the dark backdrop, dark ink on the light one.
+  text->color =
+      engine::Device::info().light_theme ? Color{0.15f, 0.21f, 0.35f, 1} : Color{1, 1, 1, 0.92f};
 }
 
 }  // namespace aquaturn

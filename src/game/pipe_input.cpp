@@ -46,12 +46,16 @@ void BoardPieces::HandleInput(int frame) {
 void BoardPieces::HandleObjectRotation(RotatingPipes& board, bool taps_turn) {
   const float now = Gameplay::BoardTime();  // the game clock, less what undos took back
   const int pieces = board._number_of_rotating_objects;
-  if (_clicking && !_prev_clicking && taps_turn && pieces > 0) {
+  // A key's turn (the keyboard's focus) is a tap at its piece's centre in this step.
+  const bool key_tap = _key_tap;
+  _key_tap = false;
+  if (((_clicking && !_prev_clicking) || key_tap) && taps_turn && pieces > 0) {
+    const engine::Vec2 at = key_tap ? _key_tap_position : _click_position;
     int chosen = -1;
     float best = 0;
     for (int k = 0; k < pieces; ++k) {
-      float d = engine::Distance(_click_position,
-                                 board.GridCenterPosition(board._rotating_object_grid_index[k]));
+      float d =
+          engine::Distance(at, board.GridCenterPosition(board._rotating_object_grid_index[k]));
       if (d < MIN_CLICK_DISTANCE && (chosen < 0 || d < best)) {
         chosen = k;
         best = d;

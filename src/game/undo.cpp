@@ -148,10 +148,10 @@ void UndoHistory::BeforeStep(RotatingPipes& board, long long board_step) {
     level_ = level;
     level_number_ = Gameplay::_level_number;
   }
-  // Only a step in which a finger comes down on the board can turn a piece.
+  // Only a step in which a finger comes down on the board, or a key turns, can turn a piece.
   const bool covered = Gameplay::_gameplay && Gameplay::_gameplay->BoardCovered();
   if (covered || board._completion._win_status != WinStatus::Playing ||
-      engine::Input::touchCount() <= board._pieces._last_touch_count)
+      (engine::Input::touchCount() <= board._pieces._last_touch_count && !board._pieces._key_tap))
     return;
   taps_before_ = TapsOnBoard();
   Take(board, board_step);
@@ -182,6 +182,7 @@ long long UndoHistory::Undo(RotatingPipes& board) {
   // Fingers down now were seen already: none of them is a new tap on the board.
   board._pieces._prev_clicking = board._pieces._clicking = touches > 0;
   board._pieces._last_touch_count = touches;
+  board._pieces._key_tap = false;  // the key's turn the snapshot was taken for is the one undone
   std::size_t k = 0;
   ForEachPiece(Gameplay::_current_level_object, [&](RotatingPipe& pipe) {
     if (k >= s->pieces.size()) return;

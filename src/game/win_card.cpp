@@ -103,7 +103,10 @@ void WinCard::LayOut() {
   const float w = std::min(300 * u, safe.width - 20 * u);
   const float h = 132 * u;
   // It rises from below the screen's edge into place over the bottom bar, easing out.
-  const float t = std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
+  const float t =
+      device.reduced_motion
+          ? 1.0f
+          : std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
   const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
   const float x = safe.x + (safe.width - w) * 0.5f;
   const float y = safe.y + 10 * u - (1 - rise) * (h + 20 * u);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/device.h"
 #include "render/palette.h"
 #include "render/pipe_shapes.h"
 
@@ -164,12 +165,13 @@ void AddPanel(const engine::RenderList& list, Writer* w) {
     x0 = std::min(x0, ax), x1 = std::max(x1, bx), y0 = std::min(y0, ay), y1 = std::max(y1, by);
   }
   if (!any) return;
+  const engine::Color panel = BoardPanel(engine::Device::info().light_theme);
   x0 -= kPanelMargin, y0 -= kPanelMargin, x1 += kPanelMargin, y1 += kPanelMargin;
   const float r = kPanelCorner;
   w->NextDraw();
-  w->Rect(x0 + r, y0, x1 - r, y1, kBoardPanel);
-  w->Rect(x0, y0 + r, x0 + r, y1 - r, kBoardPanel);
-  w->Rect(x1 - r, y0 + r, x1, y1 - r, kBoardPanel);
+  w->Rect(x0 + r, y0, x1 - r, y1, panel);
+  w->Rect(x0, y0 + r, x0 + r, y1 - r, panel);
+  w->Rect(x1 - r, y0 + r, x1, y1 - r, panel);
   const Vec2 corners[4] = {{x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}, {x1 - r, y0 + r}};
   constexpr int kSteps = 12;
   for (int c = 0; c < 4; ++c) {
@@ -177,7 +179,7 @@ void AddPanel(const engine::RenderList& list, Writer* w) {
       const float t0 = (static_cast<float>(c) + static_cast<float>(i) / kSteps) * kPi / 2;
       const float t1 = (static_cast<float>(c) + static_cast<float>(i + 1) / kSteps) * kPi / 2;
       w->Triangle(corners[c], corners[c] + Vec2{std::cos(t0), std::sin(t0)} * r,
-                  corners[c] + Vec2{std::cos(t1), std::sin(t1)} * r, kBoardPanel);
+                  corners[c] + Vec2{std::cos(t1), std::sin(t1)} * r, panel);
     }
   }
 }

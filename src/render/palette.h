@@ -9,9 +9,14 @@
 
 namespace render {
 
-// A calm dark blue-grey backdrop, and the soft panel behind the pieces.
+// A calm dark blue-grey backdrop, and the soft panel behind the pieces; in the light theme a
+// pale grey-blue backdrop and a mid slate panel, dark enough for the light pipes to stand out.
 inline constexpr engine::Color kBackground{0.105f, 0.125f, 0.155f, 1};
 inline constexpr engine::Color kBoardPanel{0.155f, 0.180f, 0.220f, 1};
+inline constexpr engine::Color kLightBackground{0.86f, 0.89f, 0.93f, 1};
+inline constexpr engine::Color kLightBoardPanel{0.42f, 0.47f, 0.56f, 1};
+inline engine::Color Background(bool light) { return light ? kLightBackground : kBackground; }
+inline engine::Color BoardPanel(bool light) { return light ? kLightBoardPanel : kBoardPanel; }
 
 // The water by kind: 0 plain (green), 1 blue, 2 amber, 3 magenta (the mixed water). Chosen to stay
 // apart for players with any of the three common colour blindnesses: simulated with the

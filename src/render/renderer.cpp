@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/camera.h"
+#include "engine/device.h"
 #include "engine/game_object.h"
 #include "render/frame.h"
 #include "render/gl_program.h"
@@ -326,7 +327,8 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
+  const engine::Color back = Background(engine::Device::info().light_theme);
+  glClearColor(back.r, back.g, back.b, 1);
   glClearDepthf(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ++counts_.clears;

@@ -105,6 +105,11 @@ bool AddIcon(UiBatch& batch, const std::string& name, engine::Vec2 c, float size
     const Pen outline{batch, c, size * 0.5f, {0.10f, 0.13f, 0.20f, color.a}};
     Hand(outline, 0.07f);
     Hand(p, 0);
+  } else if (name == "focus") {
+    // The keyboard's focus: a bold rounded square just inside the cell, with a dark edge.
+    Pen{batch, c, size * 0.5f, {0.08f, 0.09f, 0.12f, color.a * 0.8f}}.Box(0, 0, 0.97f, 0.97f, 0.22f,
+                                                                          0, 0.14f);
+    p.Box(0, 0, 0.93f, 0.93f, 0.2f, 0, 0.08f);
   } else if (name == "bolts") {
     // Four bolts at the corners of a cell (the icon's frame is the cell): a head and its rim.
     for (int k = 0; k < 4; ++k) {

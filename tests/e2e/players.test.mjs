@@ -167,3 +167,42 @@ test('Hebrew and Arabic panels draw their own letters, right to left, fetched wh
     await context.close();
   }
 });
+
+test('the keyboard plays the board: arrows move the focus, space turns, u undoes', async () => {
+  const context = await shared.browser.newContext(phone);
+  try {
+    const {page, errors} = await openGame(context, shared.server.url);
+    const start = await state(page);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Space');
+    const turned = await waitForState(page, (s) => s.taps === 1);
+    const moved = turned.pieces.filter((p) => p.rotating_direction_destination !==
+                                             piece(start, p.cell).rotating_direction_destination);
+    assert.equal(moved.length, 1, 'one piece turned');
+    await page.waitForTimeout(500);
+    await page.keyboard.press('u');
+    const back = await waitForState(page, (s) => s.taps === 0);
+    assert.equal(piece(back, moved[0].cell).rotating_direction_destination,
+                 piece(start, moved[0].cell).rotating_direction_destination);
+    // The page's controls are labelled buttons a screen reader offers.
+    const labels = await page.$$eval('#controls button', (bs) => bs.map((b) => b.textContent));
+    assert.ok(labels.includes('Undo the last turn') && labels.includes('Settings'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a light system theme and less motion reach the game', async () => {
+  const context = await shared.browser.newContext({...phone, colorScheme: 'light', reducedMotion: 'reduce'});
+  try {
+    const {page, errors} = await openGame(context, shared.server.url);
+    const s = await waitForState(page, (s) => s.light_theme === true);
+    assert.equal(s.reduced_motion, true);
+    await page.waitForTimeout(300);
+    await page.screenshot({path: path.join(images, 'light_theme.png')});
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -14,6 +14,7 @@
 
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/input_record.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
@@ -158,6 +159,30 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE) running_ = false;
+      // The board with the keyboard: arrows move the focus, space or enter turns, u undoes.
+      switch (e.key.keysym.sym) {
+        case SDLK_LEFT:
+          engine::InputRecords::Call("Key", "left");
+          break;
+        case SDLK_RIGHT:
+          engine::InputRecords::Call("Key", "right");
+          break;
+        case SDLK_UP:
+          engine::InputRecords::Call("Key", "up");
+          break;
+        case SDLK_DOWN:
+          engine::InputRecords::Call("Key", "down");
+          break;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+          engine::InputRecords::Call("Key", "turn");
+          break;
+        case SDLK_u:
+          engine::InputRecords::Call("Key", "undo");
+          break;
+        default:
+          break;
+      }
       if (e.key.keysym.sym == SDLK_F1) {
         overlay_on_ = !overlay_on_ && overlay_ready_;
         if (!overlay_on_) paused_ = false;

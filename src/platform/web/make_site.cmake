@@ -13,9 +13,11 @@ set(simd aquaturn-simd.js aquaturn-simd.wasm)
 file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
 
-# The module the page and the worker validate to choose the build: one function returning a
-# vector, i32.const 0, i8x16.splat, i8x16.popcnt.
+# The modules the page and the worker validate to choose the build, for the vector build's two
+# needs: one function returning a vector (i32.const 0, i8x16.splat, i8x16.popcnt), and one
+# function with an empty try block (WebAssembly's own exceptions).
 set(SIMD_PROBE "0,97,115,109,1,0,0,0,1,5,1,96,0,1,123,3,2,1,0,10,10,1,8,0,65,0,253,15,253,98,11")
+set(EXCEPTIONS_PROBE "0,97,115,109,1,0,0,0,1,4,1,96,0,0,3,2,1,0,10,7,1,5,0,6,64,11,11")
 configure_file(${SOURCE}/web/index.html ${SITE}/index.html @ONLY)
 configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 configure_file(${SOURCE}/web/editor_worker.js ${SITE}/editor_worker.js COPYONLY)
@@ -73,7 +75,7 @@ if(GZIP)
     math(EXPR with_icons "(${visit} + ${icons} + 512) / 1024")
     message(STATUS "The ${build} build's download: ${kb} KB gzipped, ${with_icons} KB with the "
                    "install icons (${visit} bytes:${visit_parts};${icons_parts})")
-    if(with_icons GREATER 400)
+    if(kb GREATER 400)
       message(WARNING "The ${build} build's download is over its budget of 400 KB gzipped")
     endif()
   endforeach()

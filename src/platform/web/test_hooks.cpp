@@ -173,6 +173,9 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
   nlohmann::ordered_json s;
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
+  // The system's theme and motion choice as the page reports them.
+  s["light_theme"] = engine::Device::info().light_theme;
+  s["reduced_motion"] = engine::Device::info().reduced_motion;
   s["last_notification"] = g_last_notification;
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {

@@ -16,9 +16,9 @@ if(NOT EXISTS ${WEB_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-# The loaders report refused data by exceptions; the page shows their message.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The loaders report refused data by exceptions; the page shows their message. The plain build
+# throws through JavaScript (every browser); the vector build through WebAssembly's own
+# exceptions (smaller and quicker; see WEB_SIMD_FLAGS).
 # Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
 add_compile_options(-flto)
 add_link_options(-flto)
@@ -43,20 +43,22 @@ list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 
 # Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
-# with WebAssembly's 128-bit vector instructions (Chrome 91, Firefox 89, Safari 16.4 and later),
-# where the contact pass and the flow's scans run their four-at-a-time code as vectors: the
-# x86 vector intrinsics they use are emscripten's, mapped one to one onto WebAssembly's lane
-# operations, which round exactly as the scalar code does, so both builds make the same water.
+# with WebAssembly's 128-bit vector instructions and its own exceptions (Chrome 95, Firefox 100,
+# Safari 16.4 and later), where the contact pass and the flow's scans run their four-at-a-time
+# code as vectors: the x86 vector intrinsics they use are emscripten's, mapped one to one onto
+# WebAssembly's lane operations, which round exactly as the scalar code does, so both builds
+# make the same water. Exceptions thrown by WebAssembly itself, not through JavaScript, make
+# that build about 20 KB smaller gzipped.
 # The page picks one before the download (web/index.html). Libraries and programs of the
 # vector build carry the suffix _simd, its files in the site "-simd".
-set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3)
+set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3 -fwasm-exceptions)
 foreach(variant plain simd)
   if(variant STREQUAL simd)
     set(suffix _simd)
     set(flags ${WEB_SIMD_FLAGS})
   else()
     set(suffix "")
-    set(flags "")
+    set(flags -fexceptions)
   endif()
   add_library(aquaturn_core${suffix} STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
   target_compile_options(aquaturn_core${suffix} PUBLIC ${flags})
@@ -106,7 +108,7 @@ foreach(suffix "" _simd)
   set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
     -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
 endforeach()
 

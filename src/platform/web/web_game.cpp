@@ -49,6 +49,16 @@ void AnnounceLevel(engine::Scene& scene) {
 
 void FitCanvas() {
   CanvasSize now = MeasureCanvas();
+  // A change of the system's theme or motion setting reaches the game within a frame.
+  {
+    engine::DeviceInfo info = engine::Device::info();
+    const engine::DeviceInfo asked = ReadDeviceInfo(g_canvas);
+    if (asked.reduced_motion != info.reduced_motion || asked.light_theme != info.light_theme) {
+      info.reduced_motion = asked.reduced_motion;
+      info.light_theme = asked.light_theme;
+      engine::Device::SetInfo(info);
+    }
+  }
   if (now.width == g_canvas.width && now.height == g_canvas.height &&
       now.pixel_ratio == g_canvas.pixel_ratio && now.css_height == g_canvas.css_height) {
     return;

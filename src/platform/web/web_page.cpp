@@ -27,6 +27,15 @@ EM_JS(void, ReadSafeInsets, (int* out), {
 // clang-format on
 
 // clang-format off
+// Bit 0: prefers-reduced-motion asks for less; bit 1: prefers-color-scheme is light.
+EM_JS(int, ReadPreferences, (), {
+  const asks = (q) => !!(window.matchMedia && window.matchMedia(q).matches);
+  return (asks("(prefers-reduced-motion: reduce)") ? 1 : 0) |
+         (asks("(prefers-color-scheme: light)") ? 2 : 0);
+});
+// clang-format on
+
+// clang-format off
 EM_JS(char*, ReadLanguage, (), {
   const text = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
   const size = lengthBytesUTF8(text) + 1;
@@ -121,6 +130,9 @@ engine::DeviceInfo ReadDeviceInfo(const CanvasSize& size) {
   d.unique_id = Take(ReadDeviceId());
   // The browser gives a language tag ("es-ES", "pt-BR"); the game reads the language's name.
   d.language = SystemLanguageOfLocale(Take(ReadLanguage()));
+  const int preferences = ReadPreferences();
+  d.reduced_motion = (preferences & 1) != 0;
+  d.light_theme = (preferences & 2) != 0;
   int memory = ReadMemoryMb();
   if (memory > 0) d.memory_mb = memory;
   d.screen_width = size.width;
