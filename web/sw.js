@@ -20,10 +20,12 @@ const build = (() => {
     return "plain";
   }
 })();
+// The level editor's worker, kept when the editor first fetches it, like the other build.
+const EDITOR = [@EDITOR_FILES@];
 const FILES = COMMON.concat(BUILDS[build]);
-// Kept when first fetched: the other build, the icons of an install, and a right-to-left
-// language's glyphs (fetched only when that language is chosen).
-const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@])
+// Kept when first fetched: the other build, the icons of an install, a right-to-left
+// language's glyphs (fetched only when that language is chosen) and the level editor's files.
+const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@], EDITOR)
   .map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {

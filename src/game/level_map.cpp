@@ -12,6 +12,7 @@
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/interface_scene.h"
 #include "game/language.h"
 #include "game/progress.h"
@@ -40,7 +41,7 @@ constexpr int kControlLayer = 13;
 
 }  // namespace
 
-std::vector<MapEntry> MapEntries() { return {}; }
+std::vector<MapEntry> MapEntries() { return GuestMapEntries(); }
 
 LevelMap::~LevelMap() {
   if (_level_map == this) _level_map = nullptr;

@@ -15,9 +15,12 @@
 #include "engine/random.h"
 #include "framework/player_services.h"
 #include "framework/translate_script.h"
+#include "game/daily_puzzle.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "game/solver.h"
 #include "platform/common/file_settings_store.h"
+#include "platform/common/game_data_files.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
@@ -70,6 +73,44 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
     return nullptr;
   }
   std::unique_ptr<DesktopGame> game(new DesktopGame());
+  const bool apart = !options.daily.empty() || !options.layout_file.empty();
+  if (apart) {
+    // One layout, played as level 1 (and again as 2 after the win) in a game whose settings
+    // are a copy: the player's level and progress in the file stay as they are.
+    LevelLayout guest;
+    if (!options.daily.empty()) {
+      DailyDate date;
+      std::string bad;
+      ParseDailyDate(options.daily, &bad, &date);
+      DailyPuzzle puzzle = MakeDailyPuzzle(date);
+      if (!puzzle.layout) {
+        *error = puzzle.error;
+        return nullptr;
+      }
+      guest = *puzzle.layout;
+    } else {
+      LayoutReadResult read = ReadLevelLayout(options.layout_file);
+      if (!read.layout) {
+        *error = read.error;
+        return nullptr;
+      }
+      guest = *read.layout;
+      if (std::string bad = CheckLayout(guest); !bad.empty()) {
+        *error = options.layout_file + ": " + bad;
+        return nullptr;
+      }
+      if (!guest.solution) {
+        if (SolveResult solved = SolveLayout(guest); solved.solvable())
+          guest.solution = ToLayoutSolution(guest, solved);
+      }
+    }
+    guest.tutorial = 0;
+    guest.hints.clear();
+    data.data->layouts.clear();
+    data.data->layouts[1] = guest;
+    data.data->layouts[2] = guest;
+    engine::Log::Info("Playing " + guest.name + " apart from the progress");
+  }
 
   std::string folder;
   if (char* pref = SDL_GetPrefPath("", "aquaturn")) {
@@ -92,10 +133,18 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
 
   platform::Frontend frontend;
   frontend.data = options.paths;
-  frontend.settings = [settings_path, level = options.level] {
+  frontend.settings = [settings_path, level = options.level,
+                       apart]() -> std::unique_ptr<engine::SettingsStore> {
     auto store = std::make_unique<platform::FileSettingsStore>(settings_path);
-    if (level) store->SetInt("Level", *level);
-    return store;
+    if (!apart) {
+      if (level) store->SetInt("Level", *level);
+      return store;
+    }
+    auto copy = std::make_unique<engine::MemorySettingsStore>();
+    std::string ignored;
+    copy->FromJson(store->ToJson(), &ignored);
+    copy->SetInt("Level", 1);
+    return copy;
   };
   frontend.audio = game->audio_.get();
   frontend.haptics = &game->haptics_;

@@ -34,6 +34,9 @@ struct DesktopOptions {
   std::string dump_file;    // state written at the first frame, every 10 frames and at quit
   std::string record_file;  // a record of the play, written at quit
   int threads = -1;         // for the water step, the game's own included; -1: by the cores
+  // Play one layout apart from the progress (its settings a copy in memory, nothing written):
+  std::string daily;        // the daily puzzle of this date, YYYY-MM-DD
+  std::string layout_file;  // a layout file (an editor's export, a link read by `aquaturn link`)
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.

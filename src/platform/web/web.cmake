@@ -108,7 +108,7 @@ foreach(suffix "" _simd)
   set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
     -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
 endforeach()
 
@@ -119,7 +119,7 @@ add_custom_command(
   OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
-  DEPENDS aquaturn_web aquaturn_web_simd ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
+  DEPENDS aquaturn_web aquaturn_web_simd aquaturn_editor_worker ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
   COMMENT "Writing the page, manifest and service worker")
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 
@@ -143,3 +143,23 @@ foreach(suffix "" _simd)
   target_link_options(aquaturn_web_digest${suffix} PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 endforeach()
+
+# The level editor's worker: the solver's verdict and the off-screen proof that the water wins a
+# drawn level, in a WebAssembly instance of its own (so its game shares nothing with the page's).
+# It embeds the tuning, build settings and masks it plays with; editor_worker.js loads it.
+add_executable(aquaturn_editor_worker src/platform/web/worker/editor_worker_main.cpp
+               src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+target_link_libraries(aquaturn_editor_worker PRIVATE aquaturn_core)
+target_include_directories(aquaturn_editor_worker PRIVATE tools)
+# The run command's default folders; the worker always names its own (/data).
+target_compile_definitions(aquaturn_editor_worker PRIVATE AQUATURN_SOURCE_DIR="/"
+                           AQUATURN_MASKS_DIR="/data/masks")
+add_dependencies(aquaturn_editor_worker web_package)
+set_target_properties(aquaturn_editor_worker PROPERTIES OUTPUT_NAME aquaturn-worker
+                      RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+target_link_options(aquaturn_editor_worker PRIVATE
+  -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_aquaturn_worker_solve,_aquaturn_worker_prove
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/tuning.json@/data/tuning.json"
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/build.json@/data/build.json"
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/masks@/data/masks")
