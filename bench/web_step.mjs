@@ -1,5 +1,5 @@
 // The fixed step on the full board in headless chromium, in each of the browser's two builds:
-// the page's own choice (the vector build here) and the plain build (the vector probe made to
+// the page's own choice (the vector build here) and the plain build (the page's probes made to
 // fail). One CSV line per build and particle count: "chromium-<build>,BM_FixedStep/N,<us>",
 // the median of BLOCKS blocks of 50 steps (the water of aquaturn_bench BM_FixedStep/N).
 //   node bench/web_step.mjs [--blocks N]     (after bash scripts/web.sh; needs tests/e2e's npm install)
@@ -19,6 +19,14 @@ try {
     if (running.build !== build) throw new Error(`the page runs the ${running.build} build, not ${build}`);
     for (const particles of [250, 500, 1000, 1500]) {
       await page.evaluate((n) => window.aquaturnTest.call('FullBoard', n), particles);
+      // The tab hidden, the game draws no frames: the timing shares its core with no drawing
+      // (the software GPU of headless chromium draws on the processor).
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await page.waitForTimeout(500);
       const ns = await page.evaluate((b) => window.aquaturnTest.call('TimeFullBoardSteps', b), blocks);
       console.log(`chromium-${build},BM_FixedStep/${particles},${(ns / 1000).toFixed(2)}`);
     }

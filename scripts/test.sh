@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command (CI runs it: .ci/run): sets up, builds and runs every test.
 #   bash scripts/test.sh            every stage
-#   bash scripts/test.sh --quick    the check before a commit: format, the release build, its
-#                                   tests and every layout in the simulation
+#   bash scripts/test.sh --quick    the check before a commit: format, the release build of the
+#                                   game and its tests, the tests, every layout in the simulation
 #   bash scripts/test.sh STAGE ...  the named stages and the stages they need
 # A stage starts as soon as the stages it needs have passed, so several run at once; each one's
 # output goes to build/stages/STAGE.log (printed when it fails). At the end a table gives each
@@ -19,22 +19,29 @@ export AQUATURN_JOBS=$jobs
 build="nice -n 5"
 later="nice -n 15"
 
+# The desktop game is built where SDL2 is installed.
+desktop_target() {
+  grep -q '/aquaturn_desktop\.dir$' build/release/CMakeFiles/TargetDirectories.txt && echo aquaturn_desktop || true
+}
+
 names=()
 declare -A needs command
 stage() { names+=("$1"); needs[$1]=$2; command[$1]=$3; }
 
 stage format    ""       'bash scripts/format.sh'
-# The release build (g++, warnings as errors): the command line first, which the browser build
-# and the level check need, then everything else.
+# The release build (g++, warnings as errors) in three steps: the command line, which the
+# browser build and the level checks need; what the tests run (the tests, the desktop game);
+# then the rest (the benchmarks, every header compiled alone).
 stage tool      ""       'cmake --preset release >/dev/null && $build cmake --build --preset release -j "$jobs" --target aquaturn masks font'
-stage release   "tool"   '$build cmake --build --preset release -j "$jobs"'
-stage ctest     "release" 'ctest --preset release -j "$jobs"'
+stage tests     "tool"   '$build cmake --build --preset release -j "$jobs" --target aquaturn_tests $(desktop_target)'
+stage release   "tests"  '$build cmake --build --preset release -j "$jobs"'
+stage ctest     "tests"  'ctest --preset release -j "$jobs"'
 # Every layout: proven by the solver and won in the real simulation with its solution.
 stage levels    "tool"   './build/release/aquaturn levels --jobs 0'
 # The daily puzzles of the 365 dates from a fixed start: made, proven by the solver, won by the water.
 stage daily     "tool"   './build/release/aquaturn daily --check --from 2027-01-01 --days 365 --jobs 0 >/dev/null'
 # The desktop game in a virtual display: a click turns a piece; screenshots in build/artifacts.
-stage desktop   "release" 'bash tests/desktop/desktop_test.sh build/release'
+stage desktop   "tests"  'bash tests/desktop/desktop_test.sh build/release'
 # The browser game, then the golden plays and sounds in both its builds' WebAssembly (plain and
 # vector) under node, then the browser tests on a phone-sized chromium (screenshots in
 # build/artifacts).

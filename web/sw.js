@@ -3,7 +3,7 @@
 const VERSION = "@VERSION@";
 const CACHE = "aquaturn-" + VERSION;
 // What every player needs, then each build's own files: the page runs the vector build where
-// this probe validates, the plain one elsewhere, and the worker keeps the same one, so a player
+// these probes validate, the plain one elsewhere, and the worker keeps the same one, so a player
 // downloads one build. Should the page ever ask for the other, it is kept when first fetched,
 // as are the icons that only an installing browser asks for.
 const COMMON = [
@@ -14,15 +14,18 @@ const BUILDS = {
 };
 const build = (() => {
   try {
-    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) ? "simd" : "plain";
+    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) &&
+        WebAssembly.validate(new Uint8Array([@EXCEPTIONS_PROBE@])) ? "simd" : "plain";
   } catch (e) {
     return "plain";
   }
 })();
+// The level editor's worker, kept when the editor first fetches it, like the other build.
+const EDITOR = [@EDITOR_FILES@];
 const FILES = COMMON.concat(BUILDS[build]);
-// Kept when first fetched: the other build, the icons of an install, and a right-to-left
-// language's glyphs (fetched only when that language is chosen).
-const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@])
+// Kept when first fetched: the other build, the icons of an install, a right-to-left
+// language's glyphs (fetched only when that language is chosen) and the level editor's files.
+const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@], EDITOR)
   .map((f) => new URL(f, self.location).href));
 
 self.addEventListener("install", (event) => {

@@ -3,11 +3,8 @@
 
 namespace engine {
 
-AudioBackend* Audio::backend_ = nullptr;
-float Audio::master_volume_ = 1.0f;
-
 void Audio::Play(const std::string& clip, float volume) {
-  if (backend_) backend_->Play(clip, volume);
+  if (AudioBackend* backend = out_->backend) backend->Play(clip, volume);
 }
 
 }  // namespace engine

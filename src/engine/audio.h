@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 
 namespace engine {
 
@@ -16,17 +17,22 @@ class AudioBackend {
   virtual void Play(const std::string& clip, float volume) = 0;
 };
 
+// One game's sound output, kept in its context.
+struct AudioOut {
+  AudioBackend* backend = nullptr;
+  float master_volume = 1.0f;
+};
+
 class Audio {
  public:
-  static void SetBackend(AudioBackend* backend) { backend_ = backend; }
+  static void SetBackend(AudioBackend* backend) { out_->backend = backend; }
   // Master volume 0..1 applied to every source (the ad mediation mutes the game with it).
-  static float masterVolume() { return master_volume_; }
-  static void SetMasterVolume(float volume) { master_volume_ = volume; }
+  static float masterVolume() { return out_->master_volume; }
+  static void SetMasterVolume(float volume) { out_->master_volume = volume; }
   static void Play(const std::string& clip, float volume);
 
  private:
-  static AudioBackend* backend_;
-  static float master_volume_;
+  static inline PerGame<AudioOut> out_;
 };
 
 // One prepared sound effect.

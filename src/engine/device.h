@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/context.h"
 #include "engine/vec.h"
 
 namespace engine {
@@ -34,18 +35,18 @@ struct DeviceInfo {
 class Device {
  public:
   static const DeviceInfo& info() { return info_; }
-  static void SetInfo(DeviceInfo info) { info_ = std::move(info); }
+  static void SetInfo(DeviceInfo info) { info_.get() = std::move(info); }
   static void SetScreenSize(int width, int height);
 
   // Opens a web page in the system browser through the front end's handler.
   static void OpenURL(const std::string& url);
   static void SetUrlHandler(std::function<void(const std::string&)> handler) {
-    url_handler_ = std::move(handler);
+    url_handler_.get() = std::move(handler);
   }
 
  private:
-  static DeviceInfo info_;
-  static std::function<void(const std::string&)> url_handler_;
+  static inline PerGame<DeviceInfo> info_;
+  static inline PerGame<std::function<void(const std::string&)>> url_handler_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/context.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -38,17 +39,24 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(SpriteId::kCount
     "",        "ball_kind1", "ball_kind2",  "ball_kind3",   "ball_plain", "hand",
     "SoundOn", "SoundOff",   "VibrationOn", "VibrationOff", "confetti"};
 
+struct Reported {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> names;  // kind of table, a space, the name
+};
+PerGame<Reported> reported_;
+
 template <class Id, std::size_t N>
 Id Find(const std::array<std::string_view, N>& names, std::string_view name, const char* what) {
   for (std::size_t i = 1; i < N; ++i) {
     if (names[i] == name) return static_cast<Id>(i);
   }
-  // Reported once per name and kind of table; the set only grows on a new unknown name.
-  static std::mutex mutex;
-  static std::set<std::string, std::less<>> reported;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (reported.find(name) == reported.end()) {
-    reported.emplace(name);
+  // Reported once per name and kind of table in each game; the set only grows on a new
+  // unknown name.
+  Reported& r = reported_;
+  const std::string key = std::string(what) + ' ' + std::string(name);
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (r.names.find(key) == r.names.end()) {
+    r.names.emplace(key);
     Log::Error(std::string("Unknown ") + what + " name \"" + std::string(name) +
                "\": drawn as nothing");
   }

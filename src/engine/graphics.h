@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/context.h"
+
 namespace engine {
 
 // An off-screen colour target of a fixed size with an optional depth buffer. The engine keeps
@@ -59,14 +61,16 @@ class Graphics {
   // Without a device every shader counts as supported, so a headless run takes the same
   // path as a phone with a capable GPU.
   static bool SupportsShader(const std::string& shader) {
-    return !device_ || device_->SupportsShader(shader);
+    GraphicsDevice* device = device_;
+    return !device || device->SupportsShader(shader);
   }
   static void Blit(const RenderTexture& source, const Material& material) {
-    if (device_ && !source.released()) device_->Blit(source, material);
+    GraphicsDevice* device = device_;
+    if (device && !source.released()) device->Blit(source, material);
   }
 
  private:
-  static inline GraphicsDevice* device_ = nullptr;
+  static inline PerGame<GraphicsDevice*> device_{nullptr};
 };
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 
 namespace engine {
 
-HapticsBackend* Haptics::backend_ = nullptr;
-
 const char* HapticImpactName(HapticImpact impact) {
   switch (impact) {
     case HapticImpact::kLight:

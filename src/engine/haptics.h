@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "engine/context.h"
+
 namespace engine {
 
 enum class HapticImpact { kLight, kMedium, kHeavy };
@@ -19,11 +21,11 @@ class Haptics {
  public:
   static void SetBackend(HapticsBackend* backend) { backend_ = backend; }
   static void Impact(HapticImpact impact) {
-    if (backend_) backend_->Impact(impact);
+    if (HapticsBackend* backend = backend_) backend->Impact(impact);
   }
 
  private:
-  static HapticsBackend* backend_;
+  static inline PerGame<HapticsBackend*> backend_{nullptr};
 };
 
 // Keeps every impact; what headless runs and tests feel.

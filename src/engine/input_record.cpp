@@ -8,17 +8,6 @@
 
 namespace engine {
 
-std::vector<InputEvent> InputRecords::pending_calls_;
-std::vector<Touch> InputRecords::last_touches_;
-std::vector<Touch> InputRecords::now_touches_;
-std::vector<Touch> InputRecords::kept_touches_;
-StepInput InputRecords::current_;
-std::vector<StepInput> InputRecords::replay_;
-std::size_t InputRecords::replay_next_ = 0;
-bool InputRecords::replaying_ = false;
-InputRecords::CallHandler InputRecords::call_handler_;
-InputRecords::Observer InputRecords::observer_;
-
 namespace {
 
 using Kind = InputEvent::Kind;
@@ -33,42 +22,45 @@ bool Has(const std::vector<Touch>& touches, int finger) {
 }  // namespace
 
 void InputRecords::Call(const std::string& name, const std::string& argument) {
-  if (replaying_) return;  // a replay makes only the calls it recorded
+  InputRecordState& s = state_;
+  if (s.replaying) return;  // a replay makes only the calls it recorded
   InputEvent e;
   e.kind = Kind::kCall;
   e.name = name;
   e.argument = argument;
-  pending_calls_.push_back(std::move(e));
+  s.pending_calls.push_back(std::move(e));
 }
 
 void InputRecords::SetReplay(std::vector<StepInput> records) {
-  replay_ = std::move(records);
-  replay_next_ = 0;
-  replaying_ = true;
-  pending_calls_.clear();
+  InputRecordState& s = state_;
+  s.replay = std::move(records);
+  s.replay_next = 0;
+  s.replaying = true;
+  s.pending_calls.clear();
 }
 
 void InputRecords::Clear() {
-  pending_calls_.clear();
-  last_touches_.clear();
-  current_.events.clear();
-  replay_.clear();
-  replay_next_ = 0;
-  replaying_ = false;
-  observer_ = nullptr;
+  InputRecordState& s = state_;
+  s.pending_calls.clear();
+  s.last_touches.clear();
+  s.current.events.clear();
+  s.replay.clear();
+  s.replay_next = 0;
+  s.replaying = false;
+  s.observer = nullptr;
 }
 
 // The events that turn the touches the last step saw into the touches now: lifts, then the
 // lifts of fingers that a front end lifted and put down again (they moved to the end of the
 // list), then moves, then the fingers put down, in list order. Applied in that order through
 // Input they rebuild the same list, order and bits included.
-void InputRecords::DiffTouches(std::vector<InputEvent>* events) {
-  std::vector<Touch>& now = now_touches_;  // kept between steps: no allocation once warm
-  std::vector<Touch>& kept = kept_touches_;
+void InputRecords::DiffTouches(InputRecordState& s, std::vector<InputEvent>* events) {
+  std::vector<Touch>& now = s.now_touches;  // kept between steps: no allocation once warm
+  std::vector<Touch>& kept = s.kept_touches;
   now.clear();
   kept.clear();
   for (int i = 0; i < Input::touchCount(); ++i) now.push_back(Input::GetTouch(i));
-  for (const Touch& t : last_touches_) {
+  for (const Touch& t : s.last_touches) {
     if (Has(now, t.finger_id)) {
       kept.push_back(t);
     } else {
@@ -88,19 +80,21 @@ void InputRecords::DiffTouches(std::vector<InputEvent>* events) {
   for (std::size_t i = same; i < now.size(); ++i) {
     events->push_back({Kind::kDown, now[i].finger_id, now[i].position, {}, {}});
   }
-  last_touches_.swap(now);
+  s.last_touches.swap(now);
 }
 
 void InputRecords::BeginStep(long long step) {
-  current_.step = step;
-  current_.events.clear();
-  const std::vector<InputEvent>* calls = &pending_calls_;
-  if (replaying_) {
-    while (replay_next_ < replay_.size() && replay_[replay_next_].step < step) ++replay_next_;
+  InputRecordState& s = state_;
+  StepInput& current = s.current;
+  current.step = step;
+  current.events.clear();
+  const std::vector<InputEvent>* calls = &s.pending_calls;
+  if (s.replaying) {
+    while (s.replay_next < s.replay.size() && s.replay[s.replay_next].step < step) ++s.replay_next;
     static const std::vector<InputEvent> kNone;
     calls = &kNone;
-    if (replay_next_ < replay_.size() && replay_[replay_next_].step == step) {
-      const std::vector<InputEvent>& recorded = replay_[replay_next_++].events;
+    if (s.replay_next < s.replay.size() && s.replay[s.replay_next].step == step) {
+      const std::vector<InputEvent>& recorded = s.replay[s.replay_next++].events;
       for (const InputEvent& e : recorded) {
         if (e.kind == Kind::kDown) Input::TouchDown(e.finger, e.position);
         if (e.kind == Kind::kMove) Input::TouchMove(e.finger, e.position);
@@ -109,16 +103,16 @@ void InputRecords::BeginStep(long long step) {
       calls = &recorded;
     }
   }
-  DiffTouches(&current_.events);
+  DiffTouches(s, &current.events);
   for (const InputEvent& e : *calls) {
-    if (e.kind == Kind::kCall) current_.events.push_back(e);
+    if (e.kind == Kind::kCall) current.events.push_back(e);
   }
-  pending_calls_.clear();
-  if (current_.events.empty()) return;
-  for (const InputEvent& e : current_.events) {
-    if (e.kind == Kind::kCall && call_handler_) call_handler_(e.name, e.argument);
+  s.pending_calls.clear();
+  if (current.events.empty()) return;
+  for (const InputEvent& e : current.events) {
+    if (e.kind == Kind::kCall && s.call_handler) s.call_handler(e.name, e.argument);
   }
-  if (observer_) observer_(current_);
+  if (s.observer) s.observer(current);
 }
 
 }  // namespace engine

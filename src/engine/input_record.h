@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/context.h"
 #include "engine/input.h"
 #include "engine/vec.h"
 
 namespace engine {
-
-struct InputEvent {
-  enum class Kind { kDown, kMove, kUp, kCall };
-  Kind kind = Kind::kDown;
-  int finger = 0;
-  Vec2 position;         // touches: screen pixels, (0, 0) bottom left
-  std::string name;      // calls: the control ("OpenSettings", "ClickedRetry", ...)
-  std::string argument;  // calls: "true", "false", a number or ""
-  bool operator==(const InputEvent&) const = default;
-};
 
 // One fixed step's input. Steps count from 1, the first step of the engine's run.
 struct StepInput {
@@ -32,22 +23,38 @@ struct StepInput {
 // moved, put down, in an order that rebuilds the touch list exactly) and the calls queued since.
 // Front ends keep feeding Input as they always do; a replay feeds Input from the records
 // instead, at the start of each step, so the step sees what it saw when the play was recorded.
+using InputCallHandler = std::function<void(const std::string& name, const std::string& argument)>;
+using InputObserver = std::function<void(const StepInput&)>;
+
+// One game's records, kept in its context.
+struct InputRecordState {
+  std::vector<InputEvent> pending_calls;
+  std::vector<Touch> last_touches;               // what the step before saw
+  std::vector<Touch> now_touches, kept_touches;  // scratch of DiffTouches
+  StepInput current;
+  std::vector<StepInput> replay;
+  std::size_t replay_next = 0;
+  bool replaying = false;
+  InputCallHandler call_handler;
+  InputObserver observer;
+};
+
 class InputRecords {
  public:
-  using CallHandler = std::function<void(const std::string& name, const std::string& argument)>;
-  using Observer = std::function<void(const StepInput&)>;
+  using CallHandler = InputCallHandler;
+  using Observer = InputObserver;
 
   // Front ends and tools: a control call for the next fixed step.
   static void Call(const std::string& name, const std::string& argument = "");
 
   // The game: what a control call does when a step reads it.
-  static void SetCallHandler(CallHandler handler) { call_handler_ = std::move(handler); }
+  static void SetCallHandler(CallHandler handler) { state_->call_handler = std::move(handler); }
   // A recorder: sees every step's record that holds an event, as the step reads it.
-  static void SetObserver(Observer observer) { observer_ = std::move(observer); }
+  static void SetObserver(Observer observer) { state_->observer = std::move(observer); }
   // Replay: the steps take their touches and calls from these records (by step number); calls
   // queued live are dropped.
   static void SetReplay(std::vector<StepInput> records);
-  static bool replaying() { return replaying_; }
+  static bool replaying() { return state_->replaying; }
 
   // Forgets queued calls, the last step's touches, the replay and the observer (the call
   // handler stays with the game).
@@ -59,16 +66,8 @@ class InputRecords {
   static void BeginStep(long long step);
 
  private:
-  static void DiffTouches(std::vector<InputEvent>* events);
-  static std::vector<InputEvent> pending_calls_;
-  static std::vector<Touch> last_touches_;                // what the step before saw
-  static std::vector<Touch> now_touches_, kept_touches_;  // scratch of DiffTouches
-  static StepInput current_;
-  static std::vector<StepInput> replay_;
-  static std::size_t replay_next_;
-  static bool replaying_;
-  static CallHandler call_handler_;
-  static Observer observer_;
+  static void DiffTouches(InputRecordState& s, std::vector<InputEvent>* events);
+  static inline PerGame<InputRecordState> state_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/context.h"
+
 namespace engine {
 
 enum class LogLevel { kInfo, kWarning, kError };
@@ -26,7 +28,9 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::kError, text); }
   static void Write(LogLevel level, std::string_view text);
 
-  // Sinks stay registered until removed; the returned id removes them.
+  // A sink belongs to the context running when it is added (see engine/context.h) and hears
+  // its lines and those of every context started from it (a game's lines also reach the sinks
+  // of the code that started the game), until removed; the returned id removes it.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
 
@@ -35,7 +39,11 @@ class Log {
     int id;
     Sink sink;
   };
-  static std::vector<Entry>& Sinks();
+  struct Sinks {
+    std::vector<Entry> entries;
+    int next_id = 1;
+  };
+  static inline PerGame<Sinks> sinks_;
 };
 
 // Sink that writes "[level] text" lines to stderr.
@@ -55,6 +63,7 @@ class LogRecorder {
   void Clear() { lines_.clear(); }
 
  private:
+  Context* context_;  // the game whose lines it hears
   int id_;
   std::vector<LogLine> lines_;
 };

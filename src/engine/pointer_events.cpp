@@ -8,24 +8,26 @@
 
 namespace engine {
 
-std::vector<UiRect*> UiRect::enabled_;
-
 UiRect::~UiRect() { Unregister(); }
 
 void UiRect::OnEnable() {
   Unregister();
-  enabled_.push_back(this);
+  registered_in_ = &Context::Current();
+  enabled_.in(*registered_in_).push_back(this);
 }
 
 void UiRect::OnDisable() { Unregister(); }
 
 void UiRect::Unregister() {
-  enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), this), enabled_.end());
+  if (!registered_in_) return;
+  std::vector<UiRect*>& enabled = enabled_.in(*registered_in_);
+  enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+  registered_in_ = nullptr;
 }
 
 UiRect* UiRect::TopmostAt(Vec2 p) {
   UiRect* best = nullptr;
-  for (UiRect* r : enabled_) {
+  for (UiRect* r : enabled_.get()) {
     if (!r->takes_pointers || !r->Contains(p)) continue;
     if (!r->game_object() || !r->game_object()->ActiveInHierarchy()) continue;
     if (!best || r->layer >= best->layer) best = r;

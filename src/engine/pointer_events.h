@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-  int pointer_id = 0;   // the touch's finger id; a mouse is one finger (often -1)
+  int pointer_id = 0;   // the touch's finger id; the mouse is Input::kMousePointer
   Vec2 position;        // screen pixels, origin bottom left
   Vec2 press_position;  // where the pointer went down
 };
@@ -65,7 +65,8 @@ class UiRect final : public ComponentBase<UiRect> {
 
  private:
   void Unregister();
-  static std::vector<UiRect*> enabled_;
+  Context* registered_in_ = nullptr;  // the game whose list holds this rectangle
+  static inline PerGame<std::vector<UiRect*>> enabled_;
 };
 
 // The interface input module: one per scene. Every frame it compares the touches with its
@@ -76,7 +77,7 @@ class EventSystem final : public ComponentBase<EventSystem> {
  public:
   struct PointerRecord {
     // A free record is told apart by this flag, never by its id: every int is a real pointer
-    // id (the mouse's is -1).
+    // id (the mouse's is Input::kMousePointer).
     bool in_use = false;
     int pointer_id = 0;
     Vec2 position;

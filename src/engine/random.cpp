@@ -3,8 +3,6 @@
 
 namespace engine {
 
-std::uint64_t Random::state_[2] = {0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull};
-
 namespace {
 std::uint64_t SplitMix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -15,17 +13,19 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) {
-  state_[0] = SplitMix(seed);
-  state_[1] = SplitMix(seed);
+  State& state = state_;
+  state[0] = SplitMix(seed);
+  state[1] = SplitMix(seed);
 }
 
 std::uint64_t Random::Next() {
-  std::uint64_t s1 = state_[0];
-  const std::uint64_t s0 = state_[1];
+  State& state = state_;
+  std::uint64_t s1 = state[0];
+  const std::uint64_t s0 = state[1];
   const std::uint64_t result = s0 + s1;
-  state_[0] = s0;
+  state[0] = s0;
   s1 ^= s1 << 23;
-  state_[1] = s1 ^ s0 ^ (s1 >> 18) ^ (s0 >> 5);
+  state[1] = s1 ^ s0 ^ (s1 >> 18) ^ (s0 >> 5);
   return result;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/context.h"
+
 namespace engine {
 
 class Random {
@@ -18,7 +20,7 @@ class Random {
 
   // The generator's whole state, to take a game back to a moment exactly (undo).
   using State = std::array<std::uint64_t, 2>;
-  static State GetState() { return {state_[0], state_[1]}; }
+  static State GetState() { return state_; }
   static void SetState(const State& state) {
     state_[0] = state[0];
     state_[1] = state[1];
@@ -26,7 +28,7 @@ class Random {
 
  private:
   static std::uint64_t Next();
-  static std::uint64_t state_[2];
+  static inline PerGame<State> state_{State{0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull}};
 };
 
 }  // namespace engine

@@ -7,8 +7,13 @@
 
 namespace engine {
 
+namespace {
+constexpr int kColorId = 1;  // "_Color" is the same id in every game
+PerGame<std::map<std::string, int>> property_ids{std::map<std::string, int>{{"_Color", kColorId}}};
+}  // namespace
+
 int PropertyToId(const std::string& name) {
-  static std::map<std::string, int> ids{{"_Color", 1}};
+  std::map<std::string, int>& ids = property_ids;
   auto it = ids.find(name);
   if (it != ids.end()) return it->second;
   int id = static_cast<int>(ids.size()) + 1;
@@ -17,8 +22,7 @@ int PropertyToId(const std::string& name) {
 }
 
 Color MeshRenderer::DrawnColor() const {
-  static const int color_id = PropertyToId("_Color");
-  return block_.HasColor(color_id) ? block_.GetColor(color_id) : material_color;
+  return block_.HasColor(kColorId) ? block_.GetColor(kColorId) : material_color;
 }
 
 void ParticleEffect::Play() {

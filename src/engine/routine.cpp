@@ -5,8 +5,6 @@
 
 namespace engine {
 
-std::vector<Routine::Handle> Routines::handles_;
-
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   h.promise().wake_frame = Time::frameCount();
   h.promise().wake_time = -1;
@@ -24,10 +22,11 @@ void Routines::Start(Routine routine) {
     h.destroy();
     return;
   }
-  handles_.push_back(h);
+  handles_->push_back(h);
 }
 
 void Routines::Tick() {
+  std::vector<Routine::Handle>& handles_ = Routines::handles_;
   std::size_t n = handles_.size();
   for (std::size_t i = 0; i < n && i < handles_.size(); ++i) {
     Routine::Handle h = handles_[i];
@@ -49,8 +48,11 @@ void Routines::Tick() {
 }
 
 void Routines::StopAll() {
-  for (Routine::Handle h : handles_) h.destroy();
-  handles_.clear();
+  std::vector<Routine::Handle>& handles = handles_;
+  // A routine's frame may start another as it goes: take them all out first.
+  std::vector<Routine::Handle> stopping;
+  stopping.swap(handles);
+  for (Routine::Handle h : stopping) h.destroy();
 }
 
 }  // namespace engine

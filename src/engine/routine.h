@@ -11,6 +11,8 @@
 #include <exception>
 #include <vector>
 
+#include "engine/context.h"
+
 namespace engine {
 
 class Routine {
@@ -73,10 +75,10 @@ class Routines {
   // started while ticking wait for the next tick.
   static void Tick();
   static void StopAll();
-  static int running() { return static_cast<int>(handles_.size()); }
+  static int running() { return static_cast<int>(handles_->size()); }
 
  private:
-  static std::vector<Routine::Handle> handles_;
+  static inline PerGame<std::vector<Routine::Handle>> handles_;
 };
 
 }  // namespace engine

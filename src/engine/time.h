@@ -1,33 +1,46 @@
 // The game's clocks: game time (the fixed-step clock inside a fixed step), unscaled and real time.
 #pragma once
 
+#include "engine/context.h"
+
 namespace engine {
+
+// One game's clocks, kept in its context.
+struct Clocks {
+  double time = 0;
+  double fixed_time = 0;
+  double unscaled_time = 0;
+  double real_time = 0;
+  float delta_time = 0;
+  float fixed_delta_time = 0.02f;
+  long long frame_count = 0;
+  bool in_fixed_step = false;
+};
 
 class Time {
  public:
   // Game time in seconds since start; inside a fixed step, the time of that step.
-  static float time() { return static_cast<float>(in_fixed_step_ ? fixed_time_ : time_); }
+  static float time() {
+    const Clocks& c = clocks_;
+    return static_cast<float>(c.in_fixed_step ? c.fixed_time : c.time);
+  }
   // Length of the current frame, or of the fixed step inside one.
-  static float deltaTime() { return in_fixed_step_ ? fixed_delta_time_ : delta_time_; }
-  static float fixedDeltaTime() { return fixed_delta_time_; }
-  static float fixedTime() { return static_cast<float>(fixed_time_); }
+  static float deltaTime() {
+    const Clocks& c = clocks_;
+    return c.in_fixed_step ? c.fixed_delta_time : c.delta_time;
+  }
+  static float fixedDeltaTime() { return clocks_->fixed_delta_time; }
+  static float fixedTime() { return static_cast<float>(clocks_->fixed_time); }
   // Not scaled and not held by pauses of the game clock.
-  static float unscaledTime() { return static_cast<float>(unscaled_time_); }
+  static float unscaledTime() { return static_cast<float>(clocks_->unscaled_time); }
   // Seconds of the real clock since the engine started.
-  static float realtimeSinceStartup() { return static_cast<float>(real_time_); }
-  static long long frameCount() { return frame_count_; }
-  static bool inFixedTimeStep() { return in_fixed_step_; }
+  static float realtimeSinceStartup() { return static_cast<float>(clocks_->real_time); }
+  static long long frameCount() { return clocks_->frame_count; }
+  static bool inFixedTimeStep() { return clocks_->in_fixed_step; }
 
  private:
   friend class Engine;
-  static double time_;
-  static double fixed_time_;
-  static double unscaled_time_;
-  static double real_time_;
-  static float delta_time_;
-  static float fixed_delta_time_;
-  static long long frame_count_;
-  static bool in_fixed_step_;
+  static inline PerGame<Clocks> clocks_;
 };
 
 }  // namespace engine

@@ -196,7 +196,7 @@ void AdMediation::ShowInterstitialAd(
   _end_interstitial_ad_function = end_interstitial_ad_function;
   LoadInterstitialAd();
   if (!PlayerServices::ads->IsInterstitialReady(m->_interstitial_ad_unit)) {
-    EndInterstitialAdFunction end = std::move(_end_interstitial_ad_function);
+    EndInterstitialAdFunction end = std::move(_end_interstitial_ad_function.get());
     _end_interstitial_ad_function = nullptr;
     if (end) end();
     return;
@@ -272,7 +272,7 @@ void AdMediation::ReportAnalyticsFlags() {
 void AdMediation::EndInterstitial() {
   ReleaseMuteFor("INTER");
   // Cleared once run: a duplicate close must not run the game's callback a second time.
-  EndInterstitialAdFunction end = std::move(_end_interstitial_ad_function);
+  EndInterstitialAdFunction end = std::move(_end_interstitial_ad_function.get());
   _end_interstitial_ad_function = nullptr;
   if (end) end();
   _run_end_interstitial_ad_function = false;

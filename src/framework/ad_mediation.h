@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/device.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
@@ -30,11 +31,11 @@ class CanvasGroup final : public engine::ComponentBase<CanvasGroup> {
 
 class AdMediation final : public engine::ComponentBase<AdMediation> {
  public:
-  static inline AdMediation* _ad_mediation = nullptr;
-  static inline EndInterstitialAdFunction _end_interstitial_ad_function;
-  static inline bool _running_rewarded_ad = false;
-  static inline EndRewardedAdFunction _end_rewarded_ad_function;
-  static inline UserReceiveRewardFunction _user_receive_reward_function;
+  static inline engine::PerGame<AdMediation*> _ad_mediation{nullptr};
+  static inline engine::PerGame<EndInterstitialAdFunction> _end_interstitial_ad_function;
+  static inline engine::PerGame<bool> _running_rewarded_ad{false};
+  static inline engine::PerGame<EndRewardedAdFunction> _end_rewarded_ad_function;
+  static inline engine::PerGame<UserReceiveRewardFunction> _user_receive_reward_function;
 
   static constexpr int NUMBER_OF_SECTIONS = 7;
   static constexpr float SECONDS_BETWEEN_LOAD_INTERSTITIALS = 2.0f;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "engine/routine.h"
@@ -33,8 +34,8 @@ class FadeImage final : public engine::ComponentBase<FadeImage> {
 // and uncovers by itself; a two-step fade (FadeIn) stays covered until FadeOut.
 class GameFade final : public engine::ComponentBase<GameFade> {
  public:
-  static inline GameFade* _game_fade = nullptr;
-  static inline engine::GameObject* _fade_object = nullptr;
+  static inline engine::PerGame<GameFade*> _game_fade{nullptr};
+  static inline engine::PerGame<engine::GameObject*> _fade_object{nullptr};
 
   EndFadeFunction _end_fade_in_function;
   EndFadeFunction _end_fade_out_function;

@@ -15,8 +15,8 @@ namespace aquaturn {
 
 void InstallAttribution::ResetState() {
   _install_attribution = nullptr;
-  ATTRIBUTION_API_KEY.clear();
-  _country_code.clear();
+  ATTRIBUTION_API_KEY->clear();
+  _country_code->clear();
   _ad_network = _attribution_campaign_id = _site_id = _deeplink_url = _user_lat = "NR";
   _attribution_connected = false;
   _update_user_attribution_data = false;
@@ -29,7 +29,7 @@ void InstallAttribution::Init() {
 }
 
 void InstallAttribution::InitCountryCode() {
-  if (!_country_code.empty()) return;
+  if (!_country_code->empty()) return;
   std::optional<std::string> iso =
       PlayerServices::sim ? PlayerServices::sim->CountryIso() : std::nullopt;
   if (!iso) {
@@ -81,7 +81,7 @@ void InstallAttribution::DeferredDeeplinkCallback(const sdk::DeepLinkAnswer& dat
     engine::Log::Info(tag + "is_first_session: " + *v);
   if (const std::string* v = entry("ad_network")) {
     engine::Log::Info(tag + "adNetwork: " + *v);
-    if (_ad_network.rfind("Adjust", 0) != 0) {
+    if (_ad_network->rfind("Adjust", 0) != 0) {
       _ad_network = *v;
       _update_user_attribution_data = true;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "sdk/services.h"
 
 namespace aquaturn {
@@ -16,16 +17,16 @@ namespace aquaturn {
 // (a build setting can name a country to try the gate).
 class InstallAttribution final : public engine::ComponentBase<InstallAttribution> {
  public:
-  static inline InstallAttribution* _install_attribution = nullptr;
-  static inline std::string ATTRIBUTION_API_KEY;  // a build setting
-  static inline std::string _country_code;
-  static inline std::string _ad_network = "NR";  // "NR": not resolved
-  static inline std::string _attribution_campaign_id = "NR";
-  static inline std::string _site_id = "NR";
-  static inline std::string _deeplink_url = "NR";
-  static inline std::string _user_lat = "NR";
-  static inline bool _attribution_connected = false;
-  static inline bool _update_user_attribution_data = false;
+  static inline engine::PerGame<InstallAttribution*> _install_attribution{nullptr};
+  static inline engine::PerGame<std::string> ATTRIBUTION_API_KEY;  // a build setting
+  static inline engine::PerGame<std::string> _country_code;
+  static inline engine::PerGame<std::string> _ad_network{std::string("NR")};  // "NR": not resolved
+  static inline engine::PerGame<std::string> _attribution_campaign_id{std::string("NR")};
+  static inline engine::PerGame<std::string> _site_id{std::string("NR")};
+  static inline engine::PerGame<std::string> _deeplink_url{std::string("NR")};
+  static inline engine::PerGame<std::string> _user_lat{std::string("NR")};
+  static inline engine::PerGame<bool> _attribution_connected{false};
+  static inline engine::PerGame<bool> _update_user_attribution_data{false};
 
   float _seconds_to_get_attribution = 5;  // game seconds between two polls; grows by half
   float _last_time_called_attribution = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 
 namespace aquaturn {
 
@@ -27,7 +28,7 @@ class IOSNotifications {};
 
 class NotificationController final : public engine::ComponentBase<NotificationController> {
  public:
-  static inline NotificationController* Controller = nullptr;
+  static inline engine::PerGame<NotificationController*> Controller{nullptr};
   PlatformNotifications androidNotifications;
   IOSNotifications isoNotifications;
 

@@ -48,7 +48,7 @@ void PlayerServices::Reset() {
 int ServiceRandom::Range(int min, int max_exclusive) {
   if (max_exclusive <= min) return min;
   std::uniform_int_distribution<int> d(min, max_exclusive - 1);
-  return d(engine_);
+  return d(engine_.get());
 }
 
 void ServicesPump::Update() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "sdk/local_services.h"
 #include "sdk/services.h"
 
@@ -17,18 +18,18 @@ namespace aquaturn {
 class PlayerServices {
  public:
   // The services of this run; `ads` stays null when the build configures no ad service.
-  static inline sdk::ProgressionAnalytics* progression = nullptr;
-  static inline sdk::EventAnalytics* events = nullptr;
-  static inline sdk::AdSdk* ads = nullptr;
-  static inline sdk::AttributionSdk* attribution = nullptr;
-  static inline sdk::AttributionPlugin* attribution_plugin = nullptr;
-  static inline sdk::SimCountry* sim = nullptr;
-  static inline sdk::NotificationService* notifications = nullptr;
+  static inline engine::PerGame<sdk::ProgressionAnalytics*> progression{nullptr};
+  static inline engine::PerGame<sdk::EventAnalytics*> events{nullptr};
+  static inline engine::PerGame<sdk::AdSdk*> ads{nullptr};
+  static inline engine::PerGame<sdk::AttributionSdk*> attribution{nullptr};
+  static inline engine::PerGame<sdk::AttributionPlugin*> attribution_plugin{nullptr};
+  static inline engine::PerGame<sdk::SimCountry*> sim{nullptr};
+  static inline engine::PerGame<sdk::NotificationService*> notifications{nullptr};
 
   // Whole seconds since 1970-01-01 00:00 UTC, and the millisecond of the local time. Tests
   // replace them.
-  static inline std::function<std::int64_t()> utc_seconds;
-  static inline std::function<int()> local_millisecond;
+  static inline engine::PerGame<std::function<std::int64_t()>> utc_seconds;
+  static inline engine::PerGame<std::function<int()>> local_millisecond;
   static std::int64_t UtcSeconds();
   static int LocalMillisecond();
   // Makes the wall clock run with the game's unscaled clock from `start_utc`: a front end with
@@ -43,14 +44,14 @@ class PlayerServices {
 // generator, so the same seed and input give the same play whatever the services do.
 class ServiceRandom {
  public:
-  static void InitState(std::uint32_t seed) { engine_.seed(seed); }
+  static void InitState(std::uint32_t seed) { engine_->seed(seed); }
   // Uniform in [0, 1], both ends included.
   static float Value() { return static_cast<float>(engine_() >> 8) / 16777215.0f; }
   // Uniform integer in [min, max_exclusive); min when the range is empty.
   static int Range(int min, int max_exclusive);
 
  private:
-  static inline std::mt19937 engine_{1};
+  static inline engine::PerGame<std::mt19937> engine_{1};
 };
 
 // Runs first in every frame's service work: the local services' timed answers, then every

@@ -5,6 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "engine/context.h"
 
 namespace aquaturn {
 
@@ -27,7 +28,7 @@ class SoundBlaster final : public engine::ComponentBase<SoundBlaster> {
     RotatePipe = 13,
   };
 
-  static inline SoundBlaster* _sound_blaster = nullptr;
+  static inline engine::PerGame<SoundBlaster*> _sound_blaster{nullptr};
   static inline const std::string PLAYERS_PREF_SOUND_ON = "SoundOn";
 
   // One prepared effect each; the scene gives them their clips.

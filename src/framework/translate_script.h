@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 
 namespace aquaturn {
@@ -22,10 +23,10 @@ const std::vector<TranslationBlock>& TranslationTable();
 
 class TranslateScript final : public engine::ComponentBase<TranslateScript> {
  public:
-  static inline TranslateScript* _translate_script = nullptr;
+  static inline engine::PerGame<TranslateScript*> _translate_script{nullptr};
   // The platform bridge's device language as a three-letter ISO 639-2/T code (a phone's
   // default locale). Unset on platforms without one; a query that throws counts as failed.
-  static inline std::function<std::string()> _platform_iso3_language;
+  static inline engine::PerGame<std::function<std::string()>> _platform_iso3_language;
 
   std::vector<engine::GameObject*> _text_objects;  // the texts Init rewrites; set in the scene
   std::string _test_language;                      // forced language code; empty: automatic

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 
 namespace aquaturn {
 
 class VibrationsControl final : public engine::ComponentBase<VibrationsControl> {
  public:
-  static inline VibrationsControl* _vibration_control = nullptr;
+  static inline engine::PerGame<VibrationsControl*> _vibration_control{nullptr};
   static inline const std::string PLAYERS_PREF_VIBRATION_ON = "VibrationOn";
 
   bool active = true;

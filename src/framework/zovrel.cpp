@@ -55,12 +55,12 @@ void Zovrel::ResetState() {
   _ram_bucket = 0;
   _event_analytics_available = false;
   _run_on_event_analytics_available = false;
-  _event_analytics_events_to_call.reset();
-  _ab_test_keys.reset();
-  _ab_test_keys_default_values.clear();
-  cached_key_.clear();
-  cached_value_key_.clear();
-  cached_tester_key_.clear();
+  _event_analytics_events_to_call.get().reset();
+  _ab_test_keys.get().reset();
+  _ab_test_keys_default_values->clear();
+  cached_key_->clear();
+  cached_value_key_->clear();
+  cached_tester_key_->clear();
 }
 
 int Zovrel::RamBucket(int memory_mb) {
@@ -93,7 +93,7 @@ void Zovrel::Init3(bool init_by_ram_group) { AdMediation::Init(init_by_ram_group
 void Zovrel::EventAnalyticsInit() {
   _event_analytics_available = false;
   _run_on_event_analytics_available = false;
-  _event_analytics_events_to_call.emplace();
+  _event_analytics_events_to_call.get().emplace();
   _event_analytics_events_to_call->reserve(10);
   if (!PlayerServices::events) return;  // no event service: everything stays queued
   std::function<void(int)> done = [](int status) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/device.h"
 #include "engine/game_object.h"
 #include "sdk/services.h"
@@ -32,17 +33,18 @@ class Zovrel final : public engine::ComponentBase<Zovrel> {
     std::function<void()> _on_sent;                 // runs once the service has the event
   };
 
-  static inline Zovrel* _zovrel = nullptr;
+  static inline engine::PerGame<Zovrel*> _zovrel{nullptr};
 
   // Memory class 0..3 of the device.
-  static inline int _ram_bucket = 0;
-  static inline bool _event_analytics_available = false;
-  static inline bool _run_on_event_analytics_available = false;
+  static inline engine::PerGame<int> _ram_bucket{0};
+  static inline engine::PerGame<bool> _event_analytics_available{false};
+  static inline engine::PerGame<bool> _run_on_event_analytics_available{false};
   // Events waiting for the event service; none until EventAnalyticsInit.
-  static inline std::optional<std::vector<QueuedAnalyticsEvent>> _event_analytics_events_to_call;
+  static inline engine::PerGame<std::optional<std::vector<QueuedAnalyticsEvent>>>
+      _event_analytics_events_to_call;
   // A/B tests of this run; none when no test is configured.
-  static inline std::optional<std::vector<std::string>> _ab_test_keys;
-  static inline std::map<std::string, int> _ab_test_keys_default_values;
+  static inline engine::PerGame<std::optional<std::vector<std::string>>> _ab_test_keys;
+  static inline engine::PerGame<std::map<std::string, int>> _ab_test_keys_default_values;
 
   // Safe area: the last one acted upon, the canvas (with its scaler's reference width in
   // canvas units) and the objects shrunk by the unsafe band at the top.
@@ -102,9 +104,9 @@ class Zovrel final : public engine::ComponentBase<Zovrel> {
 
  private:
   static void SendEvent(const QueuedAnalyticsEvent& event);
-  static inline std::string cached_key_;
-  static inline std::string cached_value_key_;
-  static inline std::string cached_tester_key_;
+  static inline engine::PerGame<std::string> cached_key_;
+  static inline engine::PerGame<std::string> cached_value_key_;
+  static inline engine::PerGame<std::string> cached_tester_key_;
 };
 
 }  // namespace aquaturn

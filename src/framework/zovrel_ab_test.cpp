@@ -17,18 +17,18 @@ engine::SettingsStore& Store() { return engine::Engine::settings(); }
 void Zovrel::InitABTestValues(const std::string& key, const std::vector<int>* values,
                               const std::vector<float>* odds) {
   if (!values || key.empty()) {
-    _ab_test_keys.reset();
+    _ab_test_keys.get().reset();
     return;
   }
   if (odds && odds->size() > values->size()) {
     // Each odd picks the value at its place; a longer list would pick values that are not there.
     engine::Log::Error("ABTest " + key + " refused: " + std::to_string(odds->size()) +
                        " odds for " + std::to_string(values->size()) + " values");
-    _ab_test_keys.reset();
+    _ab_test_keys.get().reset();
     return;
   }
-  _ab_test_keys.emplace();
-  _ab_test_keys_default_values.clear();
+  _ab_test_keys.get().emplace();
+  _ab_test_keys_default_values->clear();
   ServiceRandom::InitState(static_cast<std::uint32_t>(PlayerServices::UtcSeconds()));
   InitABTest(key, values, odds);
   if (Store().GetInt("ABTestInitialized", 0) == 0 && !_ab_test_keys->empty()) {
@@ -73,8 +73,8 @@ int Zovrel::ABTestValue(const std::string& key) {
   }
   if (!Store().HasKey(cached_value_key_)) engine::Log::Error("Key not available " + key);
   if (Store().GetInt(cached_tester_key_, 0) != 0) return Store().GetInt(cached_value_key_, 0);
-  auto d = _ab_test_keys_default_values.find(key);
-  return d == _ab_test_keys_default_values.end() ? 0 : d->second;
+  auto d = _ab_test_keys_default_values->find(key);
+  return d == _ab_test_keys_default_values->end() ? 0 : d->second;
 }
 
 void Zovrel::ABTestAnaltyics(const std::string& text) {

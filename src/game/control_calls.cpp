@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/hint.h"
 #include "game/keyboard_focus.h"
 #include "game/language.h"
@@ -58,6 +59,8 @@ bool CallControl(const std::string& name, const std::string& argument) {
     g->PlayLevel(n);
   } else if (name == "OpenLevelMap" && ParseSwitch(argument, &on)) {
     OpenLevelMap(on);
+  } else if (name == "OpenEntry" && OpenGuestEntry(argument)) {
+    // The daily puzzle or the editor: the front end takes it from here.
   } else if (name == "ChooseLanguage" && LanguageChoice::_language_choice) {
     return LanguageChoice::_language_choice->Choose(argument);
   } else if (name == "Key" && KeyboardFocus::_keyboard_focus) {

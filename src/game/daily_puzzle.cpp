@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/level_generator.h"
+#include "game/progress.h"
 
 namespace aquaturn {
 namespace {
@@ -200,7 +201,10 @@ DailyStreak RecordDailyWin(engine::SettingsStore& store, const DailyDate& date) 
 std::string DailyShareText(const DailyDate& date, int taps, int par, int streak) {
   std::string text = "Aquaturn daily " + FormatDailyDate(date) + ": " + std::to_string(taps) +
                      (taps == 1 ? " tap" : " taps") + ", par " + std::to_string(par);
-  if (taps <= par) text += " \u2605";  // a star for a solve in the fewest taps
+  // The stars the level map would give the win, drawn as text.
+  const int stars = StarsFor(taps, par);
+  text += " ";
+  for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "\u2606";
   if (streak > 1) text += "\nStreak: " + std::to_string(streak) + " days";
   return text;
 }

@@ -189,17 +189,6 @@ engine::GameObject* LevelLibrary::Build(int number) {
   return game_object()->AddChild(BuildLevelObject(found->second, number));
 }
 
-void ResetGameSingletons() {
-  Gameplay::_gameplay = nullptr;
-  Gameplay::_current_level_object = nullptr;
-  Gameplay::_level_number = 1;
-  RotatingPipes::_rotating_pipes = nullptr;
-  SoundBlaster::_sound_blaster = nullptr;
-  VibrationsControl::_vibration_control = nullptr;
-  Sound::_sound = nullptr;
-  ResetServiceSingletons();
-}
-
 void BuildGameScene(engine::Scene& scene, const GameData& data) {
   engine::GameObject& root = scene.root();
   const Tuning& t = data.tuning;

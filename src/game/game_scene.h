@@ -47,9 +47,6 @@ GameDataResult LoadGameData(const GameDataSources& sources);
 // Builds the scene objects of the game into `scene` (not yet started).
 void BuildGameScene(engine::Scene& scene, const GameData& data);
 
-// Forgets the scene singletons of a game that is being torn down.
-void ResetGameSingletons();
-
 // Builds the scene object of one layout, named "Level" + number, inactive.
 std::unique_ptr<engine::GameObject> BuildLevelObject(const LevelLayout& layout, int number);
 

@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 
@@ -13,9 +14,9 @@ namespace aquaturn {
 
 class Gameplay final : public engine::ComponentBase<Gameplay> {
  public:
-  static inline Gameplay* _gameplay = nullptr;
-  static inline int _level_number = 1;
-  static inline engine::GameObject* _current_level_object = nullptr;
+  static inline engine::PerGame<Gameplay*> _gameplay{nullptr};
+  static inline engine::PerGame<int> _level_number{1};
+  static inline engine::PerGame<engine::GameObject*> _current_level_object{nullptr};
 
   engine::Camera* _main_camera = nullptr;
   bool _level_playing = false;

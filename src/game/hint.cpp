@@ -128,16 +128,17 @@ void RewardedHint::Request() {
   AdMediation::ShowRewardedAd(
       kRewardType,
       [](int) {
-        hint_ = HintForBoard();
-        if (!hint_.found) engine::Log::Warning("No hint for this board: " + hint_.error);
+        Hint& hint = hint_;
+        hint = HintForBoard();
+        if (!hint.found) engine::Log::Warning("No hint for this board: " + hint.error);
       },
       nullptr, nullptr, kTimeoutSeconds);
 }
 
 void RewardedHint::Give() {
   hint_ = HintForBoard();
-  if (!hint_.found && !hint_.error.empty())
-    engine::Log::Warning("No hint for this board: " + hint_.error);
+  if (!hint_->found && !hint_->error.empty())
+    engine::Log::Warning("No hint for this board: " + hint_->error);
 }
 
 }  // namespace aquaturn

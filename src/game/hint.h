@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context.h"
 #include "game/level_layout.h"
 
 namespace aquaturn {
@@ -62,11 +63,11 @@ class RewardedHint {
   // The hint being shown; the interface shows it until its piece is turned as told, the
   // level is retried or changes. Turns elsewhere work it out again for the board as it is.
   static const Hint& Current() { return hint_; }
-  static void Clear() { hint_ = {}; }
-  static void Set(Hint hint) { hint_ = std::move(hint); }
+  static void Clear() { hint_.get() = {}; }
+  static void Set(Hint hint) { hint_.get() = std::move(hint); }
 
  private:
-  static inline Hint hint_;
+  static inline engine::PerGame<Hint> hint_;
 };
 
 }  // namespace aquaturn

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 
@@ -51,7 +52,7 @@ bool InterfaceIsRightToLeft();
 // label, the tap counter, the cards) take Tr themselves.
 class LanguageChoice final : public engine::ComponentBase<LanguageChoice> {
  public:
-  static inline LanguageChoice* _language_choice = nullptr;
+  static inline engine::PerGame<LanguageChoice*> _language_choice{nullptr};
 
   void Awake() override;
   ~LanguageChoice() override;

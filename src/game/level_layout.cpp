@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "engine/json_text.h"
@@ -258,42 +257,45 @@ LayoutReadResult ReadLevelLayout(const engine::DataSource& source, const std::st
 }
 
 std::string WriteLevelLayout(const LevelLayout& layout) {
-  std::ostringstream out;
-  out << "{\n";
-  out << "  \"name\": " << engine::JsonDump(json(layout.name)) << ",\n";
-  out << "  \"cell_size\": " << FormatNumber(layout.cell_size) << ",\n";
-  if (layout.tutorial != 0) out << "  \"tutorial\": " << layout.tutorial << ",\n";
-  out << "  \"pieces\": [\n";
+  // Appended to a string rather than streamed: the browser build links this (level links and
+  // the editor), and a string stream would bring the stream library into every player's download.
+  auto n = [](int v) { return std::to_string(v); };
+  std::string out = "{\n";
+  out += "  \"name\": " + engine::JsonDump(json(layout.name)) + ",\n";
+  out += "  \"cell_size\": " + FormatNumber(layout.cell_size) + ",\n";
+  if (layout.tutorial != 0) out += "  \"tutorial\": " + n(layout.tutorial) + ",\n";
+  out += "  \"pieces\": [\n";
   for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
     const LayoutPiece& p = layout.pieces[i];
-    out << "    {\"type\": " << p.type << ", \"x\": " << FormatNumber(p.x)
-        << ", \"y\": " << FormatNumber(p.y) << ", \"rotation\": " << FormatNumber(p.rotation);
-    if (p.type == kWaterSource) out << ", \"kind\": " << p.kind;
-    out << "}" << (i + 1 < layout.pieces.size() ? "," : "") << "\n";
+    out += "    {\"type\": " + n(p.type) + ", \"x\": " + FormatNumber(p.x) +
+           ", \"y\": " + FormatNumber(p.y) + ", \"rotation\": " + FormatNumber(p.rotation);
+    if (p.type == kWaterSource) out += ", \"kind\": " + n(p.kind);
+    out += "}";
+    out += (i + 1 < layout.pieces.size() ? ",\n" : "\n");
   }
-  out << "  ]";
+  out += "  ]";
   if (!layout.hints.empty()) {
-    out << ",\n  \"hints\": [\n";
+    out += ",\n  \"hints\": [\n";
     for (std::size_t i = 0; i < layout.hints.size(); ++i) {
       const LayoutHint& h = layout.hints[i];
-      out << "    {\"name\": " << engine::JsonDump(json(h.name)) << ", \"x\": " << FormatNumber(h.x)
-          << ", \"y\": " << FormatNumber(h.y) << "}" << (i + 1 < layout.hints.size() ? "," : "")
-          << "\n";
+      out += "    {\"name\": " + engine::JsonDump(json(h.name)) + ", \"x\": " + FormatNumber(h.x) +
+             ", \"y\": " + FormatNumber(h.y) + "}";
+      out += (i + 1 < layout.hints.size() ? ",\n" : "\n");
     }
-    out << "  ]";
+    out += "  ]";
   }
   if (layout.solution) {
     const LayoutSolution& s = *layout.solution;
-    out << ",\n  \"solution\": {\"taps_needed\": " << s.taps_needed
-        << ", \"solutions\": " << s.solutions << ", \"taps\": [";
+    out += ",\n  \"solution\": {\"taps_needed\": " + n(s.taps_needed) +
+           ", \"solutions\": " + n(s.solutions) + ", \"taps\": [";
     for (std::size_t i = 0; i < s.taps.size(); ++i) {
-      out << (i ? ", " : "") << "[" << s.taps[i].column << ", " << s.taps[i].row << ", "
-          << s.taps[i].taps << "]";
+      out += (i ? ", [" : "[") + n(s.taps[i].column) + ", " + n(s.taps[i].row) + ", " +
+             n(s.taps[i].taps) + "]";
     }
-    out << "]}";
+    out += "]}";
   }
-  out << "\n}\n";
-  return out.str();
+  out += "\n}\n";
+  return out;
 }
 
 int DirectionFromDegrees(float degrees) {

@@ -12,6 +12,7 @@
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/interface_scene.h"
 #include "game/language.h"
 #include "game/progress.h"
@@ -40,7 +41,7 @@ constexpr int kControlLayer = 13;
 
 }  // namespace
 
-std::vector<MapEntry> MapEntries() { return {}; }
+std::vector<MapEntry> MapEntries() { return GuestMapEntries(); }
 
 LevelMap::~LevelMap() {
   if (_level_map == this) _level_map = nullptr;
@@ -105,7 +106,7 @@ void LevelMap::Open(bool open) {
     const RotatingPipes* board = RotatingPipes::_rotating_pipes;
     // A won level is on its way out: its routine brings the next one, so no choice now.
     if (board && board->_completion._win_status == WinStatus::Win) return;
-    ShowPage((std::max(Gameplay::_level_number, 1) - 1) / kPerPage * kPerPage + 1);
+    ShowPage((std::max(Gameplay::_level_number.get(), 1) - 1) / kPerPage * kPerPage + 1);
   }
   panel->SetActive(open);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 
 namespace aquaturn {
@@ -39,7 +40,7 @@ class LevelMap final : public engine::ComponentBase<LevelMap> {
   static constexpr int kColumns = 4;
   static constexpr int kRows = 5;
   static constexpr int kPerPage = kColumns * kRows;
-  static inline LevelMap* _level_map = nullptr;
+  static inline engine::PerGame<LevelMap*> _level_map{nullptr};
 
   engine::GameObject* panel = nullptr;
 

@@ -15,8 +15,9 @@ class Math {
   // A mask pixel's normal code: a full turn in 256 codes, radians per code.
   static constexpr float NORMAL_CODE_ANGLE = 6.2831855f * 0.00390625f;
 
-  // Fills the tables; called once at start-up before any level is played.
-  static void Init();
+  // The tables are built once when the program starts, the same for every game; the game's
+  // start-up still calls this first, as it did when each game filled them.
+  static void Init() {}
   // The table entry nearest to `angle` (radians, any sign and size), measured clockwise from +y:
   // Direction(0) = (0, 1), Direction(pi / 2) = (1, 0).
   static engine::Vec2 Direction(float angle) {
@@ -39,8 +40,8 @@ class Math {
   // Direction for `u` table steps of a billion or more (or not a number).
   static engine::Vec2 FarDirection(float u);
 
-  static std::array<engine::Vec2, NUMBER_OF_ANGLES> _vector_angle;
-  static std::array<engine::Vec2, 256> _normal_of_code;
+  static const std::array<engine::Vec2, NUMBER_OF_ANGLES> _vector_angle;
+  static const std::array<engine::Vec2, 256> _normal_of_code;
 };
 
 }  // namespace aquaturn

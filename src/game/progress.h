@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/settings_store.h"
 
 namespace aquaturn {
@@ -47,7 +48,7 @@ int TapsOnBoard();
 // The layouts' fewest taps, by layout number, for whoever shows stars (the scene fills it).
 class LevelPars final : public engine::ComponentBase<LevelPars> {
  public:
-  static inline LevelPars* _level_pars = nullptr;
+  static inline engine::PerGame<LevelPars*> _level_pars{nullptr};
   std::map<int, int> taps_needed;  // layout number -> fewest taps
 
   void Awake() override { _level_pars = this; }

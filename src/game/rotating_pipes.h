@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/parallel_for.h"
 #include "engine/render_components.h"
@@ -141,7 +142,7 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes> {
   static constexpr int PIPE_TYPE_COUNT = 9;
   static constexpr int BFS_QUEUE_CAPACITY = (GRID_MAX_SIZE_X + 2) * (GRID_MAX_SIZE_Y + 2);
 
-  static inline RotatingPipes* _rotating_pipes = nullptr;
+  static inline engine::PerGame<RotatingPipes*> _rotating_pipes{nullptr};
 
   float _grid_square_size = 2.5f;        // cell side, world units (the level's value)
   float _grid_square_half_size = 1.25f;  // half the cell the masks are drawn for; fixed

@@ -41,12 +41,4 @@ void BuildServiceObjects(engine::GameObject& root, const ServiceSettings& settin
   root.CreateChild("NotificationController")->AddComponent<NotificationController>();
 }
 
-void ResetServiceSingletons() {
-  Zovrel::ResetState();
-  AdMediation::ResetState();
-  InstallAttribution::ResetState();
-  NotificationController::Controller = nullptr;
-  PlayerServices::Reset();
-}
-
 }  // namespace aquaturn

@@ -11,7 +11,4 @@ namespace aquaturn {
 // the notification controller, in the order their frame work must run.
 void BuildServiceObjects(engine::GameObject& root, const ServiceSettings& settings);
 
-// Forgets the services and their class-wide state when a game is torn down.
-void ResetServiceSingletons();
-
 }  // namespace aquaturn

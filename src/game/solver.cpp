@@ -338,6 +338,7 @@ class Search {
       too_large_ = true;
       return;
     }
+    if (options_.progress && (steps_ & (kProgressSteps - 1)) == 0) options_.progress(steps_);
     Settle(s);
     if (!CanStillReach(s)) return;
 

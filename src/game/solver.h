@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,7 +83,11 @@ struct SolveOptions {
   // 0 counts every solution. n > 0 stops as soon as more than n are found: `solutions` is then
   // n + 1, `solutions_capped` is set and the taps are the fewest among those found.
   int stop_after_solutions = 0;
+  // Called with the steps spent every kProgressSteps steps (an editor shows it); it must not
+  // touch the layout.
+  std::function<void(std::int64_t steps)> progress;
 };
+inline constexpr std::int64_t kProgressSteps = 1 << 16;
 
 struct SolveResult {
   SolveStatus status = SolveStatus::kBadLayout;

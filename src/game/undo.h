@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "game/level_objects.h"
@@ -38,7 +39,7 @@ class UndoHistory final : public engine::ComponentBase<UndoHistory> {
  public:
   static constexpr std::size_t kMaxSnapshots = 100;
   static constexpr std::size_t kReady = 4;  // snapshots made ready for the steps of one frame
-  static inline UndoHistory* _undo = nullptr;
+  static inline engine::PerGame<UndoHistory*> _undo{nullptr};
 
   UndoHistory();
   UndoHistory(const UndoHistory&);

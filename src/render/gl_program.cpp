@@ -46,4 +46,21 @@ unsigned LinkProgram(const char* vertex, const char* fragment, const char* what,
   return 0;
 }
 
+void MakeVertexArray(unsigned* vertex_array, unsigned* buffer, int stride,
+                     std::initializer_list<VertexAttribute> attributes) {
+  glGenVertexArrays(1, vertex_array);
+  glGenBuffers(1, buffer);
+  glBindVertexArray(*vertex_array);
+  glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+  GLuint location = 0;
+  for (const VertexAttribute& a : attributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, a.components, a.type, a.type == GL_FLOAT ? GL_FALSE : GL_TRUE,
+                          stride, reinterpret_cast<const void*>(a.offset));
+    ++location;
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 }  // namespace render

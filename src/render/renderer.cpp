@@ -173,25 +173,13 @@ bool Renderer::Init(std::string* error) {
   half_float_ =
       HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
 
-  glGenVertexArrays(1, &vertex_array_);
   glGenVertexArrays(1, &empty_array_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vertex_array_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const GLsizei stride = sizeof(Vertex);
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, depth)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, shape)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  MakeVertexArray(&vertex_array_, &buffer_, sizeof(Vertex),
+                  {{2, GL_FLOAT, offsetof(Vertex, x)},
+                   {2, GL_FLOAT, offsetof(Vertex, u)},
+                   {1, GL_FLOAT, offsetof(Vertex, depth)},
+                   {2, GL_FLOAT, offsetof(Vertex, shape)},
+                   {4, GL_UNSIGNED_BYTE, offsetof(Vertex, r)}});
 
   GLenum gl_error = glGetError();
   if (gl_error != GL_NO_ERROR) {

@@ -218,25 +218,13 @@ bool UiRenderer::Init(const std::vector<std::uint8_t>& font_atlas, std::string* 
   screen_location_ = glGetUniformLocation(program_, "u_screen");
   atlas_location_ = glGetUniformLocation(program_, "u_atlas");
 
-  glGenVertexArrays(1, &vertex_array_);
-  glGenBuffers(1, &buffer_);
-  glBindVertexArray(vertex_array_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const int stride = sizeof(UiVertex);
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, lx)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, hx)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, radius)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, r)));
-  glBindVertexArray(0);
+  MakeVertexArray(&vertex_array_, &buffer_, sizeof(UiVertex),
+                  {{2, GL_FLOAT, offsetof(UiVertex, x)},
+                   {2, GL_FLOAT, offsetof(UiVertex, lx)},
+                   {2, GL_FLOAT, offsetof(UiVertex, hx)},
+                   {4, GL_FLOAT, offsetof(UiVertex, radius)},
+                   {1, GL_FLOAT, offsetof(UiVertex, mode)},
+                   {4, GL_FLOAT, offsetof(UiVertex, r)}});
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);

@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/context.h"
+
 namespace aquaturn::sdk {
 namespace {
 
@@ -14,10 +16,10 @@ struct State {
   std::uint64_t dropped = 0;
 };
 
-State& Log() {
-  static State state;
-  return state;
-}
+// Each game keeps its own log (see engine/context.h).
+engine::PerGame<State> log_state;
+
+State& Log() { return log_state; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/context.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn::sdk {
@@ -37,21 +38,21 @@ std::string FormatName(const std::string& format) {
 
 const AdPlaceholder::State& AdPlaceholder::Current() {
   static const State none;
-  return stack_.empty() ? none : stack_.back().state;
+  return stack_->empty() ? none : stack_->back().state;
 }
 
 void AdPlaceholder::Show(const std::string& format, std::function<void()> on_close) {
-  stack_.push_back({{true, format, "Test ad: " + FormatName(format)}, std::move(on_close)});
+  stack_->push_back({{true, format, "Test ad: " + FormatName(format)}, std::move(on_close)});
 }
 
 void AdPlaceholder::Close() {
-  if (stack_.empty()) return;
-  std::function<void()> done = std::move(stack_.back().on_close);
-  stack_.pop_back();
+  if (stack_->empty()) return;
+  std::function<void()> done = std::move(stack_->back().on_close);
+  stack_->pop_back();
   if (done) done();
 }
 
-void AdPlaceholder::Reset() { stack_.clear(); }
+void AdPlaceholder::Reset() { stack_->clear(); }
 
 void LocalClock::After(double seconds, std::function<void()> work) {
   due_.push_back({now_ + std::max(0.0, seconds), next_order_++, std::move(work)});
@@ -63,7 +64,12 @@ void LocalClock::Deliver(const std::function<void()>& callback) const {
   callback();  // a browser build without threads has no other thread to call back on
 #else
   if (other_thread_) {
-    std::thread(callback).join();
+    // The SDK's own thread still belongs to this game.
+    engine::Context* game = &engine::Context::Current();
+    std::thread([&callback, game] {
+      engine::Context::Scope scope(*game);
+      callback();
+    }).join();
   } else {
     callback();
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context.h"
 #include "sdk/services.h"
 
 namespace aquaturn::sdk {
@@ -77,7 +78,7 @@ class AdPlaceholder {
     State state;
     std::function<void()> on_close;
   };
-  static inline std::vector<Entry> stack_;
+  static inline engine::PerGame<std::vector<Entry>> stack_;
 };
 
 // Runs timed answers; shared by the local services of one run.

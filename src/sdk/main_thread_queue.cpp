@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/context.h"
+
 namespace aquaturn::sdk {
 namespace {
 
@@ -12,10 +14,10 @@ struct State {
   std::vector<std::function<void()>> work;
 };
 
-State& Queue() {
-  static State state;
-  return state;
-}
+// Each game keeps its own queue (see engine/context.h).
+engine::PerGame<State> queue_state;
+
+State& Queue() { return queue_state; }
 
 }  // namespace
 

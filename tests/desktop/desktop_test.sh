@@ -109,6 +109,27 @@ check "the screenshot shows the game ($colours colours)" test "$colours" -gt 20
 check "the sound effects load" grep -Eq "Audio: 1[0-9] sounds from" "$work/log"
 check "the water step has its threads" grep -Eq "Water step threads: [1-4]$" "$work/log"
 
+# --- The daily puzzle is the layout `aquaturn daily` writes, played apart from the progress ----
+echo '{"Level": 7}' >"$work/daily_settings.json"
+"$build/aquaturn" daily --date 2027-01-04 --out "$work/daily.json"
+start_game --daily 2027-01-04 --settings "$work/daily_settings.json"
+same_daily() {
+  python3 - "$work/state.json" "$work/daily.json" <<'PY'
+import json, sys
+shown = json.load(open(sys.argv[1]))["pieces"]
+daily = json.load(open(sys.argv[2]))["pieces"]
+cols = round(max(abs(p["x"]) for p in daily) / 1.25) + 1
+rows = round(max(abs(p["y"]) for p in daily) / 1.25) + 1
+want = sorted((round((p["x"] + cols * 1.25) / 2.5 - 0.5), round((p["y"] + rows * 1.25) / 2.5 - 0.5),
+               p["type"], round((360 - p["rotation"]) / 90) % 4) for p in daily)
+got = sorted((p["cell"][0], p["cell"][1], p["type"], p["direction"]) for p in shown)
+sys.exit(0 if want == got else 1)
+PY
+}
+check "the daily puzzle of 2027-01-04 is the one aquaturn daily writes" same_daily
+stop_game
+check "the daily puzzle leaves the stored level alone" grep -Eq '"Level": ?7' "$work/daily_settings.json"
+
 # --- Refused data and options stop with a clear line, before any window ---------------------
 "$game" --levels "$work/no_such_folder" >"$work/log" 2>&1 && status=0 || status=$?
 check "a missing level folder stops with status 2" test "$status" = 2

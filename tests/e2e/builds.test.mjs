@@ -1,5 +1,5 @@
-// The two builds of the game: a browser whose WebAssembly validates the vector instructions
-// runs the vector build, any other the plain one; each plays, each fetches only its own files,
+// The two builds of the game: a browser whose WebAssembly validates the vector instructions and
+// its own exceptions runs the vector build, any other the plain one; each plays, each fetches only its own files,
 // and the service worker keeps the one the page runs.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,16 +10,28 @@ const shared = sharedBrowser();
 const buildFiles = {simd: ['aquaturn-simd.js', 'aquaturn-simd.wasm'], plain: ['aquaturn.js', 'aquaturn.wasm']};
 const fileName = (url) => new URL(url).pathname.split('/').pop();
 
-// A browser without the vector instructions, as chromium is made to look: every module fails
-// to validate (the game's own loading never validates, it compiles).
-function refuseValidation() {
-  WebAssembly.validate = () => false;
+// Browsers without what the vector build needs, as chromium is made to look: modules using the
+// vector instructions (the 0xfd prefix), or a try block (WebAssembly's own exceptions), fail to
+// validate. The game's own loading never validates, it compiles.
+function refuseVectors() {
+  const validate = WebAssembly.validate;
+  WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xfd) && validate(bytes);
+}
+function refuseExceptions() {
+  const validate = WebAssembly.validate;
+  WebAssembly.validate = (bytes) => {
+    const b = new Uint8Array(bytes);
+    for (let i = 0; i + 1 < b.length; ++i) if (b[i] === 0x06 && b[i + 1] === 0x40) return false;
+    return validate(bytes);
+  };
 }
 
 const cases = [
   {name: 'chromium runs the vector build', build: 'simd', other: 'plain'},
-  {name: 'a browser that does not validate the vector probe runs the plain build', build: 'plain', other: 'simd',
-   init: refuseValidation},
+  {name: 'a browser without the vector instructions runs the plain build', build: 'plain', other: 'simd',
+   init: refuseVectors},
+  {name: 'a browser with the vector instructions but not WebAssembly\'s exceptions runs the plain build',
+   build: 'plain', other: 'simd', init: refuseExceptions},
 ];
 for (const c of cases) {
   test(c.name, async () => {

@@ -79,7 +79,7 @@ test('a shared level is won apart from the progress, shared with its play, and w
     await page.screenshot({path: path.join(artifacts, 'shared_level_opened.png')});
     await tapSolution(page, level.solution.taps);
     const result = await waitForCard(page);
-    assert.equal(result, '7 taps, par 7');
+    assert.equal(result, '7 taps, par 7 ★★★');
     await page.screenshot({path: path.join(artifacts, 'shared_level_won.png')});
     await page.locator('#guest-share-play').tap();
     await page.waitForFunction(() => !document.getElementById('guest-link').hidden);
@@ -123,14 +123,14 @@ test('a shared level is won apart from the progress, shared with its play, and w
     await page.goto(`${server.url}?test=1${hash.split('&')[0]}`);
     await waitForState(page, (s) => s.level_label === 'Shared level' && s.particles > 0);
     await tapSolution(page, level.solution.taps);
-    assert.equal(await waitForCard(page), '7 taps, par 7');
+    assert.equal(await waitForCard(page), '7 taps, par 7 ★★★');
 
     // The play: the link replays it to the same win, tap for tap, with no touch from the friend.
     await page.goto('about:blank');
     await page.goto(`${server.url}?test=1${hash}`);
     await waitForState(page, (s) => s.level_label === 'Shared level');
     assert.match(await page.locator('#guest-bar-text').textContent(), /watching/);
-    assert.equal(await waitForCard(page), `${sharedTaps} taps, par 7`);
+    assert.equal(await waitForCard(page), `${sharedTaps} taps, par 7 ★★★`);
     assert.equal(await page.locator('#guest-title').textContent(), 'Solved, as shared');
     assert.deepEqual(await storedSettings(page), before);
   } finally {
@@ -192,7 +192,7 @@ test('the daily puzzle is the native tool\'s layout, and its win keeps a streak 
     assert.deepEqual(shown, expected);
     await tapSolution(page, daily.solution.taps);
     const par = daily.solution.taps_needed;
-    assert.equal(await waitForCard(page), `${par} taps, par ${par} · streak 5`);
+    assert.equal(await waitForCard(page), `${par} taps, par ${par} ★★★ · streak 5`);
     const stored = await storedSettings(page);
     assert.equal(stored.Level, 3);
     assert.equal(stored.DailyLast, date);
@@ -201,7 +201,7 @@ test('the daily puzzle is the native tool\'s layout, and its win keeps a streak 
     await page.locator('#guest-share').tap();
     await page.waitForFunction(() => window.aquaturnLinks.lastShare !== null);
     const share = await page.evaluate(() => window.aquaturnLinks.lastShare);
-    assert.equal(share.text, `Aquaturn daily ${date}: ${par} taps, par ${par} ★\nStreak: 5 days`);
+    assert.equal(share.text, `Aquaturn daily ${date}: ${par} taps, par ${par} ★★★\nStreak: 5 days`);
     assert.ok(share.url.endsWith(`#daily=${date}`), share.url);
     await page.screenshot({path: path.join(artifacts, 'daily_won.png')});
     assert.deepEqual(errors, []);

@@ -1,7 +1,8 @@
 // What a player of the genre expects, on a phone: a hint that works without an ad service and
 // shows the solver's way, undo, the level map with stars that survive a reload and a broken
 // store, the win card within the win, and Hebrew and Arabic panels. Pictures for the docs go
-// to docs/images; the undo's cost at 1,500 particles is printed.
+// to build/artifacts/images (AQUATURN_DOC_IMAGES=docs/images draws the README's again); the
+// undo's cost at 1,500 particles is printed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync, mkdirSync} from 'node:fs';
@@ -9,7 +10,9 @@ import path from 'node:path';
 import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
 const shared = sharedBrowser();
-const images = path.join(root, 'docs/images');
+// A test run never rewrites the committed pictures unless asked to.
+const images = process.env.AQUATURN_DOC_IMAGES ? path.resolve(root, process.env.AQUATURN_DOC_IMAGES)
+                                               : path.join(artifacts, 'images');
 mkdirSync(images, {recursive: true});
 
 const level1 = JSON.parse(readFileSync(path.join(root, 'data/levels/level001.json'), 'utf8'));

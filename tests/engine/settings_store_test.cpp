@@ -2,6 +2,7 @@
 #include "engine/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,9 @@ using aquaturn::platform::FileSettingsStore;
 class FileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("aquaturn_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("aquaturn_settings_" + std::to_string(::getpid()) + "_" + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "settings.json").string();
@@ -57,9 +57,9 @@ TEST(SettingsStoreTest, ValuesKeepTheirTypeAndMissingKeysGiveTheFallback) {
 
 TEST(SettingsStoreTest, AFrameThatChangedTheStoreWritesItOnceAtItsEnd) {
   MemorySettingsStore store;
-  Engine::SetSettings(&store);
   {
     Engine engine;
+    Engine::SetSettings(&store);  // the store of this engine's game
     engine.Start();
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(store.writes(), 0) << "nothing changed, nothing written";
@@ -73,7 +73,6 @@ TEST(SettingsStoreTest, AFrameThatChangedTheStoreWritesItOnceAtItsEnd) {
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(store.writes(), 1);
   }
-  Engine::SetSettings(nullptr);
 }
 
 TEST_F(FileStoreTest, ValuesSurviveARestart) {
@@ -266,10 +265,10 @@ TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
   auto owned = std::make_unique<FlakyBackend>();
   FlakyBackend* backend = owned.get();
   PersistentSettingsStore store(std::move(owned));
-  Engine::SetSettings(&store);
   {
     LogRecorder log;
     Engine engine;
+    Engine::SetSettings(&store);
     engine.Start();
     // Two seconds of frames, each changing the store: tried at 0, 1 and 3 s, not every frame.
     for (int frame = 0; frame < 121; ++frame) {
@@ -290,7 +289,6 @@ TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(backend->saves, saves + 1) << "working writes land at the end of the frame again";
   }
-  Engine::SetSettings(nullptr);
 }
 
 // A back end that holds `stored` (or cannot read it) and cannot keep a copy aside while

@@ -10,7 +10,7 @@ class NotificationTest : public ServicesTest {
  protected:
   NotificationController& controller() { return *NotificationController::Controller; }
   sdk::LocalNotificationService& service() {
-    return *static_cast<sdk::LocalNotificationService*>(PlayerServices::notifications);
+    return *static_cast<sdk::LocalNotificationService*>(PlayerServices::notifications.get());
   }
 };
 

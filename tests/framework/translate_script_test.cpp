@@ -67,6 +67,7 @@ TEST_F(TranslateTest, LanguageChosenAtStartUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system_language) + " / " + c.bridge.value_or("no bridge") + " / " +
                  c.test_language);
+    engine::Engine engine;
     TranslateScript::_platform_iso3_language = nullptr;
     if (c.bridge) {
       const std::string code = *c.bridge;
@@ -76,7 +77,6 @@ TEST_F(TranslateTest, LanguageChosenAtStartUp) {
         return code;
       };
     }
-    engine::Engine engine;
     engine::DeviceInfo device = saved_device_;
     device.language = c.system_language;
     engine::Device::SetInfo(device);

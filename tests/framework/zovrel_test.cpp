@@ -45,7 +45,7 @@ TEST_F(ZovrelTest, AFailedDependencyCheckKeepsEverythingQueuedAndSkipsRetention)
 
 TEST_F(ZovrelTest, AnEventBeforeTheQueueExistsIsDroppedWithAnError) {
   StartServices(NoAds());
-  Zovrel::_event_analytics_events_to_call.reset();
+  Zovrel::_event_analytics_events_to_call.get().reset();
   Zovrel::_event_analytics_available = false;
   engine::LogRecorder log;
   Zovrel::EventAnalyticsLogEvent("Early", nullptr);
@@ -196,7 +196,7 @@ TEST_F(ZovrelTest, AMalformedOrMissingTestRunsNoTest) {
   std::vector<int> values{1, 2};
   std::vector<float> odds{0.3f, 0.3f, 0.4f};
   Zovrel::InitABTestValues("Long", &values, &odds);
-  EXPECT_FALSE(Zovrel::_ab_test_keys.has_value());
+  EXPECT_FALSE(Zovrel::_ab_test_keys.get().has_value());
   EXPECT_FALSE(store().HasKey("ABTest_Long"));
   EXPECT_TRUE(log.Contains("ABTest Long refused: 3 odds for 2 values"));
   Zovrel::InitABTestValues("", &values, nullptr);

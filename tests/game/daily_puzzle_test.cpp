@@ -132,9 +132,11 @@ TEST(DailyPuzzleTest, TheStreakGrowsOnDaysInARowAndStartsAgainAfterAGap) {
 
 TEST(DailyPuzzleTest, TheSharedResultTellsTapsAgainstParAndNothingOfTheBoard) {
   EXPECT_EQ(DailyShareText({2027, 1, 4}, 9, 9, 1),
-            "Aquaturn daily 2027-01-04: 9 taps, par 9 \u2605");
+            "Aquaturn daily 2027-01-04: 9 taps, par 9 \u2605\u2605\u2605");
   EXPECT_EQ(DailyShareText({2027, 1, 4}, 12, 9, 4),
-            "Aquaturn daily 2027-01-04: 12 taps, par 9\nStreak: 4 days");
+            "Aquaturn daily 2027-01-04: 12 taps, par 9 \u2605\u2605\u2606\nStreak: 4 days");
+  EXPECT_EQ(DailyShareText({2027, 1, 4}, 30, 9, 0),
+            "Aquaturn daily 2027-01-04: 30 taps, par 9 \u2605\u2606\u2606");
 }
 
 }  // namespace

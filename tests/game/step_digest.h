@@ -37,7 +37,7 @@ class Digest {
 inline std::uint64_t WaterStateDigest(const RotatingPipes& board) {
   Digest d;
   d.Mix(board._frame);
-  d.Mix(Gameplay::_level_number);
+  d.Mix(Gameplay::_level_number.get());
   d.Mix(static_cast<std::int32_t>(board._completion._win_status));
   d.Mix(board._water._number_of_balls);
   d.Mix(board._water._number_of_enabled_balls);

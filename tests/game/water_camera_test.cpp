@@ -131,6 +131,7 @@ TEST_F(WaterCameraTest, RendersIntoTheTextureThenCutsItOutOntoTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Engine engine;
+    engine::Graphics::SetDevice(&device_);  // into this engine's game
     engine::GameObject* object = engine.scene().root().CreateChild("Water Camera");
     auto* camera = object->AddComponent<engine::Camera>();
     auto* script = object->AddComponent<RotatingPipesWaterCameraScript>();

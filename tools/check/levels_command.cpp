@@ -1,23 +1,26 @@
 // `aquaturn levels`: proves every layout with the solver and plays it in the real simulation.
 #include "check/levels_command.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
 #include "check/channel_geometry.h"
 #include "check/level_inputs.h"
+#include "common/numbers.h"
 #include "common/png.h"
+#include "engine/graphics.h"
 #include "engine/json_text.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
@@ -72,7 +75,8 @@ bool WritePicture(HeadlessGl* gl, render::Renderer* renderer, HeadlessGame& game
   return WritePng(path, gl->width(), gl->height(), 4, rgba.data());
 }
 
-// Everything about one layout; runs in its own process (the game keeps scene-wide state).
+// Everything about one layout. Each game lives in its own context, so layouts are checked on
+// several threads at once, one game per thread.
 json CheckLayout(const LevelInput& input, const Options& o) {
   const int number = input.number;
   json report{{"layout", input.label}};
@@ -138,6 +142,10 @@ json CheckLayout(const LevelInput& input, const Options& o) {
     return (fs::path(o.sheet_dir) / (input.stem + "_" + what + ".png")).string();
   };
 
+  // The pictures' renderer draws the game of this thread.
+  auto use_renderer = [&](HeadlessGame&) {
+    if (gl) engine::Graphics::SetDevice(&renderer);
+  };
   RunOptions run;
   run.data_dir = o.data_dir;
   run.levels_dir = input.levels_dir;
@@ -150,32 +158,37 @@ json CheckLayout(const LevelInput& input, const Options& o) {
   int balls_at_win = 0, outside_at_win = 0, outside_most = 0;
   bool next_loaded = false, first = true;
   std::ostringstream no_lines, errors;
-  int status = Run(run, no_lines, errors, [&](HeadlessGame& game) {
-    RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (first) {
-      first = false;
-      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
-    }
-    if (Gameplay::_level_number != number) {
-      // The game moved on; its next layout must then be on the board, unless the folder being
-      // checked does not have it.
-      bool next_exists = fs::exists(fs::path(input.levels_dir) /
-                                    LayoutFileName(Gameplay::GetRealLevel(number + 1)));
-      next_loaded = Gameplay::_level_number == number + 1 &&
-                    (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
-      return false;
-    }
-    if (engine::Time::frameCount() % 15 == 0) {
-      outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
-    }
-    if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
-      won_at = engine::Time::time();
-      balls_at_win = board->_water._number_of_enabled_balls;
-      outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
-      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
-    }
-    return won_at >= 0 || engine::Time::time() < o.bound;
-  });
+  int status = Run(
+      run, no_lines, errors,
+      [&](HeadlessGame& game) {
+        RotatingPipes* board = RotatingPipes::_rotating_pipes;
+        if (first) {
+          first = false;
+          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
+        }
+        if (Gameplay::_level_number != number) {
+          // The game moved on; its next layout must then be on the board, unless the folder being
+          // checked does not have it.
+          bool next_exists = fs::exists(fs::path(input.levels_dir) /
+                                        LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+          next_loaded =
+              Gameplay::_level_number == number + 1 &&
+              (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
+          return false;
+        }
+        if (engine::Time::frameCount() % 15 == 0) {
+          outside_most =
+              std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
+        }
+        if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
+          won_at = engine::Time::time();
+          balls_at_win = board->_water._number_of_enabled_balls;
+          outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
+          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
+        }
+        return won_at >= 0 || engine::Time::time() < o.bound;
+      },
+      use_renderer);
   if (status != 0) failures.push_back("run: " + errors.str());
   report["win_time"] = won_at < 0 ? json(nullptr) : json(std::round(won_at * 100) / 100);
   report["balls_at_win"] = balls_at_win;
@@ -196,14 +209,17 @@ json CheckLayout(const LevelInput& input, const Options& o) {
   run.time = o.bound;
   double unsolved_win = -1;
   std::ostringstream more_errors;
-  status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
-    RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
-      unsolved_win = engine::Time::time();
-      return false;
-    }
-    return Gameplay::_level_number == number;
-  });
+  status = Run(
+      run, no_lines, more_errors,
+      [&](HeadlessGame&) {
+        RotatingPipes* board = RotatingPipes::_rotating_pipes;
+        if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
+          unsolved_win = engine::Time::time();
+          return false;
+        }
+        return Gameplay::_level_number == number;
+      },
+      use_renderer);
   if (status != 0) failures.push_back("run: " + more_errors.str());
   if (unsolved_win >= 0)
     failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");
@@ -235,22 +251,15 @@ std::string ParseOptions(int argc, char** argv, Options* o) {
     } else if (arg == "--only") {
       std::stringstream list(v);
       for (std::string item; std::getline(list, item, ',');) {
-        char* end = nullptr;
-        long n = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end || n < 1 || n > 100)
-          return "--only " + v + ": not layout numbers 1 .. 100";
+        int n = 0;
+        if (!ParseWhole(item, 1, 100, &n)) return "--only " + v + ": not layout numbers 1 .. 100";
         o->only.push_back(static_cast<int>(n));
       }
     } else if (arg == "--time") {
-      char* end = nullptr;
-      o->bound = std::strtod(v.c_str(), &end);
-      if (*end || !(o->bound > 0) || o->bound > 3600)
+      if (!ParseDecimal(v, 0, 3600, &o->bound) || !(o->bound > 0))
         return "--time " + v + ": not a game time in seconds";
     } else if (arg == "--jobs") {
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 0 || n > 256) return "--jobs " + v + ": not a number of jobs";
-      o->jobs = static_cast<int>(n);
+      if (!ParseWhole(v, 0, 256, &o->jobs)) return "--jobs " + v + ": not a number of jobs";
     } else {
       return arg + ": unknown option (see --help)";
     }
@@ -382,57 +391,39 @@ void WriteSheet(const std::string& dir, const std::vector<json>& reports) {
     std::fprintf(stderr, "aquaturn levels: cannot write %s: %s\n", page.c_str(), why.c_str());
 }
 
-// Checks every input, at most `jobs` at once, one process each (the game keeps process-wide
-// state); prints the table and returns the exit status.
-int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o,
-                     const std::string& scratch_dir) {
+// Checks every input, at most `jobs` at once, one thread each; prints the table and returns the
+// exit status.
+int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o) {
   std::error_code ec;
-  const fs::path scratch(scratch_dir);
   if (!o.sheet_dir.empty() && !fs::create_directories(o.sheet_dir, ec) && ec) {
     std::cerr << "aquaturn levels: " << o.sheet_dir << ": " << ec.message() << "\n";
     return 2;
   }
-  std::map<pid_t, std::size_t> running;
-  std::map<std::size_t, json> reports;
-  std::size_t next = 0;
+  // Each thread takes the next input until none is left.
+  std::vector<json> reports(inputs.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex progress_mutex;
+  int finished = 0;
+  auto work = [&] {
+    for (std::size_t index; (index = next.fetch_add(1)) < inputs.size();) {
+      json report;
+      try {
+        report = CheckLayout(inputs[index], o);
+      } catch (const std::exception& e) {
+        report = {{"layout", inputs[index].label},
+                  {"failures", {std::string("the check failed: ") + e.what()}}};
+      }
+      std::lock_guard<std::mutex> lock(progress_mutex);
+      reports[index] = std::move(report);
+      Progress(++finished, static_cast<int>(inputs.size()), reports[index]);
+    }
+  };
   std::cout.flush();
-  while (next < inputs.size() || !running.empty()) {
-    while (next < inputs.size() && static_cast<int>(running.size()) < o.jobs) {
-      std::size_t index = next++;
-      std::fflush(nullptr);
-      pid_t pid = fork();
-      if (pid == 0) {
-        json report = CheckLayout(inputs[index], o);
-        std::ofstream((scratch / (std::to_string(index) + ".json")).string())
-            << engine::JsonDump(report);
-        std::_Exit(0);
-      }
-      if (pid < 0) {
-        reports[index] = {{"layout", inputs[index].label},
-                          {"failures", {"could not start a process"}}};
-        continue;
-      }
-      running[pid] = index;
-    }
-    if (running.empty()) continue;
-    int wstatus = 0;
-    pid_t done = waitpid(-1, &wstatus, 0);
-    if (done < 0) break;
-    auto it = running.find(done);
-    if (it == running.end()) continue;
-    std::size_t index = it->second;
-    running.erase(it);
-    std::ifstream in((scratch / (std::to_string(index) + ".json")).string());
-    std::stringstream text;
-    text << in.rdbuf();
-    json report = json::parse(text.str(), nullptr, false);
-    if (report.is_discarded() || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-      report = {{"layout", inputs[index].label},
-                {"failures", {"the check crashed (status " + std::to_string(wstatus) + ")"}}};
-    }
-    reports[index] = report;
-    Progress(static_cast<int>(reports.size()), static_cast<int>(inputs.size()), report);
-  }
+  const int threads = std::max(1, std::min(o.jobs, static_cast<int>(inputs.size())));
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
   std::fprintf(stderr, "\n");
 
   std::vector<json> ordered;
@@ -494,7 +485,7 @@ int LevelsCommand(int argc, char** argv) {
       return 2;
     }
   }
-  int status = CheckLevelInputs(resolved.inputs, o, scratch.string());
+  int status = CheckLevelInputs(resolved.inputs, o);
   fs::remove_all(scratch, ec);
   return status;
 }
@@ -506,12 +497,7 @@ int CheckLevelInputs(const std::vector<LevelInput>& inputs, const LevelsCheckSet
   o.bound = settings.bound;
   o.jobs = settings.jobs > 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
   o.skip_start_run = settings.skip_start_run;
-  std::error_code ec;
-  fs::path scratch = fs::temp_directory_path() / ("aquaturn_check_" + std::to_string(::getpid()));
-  fs::create_directories(scratch, ec);
-  int status = CheckLevelInputs(inputs, o, scratch.string());
-  fs::remove_all(scratch, ec);
-  return status;
+  return CheckLevelInputs(inputs, o);
 }
 
 }  // namespace aquaturn::tools

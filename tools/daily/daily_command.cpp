@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/levels_command.h"
+#include "common/numbers.h"
 #include "game/daily_puzzle.h"
 #include "game/solver.h"
 #include "platform/common/replace_file.h"
@@ -31,14 +32,6 @@ const char* const kUsage =
     "  --check      make the puzzles of N dates from --from (default 365), prove each with\n"
     "               the solver and win each in the real simulation; exit 1 if any fails\n"
     "  --jobs N     puzzles made and played at once; 0 = one per core (default 0)\n";
-
-bool ParseCount(const std::string& text, int low, int high, int* out) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < low || v > high) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
 
 // Makes the puzzles on `jobs` threads (the generator and solver keep no shared state) and
 // checks that the solver agrees with what each recorded.
@@ -119,12 +112,12 @@ int DailyCommand(int argc, char** argv) {
     } else if (arg == "--from") {
       from_text = v;
     } else if (arg == "--days") {
-      if (!ParseCount(v, 1, 100000, &days)) {
+      if (!ParseWhole(v, 1, 100000, &days)) {
         std::cerr << "aquaturn daily: --days " << v << ": not 1 .. 100000\n";
         return 2;
       }
     } else if (arg == "--jobs") {
-      if (!ParseCount(v, 0, 256, &jobs)) {
+      if (!ParseWhole(v, 0, 256, &jobs)) {
         std::cerr << "aquaturn daily: --jobs " << v << ": not 0 .. 256\n";
         return 2;
       }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "common/numbers.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/input_record.h"
@@ -63,17 +64,6 @@ class StateLineRecorder final : public engine::ComponentBase<StateLineRecorder> 
   int interval_;
   int last_frame_ = -1;
 };
-
-// A decimal whole number in [min, max]; a number beyond the 64-bit range is refused, not
-// clamped to its end.
-bool ParseInt(const char* text, long long min, long long max, long long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(text, &end, 10);
-  if (!*text || *end || errno == ERANGE || v < min || v > max) return false;
-  *out = v;
-  return true;
-}
 
 // The random seed takes the whole unsigned 64-bit range.
 bool ParseSeed(const char* text, std::uint64_t* out) {
@@ -176,7 +166,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
   } else if (arg == "--settings") {
     o->settings_file = v;
   } else if (arg == "--level") {
-    if (!ParseInt(v, 1, 1000000000, &n))
+    if (!ParseWhole(v, 1LL, 1000000000LL, &n))
       return "--level " + std::string(v) + ": not a level number";
     o->level = static_cast<int>(n);
   } else if (arg == "--seed") {
@@ -192,7 +182,8 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     }
     o->time_given = true;
   } else if (arg == "--interval") {
-    if (!ParseInt(v, 0, 1000000, &n)) return "--interval " + std::string(v) + ": not a step count";
+    if (!ParseWhole(v, 0LL, 1000000LL, &n))
+      return "--interval " + std::string(v) + ": not a step count";
     o->interval = static_cast<int>(n);
   } else if (arg == "--tap") {
     return ParseTap(v, (*finger)++, &o->script);
@@ -207,7 +198,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
   } else if (arg == "--replay") {
     o->replay_file = v;
   } else if (arg == "--threads") {
-    if (!ParseInt(v, 0, 64, &n))
+    if (!ParseWhole(v, 0LL, 64LL, &n))
       return "--threads " + std::string(v) + ": not a thread count 0 .. 64";
     o->threads = static_cast<int>(n);
   }
@@ -236,7 +227,8 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
 }
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<bool(HeadlessGame&)>& after_frame) {
+        const std::function<bool(HeadlessGame&)>& after_frame,
+        const std::function<void(HeadlessGame&)>& before_start) {
   GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
   if (!data.data) {
     err << "aquaturn run: " << data.error << "\n";
@@ -280,6 +272,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
                        .root()
                        .CreateChild("StateLineRecorder")
                        ->AddComponent<StateLineRecorder>(&writer, &out, options.interval);
+  if (before_start) before_start(*game);
   game->Start();
   if (!Gameplay::_gameplay || !Gameplay::_gameplay->_level_playing) {
     err << "aquaturn run: "

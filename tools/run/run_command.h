@@ -44,9 +44,11 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* options);
 
 // Runs; writes JSON lines to `out` and errors to `err`. Returns the exit status.
 // `after_frame`, when given, sees the game after every frame (pictures are taken there);
-// returning false ends the run early.
+// returning false ends the run early. `before_start`, when given, sees the game once it is
+// wired, before its scene starts (a renderer registers itself with the game there).
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<bool(HeadlessGame&)>& after_frame = {});
+        const std::function<bool(HeadlessGame&)>& after_frame = {},
+        const std::function<void(HeadlessGame&)>& before_start = {});
 
 // Parses one option of `aquaturn run` at argv[*i] (advancing *i past its value); "" when
 // taken, "unknown" when it is not an option of run, else the error.

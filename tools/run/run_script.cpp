@@ -7,16 +7,13 @@
 #include <limits>
 #include <set>
 
+#include "common/numbers.h"
+
 namespace aquaturn::tools {
 namespace {
 
 bool ParseNumber(const std::string& text, double* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-  *out = v;
-  return true;
+  return ParseDecimal(text, -HUGE_VAL, HUGE_VAL, out);
 }
 
 std::vector<std::string> Split(const std::string& text, char sep) {

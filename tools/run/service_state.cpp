@@ -18,9 +18,9 @@ nlohmann::json AbTestJson(const engine::SettingsStore& settings) {
   for (const std::string& key : *Zovrel::_ab_test_keys) {
     // Read as ABTestValue reads them, without its log line for a missing value.
     const bool tester = settings.GetInt("ABTest_" + key + "_tester", 0) != 0;
-    auto d = Zovrel::_ab_test_keys_default_values.find(key);
+    auto d = Zovrel::_ab_test_keys_default_values->find(key);
     const int value = tester ? settings.GetInt("ABTest_" + key, 0)
-                             : (d == Zovrel::_ab_test_keys_default_values.end() ? 0 : d->second);
+                             : (d == Zovrel::_ab_test_keys_default_values->end() ? 0 : d->second);
     tests.push_back({{"key", key}, {"value", value}, {"tester", tester}});
   }
   return tests;

@@ -3,8 +3,10 @@
 
 #include "engine/time.h"
 #include "framework/zovrel.h"
+#include "game/game_state.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/game_state_json.h"
 #include "run/service_state.h"
 #include "sdk/event_log.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Cell(const Grid& g) { return Json::array({g.x, g.y}); }
+Json Cell(const Grid& g) { return Json::array({g.x, g.y}); }  // sources and bowls
 
 // Floats rounded to 1e-4 so that lines stay short and readable.
 double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
@@ -21,43 +23,23 @@ double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10
 }  // namespace
 
 Json StateLineWriter::Line() {
+  engine::Context::Scope in(game_.engine().context());
+  const GameStateView view = QueryGameState(game_.engine());
+  // The water's own counters, which the view leaves out, come from the board.
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   Json line;
-  line["frame"] = board ? board->_frame : 0;
+  line["frame"] = view.frame;
   line["time"] = Round(engine::Time::time());
-  line["level_number"] = Gameplay::_level_number;
-  line["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
+  line["level_number"] = view.level_number;
+  line["layout"] = view.layout;
   if (board) {
-    line["grid_size"] = Json::array({board->_grid_size_x, board->_grid_size_y});
-    line["win_status"] = WinStatusName(board->_completion._win_status);
+    line["grid_size"] = Json::array({view.grid_x, view.grid_y});
+    line["win_status"] = WinStatusName(view.win_status);
     line["win_balls_flow_finish"] = board->_completion._win_balls_flow_finish;
     line["adIsRunning"] = board->_completion.adIsRunning;
     line["win_routine"] = board->_completion._win_routine_stage;
     Json pieces = Json::array();
-    for (int k = 0; k < board->_number_of_rotating_objects; ++k) {
-      Grid g = board->_rotating_object_grid_index[k];
-      const RotatingPipe* p = board->PipeAt(g.x, g.y);
-      if (!p) continue;
-      Json piece;
-      piece["cell"] = Cell(g);
-      piece["type"] = p->_type;
-      piece["direction"] = p->_data._direction;
-      piece["rotating_direction"] = Round(p->_data._rotating_direction);
-      piece["rotating_direction_destination"] = p->_data._rotating_direction_destination;
-      piece["is_rotating"] = p->_data._is_rotating;
-      piece["alpha1"] = Round(p->_data._alpha1);
-      piece["alpha2"] = Round(p->_data._alpha2);
-      Json open = Json::array();
-      for (int slot = 0; slot < RotatingPipes::NumberOfPipesInGrid(p->_type); ++slot) {
-        Json sides = Json::array();
-        for (int side = 0; side < 4; ++side) {
-          if (board->_grid_connected[g.x][g.y][slot][side]) sides.push_back(side);
-        }
-        open.push_back(sides);
-      }
-      piece["open"] = open;
-      pieces.push_back(piece);
-    }
+    for (const PieceView& p : view.pieces) pieces.push_back(platform::PieceJson(p));
     line["pieces"] = pieces;
     Json sources = Json::array();
     for (int i = 0; i < board->_number_of_water_sources; ++i) {
@@ -99,9 +81,7 @@ Json StateLineWriter::Line() {
       line["balls"] = balls;
     }
   }
-  if (engine::GameObject* label = game_.engine().scene().Find("Canvas/UpperUI/Level/Text")) {
-    if (auto* text = label->GetComponent<engine::TextElement>()) line["level_label"] = text->text;
-  }
+  if (view.level_label) line["level_label"] = *view.level_label;
 
   Json log = Json::array();
   const auto& lines = game_.log().lines();

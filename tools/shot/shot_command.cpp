@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "engine/device.h"
 #include "engine/time.h"
 #include "game/rotating_pipes.h"
@@ -88,13 +89,10 @@ std::string ParseTimes(const std::string& text, std::vector<Shot>* shots) {
 }
 
 std::string ParseSide(const char* text, const char* option, int* out) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < 1 || v > kLargestSide) {
+  if (!ParseWhole(text, 1, kLargestSide, out)) {
     return std::string(option) + " " + text + ": not a picture size in pixels (1 .. " +
            std::to_string(kLargestSide) + ")";
   }
-  *out = static_cast<int>(v);
   return "";
 }
 
@@ -248,7 +246,8 @@ int ShotCommand(int argc, char** argv) {
   };
 
   std::ostream no_lines(nullptr);  // the state lines go nowhere unless asked for
-  int status = Run(options.run, options.json ? std::cout : no_lines, std::cerr, after_frame);
+  int status = Run(options.run, options.json ? std::cout : no_lines, std::cerr, after_frame,
+                   [&](HeadlessGame&) { engine::Graphics::SetDevice(&renderer); });
   if (status != 0) return status;
   if (failed) return 1;
   if (next < options.shots.size()) {

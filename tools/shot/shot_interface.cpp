@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "common/numbers.h"
 #include "engine/device.h"
 #include "engine/input.h"
 #include "engine/pointer_events.h"
@@ -20,9 +21,8 @@
 namespace aquaturn::tools {
 
 std::string ParseScale(const char* text, float* out) {
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (!*text || *end || !std::isfinite(v) || v < 0.5 || v > 4) {
+  double v = 0;
+  if (!ParseDecimal(text, 0.5, 4, &v)) {
     return std::string("--scale ") + text + ": not a device pixel ratio (0.5 .. 4)";
   }
   *out = static_cast<float>(v);

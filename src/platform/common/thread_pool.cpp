@@ -67,6 +67,7 @@ void ThreadPool::Run(int count, int grain, Body body) {
   epoch_.fetch_add(1);
   while (busy_.load() != 0) Relax();
   body_ = body;
+  context_ = &engine::Context::Current();
   count_ = count;
   ranges_ = wanted;
   next_range_.store(0);
@@ -115,6 +116,7 @@ void ThreadPool::RunRange(int range) {
   const int begin = static_cast<int>(range * n / ranges_);
   const int end = static_cast<int>((range + 1) * n / ranges_);
   try {
+    engine::Context::Scope game(*context_);
     body_.call(body_.context, begin, end);
   } catch (...) {
     std::lock_guard<std::mutex> lock(error_mutex_);

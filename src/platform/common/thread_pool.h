@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/context.h"
 #include "engine/parallel_for.h"
 
 namespace aquaturn::platform {
@@ -53,6 +54,7 @@ class ThreadPool final : public engine::ParallelFor {
   // counters that threads write while a loop runs sit on cache lines of their own, apart from
   // what they only read, so that one thread's update does not stall the others' reads.
   alignas(64) Body body_{};
+  engine::Context* context_ = nullptr;  // the caller's game: the workers run the loop in it
   int count_ = 0;
   int ranges_ = 0;
   std::exception_ptr error_;

@@ -15,9 +15,12 @@
 #include "engine/random.h"
 #include "framework/player_services.h"
 #include "framework/translate_script.h"
+#include "game/daily_puzzle.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "game/solver.h"
 #include "platform/common/file_settings_store.h"
+#include "platform/common/game_data_files.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
@@ -70,6 +73,44 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
     return nullptr;
   }
   std::unique_ptr<DesktopGame> game(new DesktopGame());
+  const bool apart = !options.daily.empty() || !options.layout_file.empty();
+  if (apart) {
+    // One layout, played as level 1 (and again as 2 after the win) in a game whose settings
+    // are a copy: the player's level and progress in the file stay as they are.
+    LevelLayout guest;
+    if (!options.daily.empty()) {
+      DailyDate date;
+      std::string bad;
+      ParseDailyDate(options.daily, &bad, &date);
+      DailyPuzzle puzzle = MakeDailyPuzzle(date);
+      if (!puzzle.layout) {
+        *error = puzzle.error;
+        return nullptr;
+      }
+      guest = *puzzle.layout;
+    } else {
+      LayoutReadResult read = ReadLevelLayout(options.layout_file);
+      if (!read.layout) {
+        *error = read.error;
+        return nullptr;
+      }
+      guest = *read.layout;
+      if (std::string bad = CheckLayout(guest); !bad.empty()) {
+        *error = options.layout_file + ": " + bad;
+        return nullptr;
+      }
+      if (!guest.solution) {
+        if (SolveResult solved = SolveLayout(guest); solved.solvable())
+          guest.solution = ToLayoutSolution(guest, solved);
+      }
+    }
+    guest.tutorial = 0;
+    guest.hints.clear();
+    data.data->layouts.clear();
+    data.data->layouts[1] = guest;
+    data.data->layouts[2] = guest;
+    engine::Log::Info("Playing " + guest.name + " apart from the progress");
+  }
 
   std::string folder;
   if (char* pref = SDL_GetPrefPath("", "aquaturn")) {
@@ -84,71 +125,65 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
     return nullptr;
   }
   engine::Log::Info("Settings: " + settings_path);
-  game->settings_ = std::make_unique<platform::FileSettingsStore>(settings_path);
-  if (options.level) game->settings_->SetInt("Level", *options.level);
-
-  game->engine_ = std::make_unique<engine::Engine>();
-  const int threads =
-      options.threads >= 0 ? options.threads : platform::ThreadPool::kDefaultThreads;
-  if (threads > 1) {
-    game->pool_ = std::make_unique<platform::ThreadPool>(threads - 1);
-    game->engine_->scene().SetParallelFor(game->pool_.get());
-  }
-  engine::Log::Info("Water step threads: " +
-                    std::to_string(game->pool_ ? game->pool_->threads() : 1));
-  engine::Engine::SetSettings(game->settings_.get());
-  game->engine_->SetFixedDeltaTime(data.data->tuning.fixed_step_seconds);
   const std::uint64_t seed =
       options.seed != 0
           ? options.seed
           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  engine::Random::InitState(seed);
-  engine::DeviceInfo device;
+  game->audio_ = std::make_unique<SdlAudio>(options.sounds_dir);
+
+  platform::Frontend frontend;
+  frontend.data = options.paths;
+  frontend.settings = [settings_path, level = options.level,
+                       apart]() -> std::unique_ptr<engine::SettingsStore> {
+    auto store = std::make_unique<platform::FileSettingsStore>(settings_path);
+    if (!apart) {
+      if (level) store->SetInt("Level", *level);
+      return store;
+    }
+    auto copy = std::make_unique<engine::MemorySettingsStore>();
+    std::string ignored;
+    copy->FromJson(store->ToJson(), &ignored);
+    copy->SetInt("Level", 1);
+    return copy;
+  };
+  frontend.audio = game->audio_.get();
+  frontend.haptics = &game->haptics_;
+  frontend.notifications = &game->notifications_;  // recorded, not the local stand-in
+  frontend.open_url = [](const std::string& url) {
+    engine::Log::Info("Opening " + url);
+    if (SDL_OpenURL(url.c_str()) != 0)
+      engine::Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+  };
+  engine::DeviceInfo& device = frontend.device;
   device.memory_mb = SDL_GetSystemRAM();
   device.model = std::string("desktop ") + SDL_GetPlatform();
   device.unique_id = folder.empty() ? "desktop-device" : DeviceId(folder);
   device.language = SystemLanguage();
-  engine::Device::SetInfo(device);
-  engine::Device::SetScreenSize(screen_width, screen_height);
+  device.screen_width = screen_width;
+  device.screen_height = screen_height;
+  device.safe_area = {0, 0, static_cast<float>(screen_width), static_cast<float>(screen_height)};
   engine::Log::Info("Device: " + device.model + ", " + std::to_string(device.memory_mb) +
                     " MB, language " + device.language + ", screen " +
                     std::to_string(screen_width) + " x " + std::to_string(screen_height));
-  engine::Device::SetUrlHandler([](const std::string& url) {
-    engine::Log::Info("Opening " + url);
-    if (SDL_OpenURL(url.c_str()) != 0)
-      engine::Log::Warning("Cannot open " + url + ": " + SDL_GetError());
-  });
-  game->audio_ = std::make_unique<SdlAudio>(options.sounds_dir);
-  engine::Audio::SetBackend(game->audio_.get());
-  engine::Audio::SetMasterVolume(1);
-  engine::Haptics::SetBackend(&game->haptics_);
-  sdk::EventLog::events().clear();
-  BuildGameScene(game->engine_->scene(), *data.data);
-  PlayerServices::notifications = &game->notifications_;  // recorded, not the local stand-in
+  frontend.threads = options.threads >= 0 ? options.threads : platform::ThreadPool::kDefaultThreads;
+  frontend.seed = seed;
+  game->game_ = platform::StartGame(*data.data, std::move(frontend));
+  engine::Log::Info("Water step threads: " + std::to_string(game->game_->step_threads()));
   game->record_file_ = options.record_file;
   if (!game->record_file_.empty()) game->recorder_.Begin(*data.data, seed);
   return game;
 }
 
 DesktopGame::~DesktopGame() {
-  if (settings_ && !settings_->Flush())
-    engine::Log::Error("Settings: the last changes could not be written");
-  engine_.reset();
-  ResetGameSingletons();
-  engine::Audio::SetBackend(nullptr);
-  engine::Haptics::SetBackend(nullptr);
-  engine::Device::SetUrlHandler(nullptr);
-  engine::Engine::SetSettings(nullptr);
+  game_.reset();  // writes the settings; the game's context goes with its engine
   audio_.reset();
 }
 
-void DesktopGame::Start() {
-  engine_->Start();
-  settings_->Flush();
-}
+void DesktopGame::Start() { game_->Start(); }
 
 void DesktopGame::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  engine::Context::Scope in(game_->engine().context());
   const engine::DeviceInfo& now = engine::Device::info();
   if (now.screen_width == width && now.screen_height == height) return;
   engine::Device::SetScreenSize(width, height);
@@ -165,13 +200,13 @@ void DesktopGame::Resize(int width, int height) {
 
 bool DesktopGame::SaveRecord(std::string* error) {
   if (record_file_.empty()) return true;
-  recorder_.Finish(*engine_);
+  recorder_.Finish(game_->engine());
   if (std::string why; !platform::ReplaceFile(record_file_, recorder_.Text(), &why)) {
     *error = "cannot write the record " + record_file_ + ": " + why;
     return false;
   }
-  engine::Log::Info("Record: " + record_file_ + ", " + std::to_string(engine_->fixed_steps()) +
-                    " fixed steps");
+  engine::Log::Info("Record: " + record_file_ + ", " +
+                    std::to_string(game_->engine().fixed_steps()) + " fixed steps");
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "game/play_record.h"
+#include "platform/common/frontend.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/logged_notifications.h"
 #include "platform/common/thread_pool.h"
@@ -33,6 +34,9 @@ struct DesktopOptions {
   std::string dump_file;    // state written at the first frame, every 10 frames and at quit
   std::string record_file;  // a record of the play, written at quit
   int threads = -1;         // for the water step, the game's own included; -1: by the cores
+  // Play one layout apart from the progress (its settings a copy in memory, nothing written):
+  std::string daily;        // the daily puzzle of this date, YYYY-MM-DD
+  std::string layout_file;  // a layout file (an editor's export, a link read by `aquaturn link`)
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.
@@ -46,7 +50,7 @@ class DesktopGame {
                                              int screen_height, std::string* error);
   ~DesktopGame();
 
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return game_->engine(); }
   LogHaptics& haptics() { return haptics_; }
   void Start();
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
@@ -58,12 +62,11 @@ class DesktopGame {
  private:
   DesktopGame() = default;
 
-  std::unique_ptr<engine::SettingsStore> settings_;
+  // The back ends outlive the game that uses them.
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
-  std::unique_ptr<platform::ThreadPool> pool_;  // outlives the engine, whose scene uses it
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::Game> game_;
   std::string record_file_;
   PlayRecorder recorder_;
   bool resized_while_recording_ = false;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/daily_puzzle.h"
 #include "platform/desktop/desktop_game.h"
 
 namespace aquaturn::desktop {
@@ -24,6 +25,8 @@ const char* const kDesktopUsage =
     "  --record FILE     write a record of the play at quit, for `aquaturn run --replay FILE`\n"
     "  --threads N       threads for the water step, the game's own included; 0 or 1: the\n"
     "                    game's thread alone (default: 1)\n"
+    "  --daily DATE      play the daily puzzle of DATE (YYYY-MM-DD), apart from the progress\n"
+    "  --layout FILE     play the layout in FILE, apart from the progress\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
     "F2 developer panel; Escape quits.\n";
 
@@ -57,6 +60,12 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
       o->settings_file = value;
     } else if (arg == "--dump") {
       o->dump_file = value;
+    } else if (arg == "--daily") {
+      std::string error;
+      if (!ParseDailyDate(value, &error)) return "--daily " + value + ": " + error;
+      o->daily = value;
+    } else if (arg == "--layout") {
+      o->layout_file = value;
     } else if (arg == "--record") {
       o->record_file = value;
     } else if (arg == "--level") {

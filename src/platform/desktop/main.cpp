@@ -23,7 +23,6 @@
 #include "platform/desktop/desktop_game.h"
 #include "platform/desktop/dev_panel_view.h"
 #include "platform/desktop/state_dump.h"
-#include "platform/desktop/touch_relay.h"
 #include "render/renderer.h"
 #include "render/ui_renderer.h"
 
@@ -43,7 +42,7 @@
 namespace aquaturn::desktop {
 namespace {
 
-constexpr int kTouchFingerBase = 1;  // touch-screen fingers follow the mouse's finger 0
+constexpr int kTouchFingerBase = 1;  // touch-screen fingers: 1 .. 1000
 
 // Everything SDL hands out, released in the reverse order on every way out.
 struct Window {
@@ -75,7 +74,6 @@ class App {
   render::UiRenderer interface_;
   DebugOverlay overlay_;
   DevPanelView dev_panel_;
-  TouchRelay touches_;
   bool overlay_ready_ = false;
   bool overlay_on_ = false;
   bool dev_panel_on_ = false;  // F2: the service events and settings over the game
@@ -153,7 +151,7 @@ void App::Dump() {
 }
 
 void App::HandleEvent(const SDL_Event& e) {
-  const long long steps = game_->engine().fixed_steps();
+  using Kind = engine::InputEvent::Kind;
   switch (e.type) {
     case SDL_QUIT:
       running_ = false;
@@ -206,20 +204,27 @@ void App::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-        touches_.Down(TouchRelay::kMouseFinger,
-                      ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                      steps);
+        game_->engine().Post(
+            {Kind::kDown,
+             engine::Input::kMousePointer,
+             ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+             {},
+             {}});
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) {
-        touches_.Move(TouchRelay::kMouseFinger,
-                      ScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        game_->engine().Post(
+            {Kind::kMove,
+             engine::Input::kMousePointer,
+             ScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+             {},
+             {}});
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-        touches_.Up(TouchRelay::kMouseFinger, steps);
+        game_->engine().Post({Kind::kUp, engine::Input::kMousePointer, {}, {}, {}});
       }
       break;
     case SDL_FINGERDOWN:
@@ -229,9 +234,10 @@ void App::HandleEvent(const SDL_Event& e) {
       const int finger = kTouchFingerBase + static_cast<int>(e.tfinger.fingerId % 1000);
       const engine::Vec2 p = ScreenPoint(e.tfinger.x * static_cast<float>(window_w_),
                                          e.tfinger.y * static_cast<float>(window_h_));
-      if (e.type == SDL_FINGERDOWN) touches_.Down(finger, p, steps);
-      if (e.type == SDL_FINGERMOTION) touches_.Move(finger, p);
-      if (e.type == SDL_FINGERUP) touches_.Up(finger, steps);
+      const Kind kind = e.type == SDL_FINGERDOWN     ? Kind::kDown
+                        : e.type == SDL_FINGERMOTION ? Kind::kMove
+                                                     : Kind::kUp;
+      game_->engine().Post({kind, finger, p, {}, {}});
       break;
     }
     case SDL_WINDOWEVENT:
@@ -352,7 +358,6 @@ int App::Run(const DesktopOptions& options) {
       step_once_ = false;
       engine.RunFrame(engine::Time::fixedDeltaTime());  // exactly one fixed step
     }
-    touches_.AfterFrame(engine.fixed_steps());
     game_->haptics().Tick(SDL_GetTicks64() / 1000.0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,12 +1,7 @@
 // Wiring of the headless front end.
 #include "platform/headless/headless_game.h"
 
-#include "engine/device.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "framework/player_services.h"
 #include "platform/common/file_settings_store.h"
-#include "sdk/event_log.h"
 
 namespace aquaturn {
 
@@ -21,65 +16,45 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const Options& options, std::
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameData& data, const Options& options) {
   std::unique_ptr<HeadlessGame> game(new HeadlessGame());
-  game->Wire(data, options);
+  HeadlessGame* self = game.get();
+  platform::Frontend frontend;
+  frontend.data = options.paths;
+  frontend.attach = [self, echo = options.echo_log](engine::Engine&) {
+    self->log_ = std::make_unique<engine::LogRecorder>();
+    if (echo) engine::Log::AddSink(engine::ConsoleLogSink);
+  };
+  if (!options.settings_file.empty()) {
+    frontend.settings = [path = options.settings_file] {
+      return std::make_unique<platform::FileSettingsStore>(path);
+    };
+  }
+  frontend.audio = &self->audio_;
+  frontend.haptics = &self->haptics_;
+  frontend.open_url = [self](const std::string& url) { self->pages_.push_back(url); };
+  frontend.device.memory_mb = data.build.services.local.device_memory_mb;
+  frontend.device.screen_width = options.screen_width;
+  frontend.device.screen_height = options.screen_height;
+  frontend.device.safe_area = {0, 0, static_cast<float>(options.screen_width),
+                               static_cast<float>(options.screen_height)};
+  frontend.threads = options.threads;
+  frontend.parallel_for = options.parallel_for;
+  frontend.seed = options.seed;
+  frontend.game_clock_start_utc = 1798761600;  // 2027-01-01: a headless run replays exactly
+  game->game_ = platform::StartGame(data, std::move(frontend));
   return game;
 }
 
-void HeadlessGame::Wire(const GameData& data, const Options& options) {
-  log_ = std::make_unique<engine::LogRecorder>();
-  if (options.echo_log) echo_sink_ = engine::Log::AddSink(engine::ConsoleLogSink);
-  if (options.settings_file.empty()) {
-    settings_ = std::make_unique<engine::MemorySettingsStore>();
-  } else {
-    settings_ = std::make_unique<platform::FileSettingsStore>(options.settings_file);
-  }
-  engine_ = std::make_unique<engine::Engine>();
-  if (options.parallel_for) {
-    engine_->scene().SetParallelFor(options.parallel_for);
-  } else if (options.threads > 1) {
-    pool_ = std::make_unique<platform::ThreadPool>(options.threads - 1);
-    engine_->scene().SetParallelFor(pool_.get());
-  }
-  engine::Engine::SetSettings(settings_.get());
-  engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
-  engine::Random::InitState(options.seed);
-  engine::DeviceInfo device;
-  device.memory_mb = data.build.services.local.device_memory_mb;
-  device.screen_width = options.screen_width;
-  device.screen_height = options.screen_height;
-  device.safe_area = {0, 0, static_cast<float>(options.screen_width),
-                      static_cast<float>(options.screen_height)};
-  engine::Device::SetInfo(device);
-  engine::Device::SetUrlHandler([this](const std::string& url) { pages_.push_back(url); });
-  engine::Audio::SetBackend(&audio_);
-  engine::Audio::SetMasterVolume(1);
-  engine::Haptics::SetBackend(&haptics_);
-  sdk::EventLog::events().clear();
-  BuildGameScene(engine_->scene(), data);
-  PlayerServices::FollowGameClock(1798761600);  // 2027-01-01: a headless run replays exactly
-}
-
 HeadlessGame::~HeadlessGame() {
-  if (settings_) settings_->Flush();
-  engine_.reset();
-  ResetGameSingletons();
-  engine::Audio::SetBackend(nullptr);
-  engine::Haptics::SetBackend(nullptr);
-  engine::Device::SetUrlHandler(nullptr);
-  engine::Engine::SetSettings(nullptr);
-  if (echo_sink_) engine::Log::RemoveSink(echo_sink_);
+  if (!game_) return;
+  {
+    engine::Context::Scope in(game_->engine().context());
+    log_.reset();
+  }
+  game_.reset();
 }
 
-void HeadlessGame::Start() {
-  engine_->Start();
-  settings_->Flush();
-}
+void HeadlessGame::Start() { game_->Start(); }
 
-double HeadlessGame::frame_seconds() const {
-  int fps = engine::Engine::targetFrameRate();
-  return 1.0 / (fps > 0 ? fps : 60);
-}
-
-void HeadlessGame::Frame() { engine_->RunFrame(frame_seconds()); }
+void HeadlessGame::Frame() { game_->engine().RunFrame(frame_seconds()); }
 
 }  // namespace aquaturn

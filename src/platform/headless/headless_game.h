@@ -13,6 +13,7 @@
 #include "engine/parallel_for.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "platform/common/frontend.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/thread_pool.h"
 
@@ -41,8 +42,8 @@ class HeadlessGame {
   static std::unique_ptr<HeadlessGame> Create(const GameData& data, const Options& options);
   ~HeadlessGame();
 
-  engine::Engine& engine() { return *engine_; }
-  engine::SettingsStore& settings() { return *settings_; }
+  engine::Engine& engine() { return game_->engine(); }
+  engine::SettingsStore& settings() { return game_->settings(); }
   engine::RecordingAudio& audio() { return audio_; }
   engine::RecordingHaptics& haptics() { return haptics_; }
   engine::LogRecorder& log() { return *log_; }
@@ -52,20 +53,16 @@ class HeadlessGame {
   void Start();
   // One frame at the target frame rate the game asked for.
   void Frame();
-  double frame_seconds() const;
+  double frame_seconds() const { return game_->frame_seconds(); }
 
  private:
   HeadlessGame() = default;
-  void Wire(const GameData& data, const Options& options);
 
-  std::unique_ptr<engine::LogRecorder> log_;
-  int echo_sink_ = 0;
-  std::unique_ptr<engine::SettingsStore> settings_;
-  engine::RecordingAudio audio_;
+  engine::RecordingAudio audio_;  // the back ends outlive the game that uses them
   engine::RecordingHaptics haptics_;
   std::vector<std::string> pages_;
-  std::unique_ptr<platform::ThreadPool> pool_;  // outlives the engine, whose scene uses it
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::LogRecorder> log_;  // in the game's context, made by its start
+  std::unique_ptr<platform::Game> game_;
 };
 
 }  // namespace aquaturn

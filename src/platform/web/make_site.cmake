@@ -6,20 +6,26 @@
 # only an installing browser asks for: the worker keeps those when they are first fetched.
 set(common index.html manifest.webmanifest aquaturn.data icons/icon-192.png)
 set(install_icons icons/icon-512.png icons/icon-180.png)
+# The level editor's worker: fetched when the editor first opens, then kept.
+set(editor editor.js editor_worker.js aquaturn-worker.js aquaturn-worker.wasm)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
 # Fetched when needed, kept once fetched: a right-to-left language's own glyphs.
 file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
 
-# The module the page and the worker validate to choose the build: one function returning a
-# vector, i32.const 0, i8x16.splat, i8x16.popcnt.
+# The modules the page and the worker validate to choose the build, for the vector build's two
+# needs: one function returning a vector (i32.const 0, i8x16.splat, i8x16.popcnt), and one
+# function with an empty try block (WebAssembly's own exceptions).
 set(SIMD_PROBE "0,97,115,109,1,0,0,0,1,5,1,96,0,1,123,3,2,1,0,10,10,1,8,0,65,0,253,15,253,98,11")
+set(EXCEPTIONS_PROBE "0,97,115,109,1,0,0,0,1,4,1,96,0,0,3,2,1,0,10,7,1,5,0,6,64,11,11")
 configure_file(${SOURCE}/web/index.html ${SITE}/index.html @ONLY)
 configure_file(${SOURCE}/web/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+configure_file(${SOURCE}/web/editor_worker.js ${SITE}/editor_worker.js COPYONLY)
+configure_file(${SOURCE}/web/editor.js ${SITE}/editor.js COPYONLY)
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${install_icons} ${simd} ${plain} ${lazy})
+foreach(f ${common} ${install_icons} ${simd} ${plain} ${lazy} ${editor})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -43,6 +49,7 @@ quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
 quoted(INSTALL_FILES ${install_icons})
 quoted(LAZY_FILES ${lazy})
+quoted(EDITOR_FILES ${editor})
 configure_file(${SOURCE}/web/sw.js ${SITE}/sw.js @ONLY)
 
 # What a player downloads on a first visit, as a server that compresses would send it: the
@@ -68,7 +75,7 @@ if(GZIP)
     math(EXPR with_icons "(${visit} + ${icons} + 512) / 1024")
     message(STATUS "The ${build} build's download: ${kb} KB gzipped, ${with_icons} KB with the "
                    "install icons (${visit} bytes:${visit_parts};${icons_parts})")
-    if(with_icons GREATER 400)
+    if(kb GREATER 400)
       message(WARNING "The ${build} build's download is over its budget of 400 KB gzipped")
     endif()
   endforeach()

@@ -28,6 +28,7 @@
 #include "framework/vibrations_control.h"
 #include "game/control_calls.h"
 #include "game/full_board_layout.h"
+#include "game/game_state.h"
 #include "game/gameplay.h"
 #include "game/hint.h"
 #include "game/level_map.h"
@@ -36,6 +37,7 @@
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
+#include "platform/common/game_state_json.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
 
@@ -152,76 +154,33 @@ int TimeUndo(int blocks) {
 // Every shown interface control that takes taps, by its path under the canvas
 // ("UpperUI/SettingsButton"): its rectangle in CSS pixels from the top left of the page
 // ([left, top, width, height]) and its centre, where a test taps it.
-void AddControls(const engine::GameObject& o, const std::string& path, double pixel_ratio,
-                 int css_height, nlohmann::json* controls) {
-  if (!o.active_self()) return;
-  const auto* rect = o.GetComponent<engine::UiRect>();
-  if (rect && rect->takes_pointers && !path.empty()) {
-    const engine::Rect& r = rect->rect;
+nlohmann::ordered_json State(double pixel_ratio, int css_height) {
+  WebGame* game = WebGame::current();
+  if (!game) return nlohmann::ordered_json::object();
+  // Places in CSS pixels from the top left of the page, where a test taps.
+  platform::StateJsonPlaces places;
+  places.point_key = "page";
+  places.point = [&](engine::Vec2 s) {
+    return nlohmann::ordered_json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
+  };
+  places.control = [&](const engine::Rect& r) {
     const double left = r.x / pixel_ratio, top = css_height - (r.y + r.height) / pixel_ratio;
     const double width = r.width / pixel_ratio, height = r.height / pixel_ratio;
-    (*controls)[path] = {{"page", {left, top, width, height}},
-                         {"center", {left + width / 2, top + height / 2}}};
-  }
-  for (const auto& child : o.children()) {
-    AddControls(*child, path.empty() ? child->name() : path + "/" + child->name(), pixel_ratio,
-                css_height, controls);
-  }
-}
-
-nlohmann::json State(double pixel_ratio, int css_height) {
-  nlohmann::json s;
-  WebGame* game = WebGame::current();
-  if (!game) return s;
-  s["build"] = kBuild;
-  s["level_number"] = Gameplay::_level_number;
-  s["layout"] = Gameplay::GetRealLevel(Gameplay::_level_number);
+    return nlohmann::ordered_json{{"page", {left, top, width, height}},
+                                  {"center", {left + width / 2, top + height / 2}}};
+  };
   engine::Scene& scene = game->engine().scene();
-  if (engine::GameObject* label = scene.Find("Canvas/UpperUI/Level/Text")) {
-    if (auto* text = label->GetComponent<engine::TextElement>()) s["level_label"] = text->text;
-  }
-  // The system language as the device reports it, and the translation the game chose from it.
-  s["language"] = engine::Device::info().language;
+  nlohmann::ordered_json s;
+  s["build"] = kBuild;
+  s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
+  // The system's theme and motion choice as the page reports them.
   s["light_theme"] = engine::Device::info().light_theme;
   s["reduced_motion"] = engine::Device::info().reduced_motion;
-  if (TranslateScript::_translate_script)
-    s["translation"] = TranslateScript::_translate_script->_language;
-  nlohmann::json controls = nlohmann::json::object();
-  if (engine::GameObject* canvas = scene.Find("Canvas"))
-    AddControls(*canvas, "", pixel_ratio, css_height, &controls);
-  s["controls"] = controls;
-  Gameplay* g = Gameplay::_gameplay;
-  s["settings_open"] = g && g->_settings && g->_settings->active_self();
-  s["settings"] = nlohmann::json::parse(game->settings().ToJson());
   s["last_notification"] = g_last_notification;
-  s["sound_on"] = SoundBlaster::_sound_blaster && SoundBlaster::GetAudioStatus();
-  s["vibration_on"] =
-      VibrationsControl::_vibration_control && VibrationsControl::GetVibrationStatus();
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
-    s["frame"] = b->_frame;
-    s["win_status"] = WinStatusName(b->_completion._win_status);
-    s["particles"] = b->_water._number_of_enabled_balls;
-    nlohmann::json pieces = nlohmann::json::array();
-    for (int k = 0; k < b->_number_of_rotating_objects; ++k) {
-      Grid cell = b->_rotating_object_grid_index[static_cast<std::size_t>(k)];
-      const RotatingPipe* p = b->PipeAt(cell.x, cell.y);
-      if (!p) continue;
-      nlohmann::json piece;
-      piece["cell"] = {cell.x, cell.y};
-      piece["type"] = p->_type;
-      piece["direction"] = p->_data._direction;
-      piece["rotating_direction_destination"] = p->_data._rotating_direction_destination;
-      piece["is_rotating"] = p->_data._is_rotating;
-      // Where to tap it: the cell's centre in CSS pixels from the top left of the page.
-      if (g && g->_main_camera) {
-        engine::Vec2 c = b->GridCenterPosition(cell);
-        engine::Vec3 screen = g->_main_camera->WorldToScreenPoint({c.x, c.y, 0});
-        piece["page"] = {screen.x / pixel_ratio, css_height - screen.y / pixel_ratio};
-      }
-      pieces.push_back(piece);
-    }
-    s["pieces"] = pieces;
+    engine::Context::Scope in(game->engine().context());
+    engine::Scene& scene = game->engine().scene();
     // The water bit for bit, the taps on the board, the undo history, the hint shown.
     s["water_digest"] = std::to_string(ParticleDigest(*b));
     s["taps"] = TapsOnBoard();
@@ -257,7 +216,7 @@ nlohmann::json State(double pixel_ratio, int css_height) {
     }
     const Hint& hint = RewardedHint::Current();
     if (hint.found) {
-      nlohmann::json path = nlohmann::json::array();
+      nlohmann::ordered_json path = nlohmann::ordered_json::array();
       for (const HintSegment& leg : hint.path) path.push_back({leg.column, leg.row, leg.side});
       s["hint"] = {
           {"cell", {hint.column, hint.row}}, {"quarter_turns", hint.quarter_turns}, {"path", path}};

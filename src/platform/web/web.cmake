@@ -16,9 +16,9 @@ if(NOT EXISTS ${WEB_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-# The loaders report refused data by exceptions; the page shows their message.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The loaders report refused data by exceptions; the page shows their message. The plain build
+# throws through JavaScript (every browser); the vector build through WebAssembly's own
+# exceptions (smaller and quicker; see WEB_SIMD_FLAGS).
 # Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
 add_compile_options(-flto)
 add_link_options(-flto)
@@ -43,20 +43,22 @@ list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 
 # Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
-# with WebAssembly's 128-bit vector instructions (Chrome 91, Firefox 89, Safari 16.4 and later),
-# where the contact pass and the flow's scans run their four-at-a-time code as vectors: the
-# x86 vector intrinsics they use are emscripten's, mapped one to one onto WebAssembly's lane
-# operations, which round exactly as the scalar code does, so both builds make the same water.
+# with WebAssembly's 128-bit vector instructions and its own exceptions (Chrome 95, Firefox 100,
+# Safari 16.4 and later), where the contact pass and the flow's scans run their four-at-a-time
+# code as vectors: the x86 vector intrinsics they use are emscripten's, mapped one to one onto
+# WebAssembly's lane operations, which round exactly as the scalar code does, so both builds
+# make the same water. Exceptions thrown by WebAssembly itself, not through JavaScript, make
+# that build about 20 KB smaller gzipped.
 # The page picks one before the download (web/index.html). Libraries and programs of the
 # vector build carry the suffix _simd, its files in the site "-simd".
-set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3)
+set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3 -fwasm-exceptions)
 foreach(variant plain simd)
   if(variant STREQUAL simd)
     set(suffix _simd)
     set(flags ${WEB_SIMD_FLAGS})
   else()
     set(suffix "")
-    set(flags "")
+    set(flags -fexceptions)
   endif()
   add_library(aquaturn_core${suffix} STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
   target_compile_options(aquaturn_core${suffix} PUBLIC ${flags})
@@ -91,9 +93,11 @@ add_custom_command(
 add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp ${WEB_SITE}/aquaturn.data)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-# The preloaded package at /data is read as a folder, like the desktop reads its data.
+# The preloaded package at /data is read as a folder, like the desktop reads its data; the game
+# starts through the front-end contract every front end shares.
 list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
-     src/platform/common/dev_panel.cpp)
+     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp
+     src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
 foreach(suffix "" _simd)
   string(REPLACE _ - file_suffix "${suffix}")
   add_executable(aquaturn_web${suffix} ${WEB_SOURCES})
@@ -104,7 +108,7 @@ foreach(suffix "" _simd)
   set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
     -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
 endforeach()
 
@@ -115,7 +119,7 @@ add_custom_command(
   OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
-  DEPENDS aquaturn_web aquaturn_web_simd ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
+  DEPENDS aquaturn_web aquaturn_web_simd aquaturn_editor_worker ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
   COMMENT "Writing the page, manifest and service worker")
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 
@@ -123,7 +127,8 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 # native tests, in this build's WebAssembly; `node aquaturn_web_digest.js` exits 1 on the first
 # play whose water differs, or whose sound differs from the native tool's .wav files. It reads
 # the source tree's data, the package's masks and the native sounds directly.
-file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp src/platform/common/*.cpp)
+file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp tools/common/numbers.cpp
+     src/platform/common/*.cpp)
 foreach(suffix "" _simd)
   add_executable(aquaturn_web_digest${suffix} src/platform/web/digest/web_digest_main.cpp
                  src/platform/web/digest/step_timing.cpp
@@ -138,3 +143,23 @@ foreach(suffix "" _simd)
   target_link_options(aquaturn_web_digest${suffix} PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 endforeach()
+
+# The level editor's worker: the solver's verdict and the off-screen proof that the water wins a
+# drawn level, in a WebAssembly instance of its own (so its game shares nothing with the page's).
+# It embeds the tuning, build settings and masks it plays with; editor_worker.js loads it.
+add_executable(aquaturn_editor_worker src/platform/web/worker/editor_worker_main.cpp
+               src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+target_link_libraries(aquaturn_editor_worker PRIVATE aquaturn_core)
+target_include_directories(aquaturn_editor_worker PRIVATE tools)
+# The run command's default folders; the worker always names its own (/data).
+target_compile_definitions(aquaturn_editor_worker PRIVATE AQUATURN_SOURCE_DIR="/"
+                           AQUATURN_MASKS_DIR="/data/masks")
+add_dependencies(aquaturn_editor_worker web_package)
+set_target_properties(aquaturn_editor_worker PROPERTIES OUTPUT_NAME aquaturn-worker
+                      RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+target_link_options(aquaturn_editor_worker PRIVATE
+  -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_aquaturn_worker_solve,_aquaturn_worker_prove
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/tuning.json@/data/tuning.json"
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/build.json@/data/build.json"
+  "SHELL:--embed-file ${WEB_PACKAGE}/data/masks@/data/masks")

@@ -89,7 +89,6 @@ EM_BOOL Frame(double now_ms, void*) {
   FitCanvas();
   long long steps = g_game->engine().fixed_steps();
   g_game->engine().RunFrame(seconds);
-  AfterFrame(g_game->engine().fixed_steps());
   DrawFrame(g_game->engine().scene(), g_canvas.width, g_canvas.height);
   AfterLinkFrame();
   if (!g_game) return EM_TRUE;  // the page's level links replaced the game
@@ -130,61 +129,57 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   Stop();
   if (!g_audio) g_audio = new WebAudio();
   std::unique_ptr<WebGame> game(new WebGame());
-  game->settings_ = std::move(settings);
-  game->engine_ = std::make_unique<engine::Engine>();
-  engine::Engine::SetSettings(game->settings_.get());
-  game->engine_->SetFixedDeltaTime(data.tuning.fixed_step_seconds);
   const std::uint64_t seed =
       seed_given
           ? *seed_given
           : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
   game->seed_ = seed;
-  engine::Random::InitState(seed);
-
   g_canvas = MeasureCanvas();
   g_pixel_ratio = g_canvas.pixel_ratio;
   g_css_height = g_canvas.css_height;
   ResizeCanvas(g_canvas);
-  engine::Device::SetInfo(ReadDeviceInfo(g_canvas));
-  engine::Device::SetUrlHandler(OpenInNewTab);
-  engine::Audio::SetBackend(g_audio);
-  engine::Audio::SetMasterVolume(1);
-  engine::Haptics::SetBackend(&g_haptics);
-  sdk::EventLog::events().clear();
-  BuildGameScene(game->engine_->scene(), data);
-  PlayerServices::notifications = &g_notifications;  // the page's, not the local stand-in
+
+  platform::Frontend frontend;
+  frontend.data = {kDataRoot, std::string(kDataRoot) + "/levels",
+                   std::string(kDataRoot) + "/masks"};
+  auto* store = settings.release();  // handed to the game's start, which keeps it
+  frontend.settings = [store] { return std::unique_ptr<engine::SettingsStore>(store); };
+  frontend.audio = g_audio;
+  frontend.haptics = &g_haptics;
+  frontend.notifications = &g_notifications;  // the page's, not the local stand-in
+  frontend.open_url = OpenInNewTab;
+  frontend.device = ReadDeviceInfo(g_canvas);
+  frontend.seed = seed;
+  game->game_ = platform::StartGame(data, std::move(frontend));
   // With the developer panel, the play is recorded so that it can be saved as a bug report.
   if (DevPanelRequested()) {
     game->recorder_.Begin(data, seed);
     game->recording_ = true;
   }
   g_game = std::move(game);
-  g_game->engine_->Start();
-  g_game->settings_->Flush();
+  g_game->game_->Start();
   g_last_frame_ms = -1;
+  ListenForTouches(&g_game->engine(), &g_pixel_ratio, &g_css_height);
 
   if (!g_loop_started) {
     g_loop_started = true;
-    ListenForTouches(&g_pixel_ratio, &g_css_height);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_request_animation_frame_loop(Frame, nullptr);
   }
   return g_game.get();
 }
 
-void WebGame::Stop() { g_game.reset(); }
+void WebGame::Stop() {
+  StopListening();
+  g_game.reset();
+}
 
 std::string WebGame::PlayRecordText() {
   if (!recording_) return "";
-  recorder_.Finish(*engine_);
+  recorder_.Finish(game_->engine());
   return recorder_.Text();
 }
 
-WebGame::~WebGame() {
-  settings_->Flush();
-  engine_.reset();
-  ResetGameSingletons();
-  engine::Engine::SetSettings(nullptr);
-}
+WebGame::~WebGame() = default;  // the game's own teardown: settings written, context gone
 
 }  // namespace aquaturn::web

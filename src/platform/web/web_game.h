@@ -10,6 +10,7 @@
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
 #include "game/play_record.h"
+#include "platform/common/frontend.h"
 
 namespace aquaturn::web {
 
@@ -32,16 +33,15 @@ class WebGame {
   static void Stop();
 
   ~WebGame();
-  engine::Engine& engine() { return *engine_; }
-  engine::SettingsStore& settings() { return *settings_; }
+  engine::Engine& engine() { return game_->engine(); }
+  engine::SettingsStore& settings() { return game_->settings(); }
   // The record of the play so far (JSON lines, for `aquaturn run --replay`), when the page was
   // opened with the developer switch; "" otherwise.
   std::string PlayRecordText();
 
  private:
   WebGame() = default;
-  std::unique_ptr<engine::SettingsStore> settings_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<platform::Game> game_;
   PlayRecorder recorder_;
   std::uint64_t seed_ = 0;
   bool recording_ = false;

@@ -1,31 +1,21 @@
-// Touch and mouse handlers of the canvas.
+// Touch and mouse handlers of the canvas: each event is posted to the game's engine.
 #include "platform/web/web_input.h"
 
 #include <emscripten/html5.h>
 
 #include "engine/input.h"
-#include "platform/web/touch_hold.h"
 
 namespace aquaturn::web {
 namespace {
 
-// Finger id of the mouse; browser touch ids are small non-negative numbers.
-constexpr int kMouseFinger = 1 << 30;
+using Kind = engine::InputEvent::Kind;
 
+engine::Engine* g_engine = nullptr;
 const double* g_pixel_ratio = nullptr;
 const int* g_css_height = nullptr;
-bool g_mouse_down = false;
-long long g_steps = 0;  // fixed steps the engine had run by the end of the last frame
-TouchHold g_hold;
 
-void Down(int finger, engine::Vec2 position) {
-  if (g_hold.held(finger)) engine::Input::TouchUp(finger);
-  g_hold.Down(finger, g_steps);
-  engine::Input::TouchDown(finger, position);
-}
-
-void Up(int finger) {
-  if (g_hold.Up(finger, g_steps)) engine::Input::TouchUp(finger);
+void Post(Kind kind, int finger, engine::Vec2 position = {}) {
+  if (g_engine) g_engine->Post({kind, finger, position, {}, {}});
 }
 
 engine::Vec2 ToScreen(long css_x, long css_y) {
@@ -41,13 +31,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     int id = static_cast<int>(t.identifier);
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
-        Down(id, ToScreen(t.targetX, t.targetY));
+        Post(Kind::kDown, id, ToScreen(t.targetX, t.targetY));
         break;
       case EMSCRIPTEN_EVENT_TOUCHMOVE:
-        engine::Input::TouchMove(id, ToScreen(t.targetX, t.targetY));
+        Post(Kind::kMove, id, ToScreen(t.targetX, t.targetY));
         break;
       default:  // end and cancel
-        Up(id);
+        Post(Kind::kUp, id);
         break;
     }
   }
@@ -57,31 +47,24 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  const int mouse = engine::Input::kMousePointer;
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-      if (g_mouse_down) Up(kMouseFinger);
-      g_mouse_down = true;
-      Down(kMouseFinger, ToScreen(e->targetX, e->targetY));
+      Post(Kind::kDown, mouse, ToScreen(e->targetX, e->targetY));
       return EM_TRUE;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE:
-      if (g_mouse_down) engine::Input::TouchMove(kMouseFinger, ToScreen(e->targetX, e->targetY));
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:  // the engine moves the mouse only while it is down
+      Post(Kind::kMove, mouse, ToScreen(e->targetX, e->targetY));
       return EM_FALSE;
-    default:  // up, anywhere in the window
-      if (!g_mouse_down) return EM_FALSE;
-      g_mouse_down = false;
-      Up(kMouseFinger);
+    default:  // up, anywhere in the window; one with the button already up changes nothing
+      Post(Kind::kUp, mouse);
       return EM_TRUE;
   }
 }
 
 }  // namespace
 
-void AfterFrame(long long fixed_steps) {
-  g_steps = fixed_steps;
-  g_hold.LiftDue(fixed_steps, [](int finger) { engine::Input::TouchUp(finger); });
-}
-
-void ListenForTouches(const double* pixel_ratio, const int* css_height) {
+void ListenForTouches(engine::Engine* engine, const double* pixel_ratio, const int* css_height) {
+  g_engine = engine;
   g_pixel_ratio = pixel_ratio;
   g_css_height = css_height;
   const char* canvas = "#canvas";
@@ -93,5 +76,7 @@ void ListenForTouches(const double* pixel_ratio, const int* css_height) {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
 }
+
+void StopListening() { g_engine = nullptr; }
 
 }  // namespace aquaturn::web

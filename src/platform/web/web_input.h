@@ -1,16 +1,16 @@
-// Touch and mouse on the canvas, turned into the engine's touches.
+// Touch and mouse on the canvas, posted to the game's engine.
 #pragma once
+
+#include "engine/engine.h"
 
 namespace aquaturn::web {
 
-// Registers the canvas's touch and mouse handlers. Positions become device pixels with the
-// origin at the bottom left, as the engine's screen is; the mouse acts as one more finger.
-// `pixel_ratio` and `css_height` are read through the pointers at every event, so a resize
-// needs no new registration.
-void ListenForTouches(const double* pixel_ratio, const int* css_height);
-
-// After each frame, with the engine's fixed steps so far: lifts the fingers that were held
-// for the game to see them (see TouchHold).
-void AfterFrame(long long fixed_steps);
+// Registers the canvas's touch and mouse handlers, which post every event to `engine`.
+// Positions become device pixels with the origin at the bottom left, as the engine's screen
+// is; the mouse is the engine's one mouse pointer. `pixel_ratio` and `css_height` are read
+// through the pointers at every event, so a resize needs no new registration.
+void ListenForTouches(engine::Engine* engine, const double* pixel_ratio, const int* css_height);
+// The game is going: events are dropped until the next ListenForTouches.
+void StopListening();
 
 }  // namespace aquaturn::web

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/camera.h"
@@ -16,10 +17,13 @@
 #include "engine/render_components.h"
 #include "game/daily_puzzle.h"
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
 #include "game/level_link.h"
 #include "game/level_objects.h"
+#include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
+#include "platform/web/web_editor.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_settings_store.h"
 
@@ -78,8 +82,8 @@ EM_JS(void, SetUpLinkPage, (), {
     .links-panel button { font: 600 15px system-ui, sans-serif; padding: 10px 12px; margin: 4px 4px 0 0;
       border: 0; border-radius: 10px; background: #3b82c4; color: #fff; min-height: 44px; }
     .links-panel button.plain { background: #3a3f4c; }
-    div#link-message { top: calc(env(safe-area-inset-top) + 64px); background: #3a1f24; color: #ffd9dc; }
-    div#guest-bar { top: calc(env(safe-area-inset-top) + 64px); display: flex; align-items: center;
+    div#link-message { top: calc(env(safe-area-inset-top) + 110px); background: #3a1f24; color: #ffd9dc; }
+    div#guest-bar { bottom: calc(env(safe-area-inset-bottom) + 96px); display: flex; align-items: center;
       justify-content: space-between; gap: 8px; padding: 6px 8px 6px 14px; }
     div#guest-bar button { margin: 0; }
     div#guest-card { bottom: calc(env(safe-area-inset-bottom) + 16px); text-align: center; }
@@ -87,9 +91,6 @@ EM_JS(void, SetUpLinkPage, (), {
     input#guest-link { width: 100%; box-sizing: border-box; margin-top: 8px; font: 12px monospace;
       background: #11131a; color: #cfd6e4; border: 0; border-radius: 6px; padding: 6px;
       user-select: text; -webkit-user-select: text; }
-    button#daily-button { position: absolute; left: 12px; top: calc(env(safe-area-inset-top) + 72px);
-      font: 600 14px system-ui, sans-serif; padding: 8px 12px; border: 0; border-radius: 18px;
-      background: rgba(59, 130, 196, 0.9); color: #fff; min-height: 40px; }
   `;
   document.head.appendChild(style);
   const make = (html) => {
@@ -103,16 +104,17 @@ EM_JS(void, SetUpLinkPage, (), {
   make('<div id="link-message" class="links-panel" role="alert" hidden>' +
        '<div id="link-message-text"></div><button id="link-message-ok">OK</button></div>');
   make('<div id="guest-bar" class="links-panel" hidden><span id="guest-bar-text"></span>' +
-       '<button id="guest-bar-home" class="plain">My levels</button></div>');
+       '<span><button id="guest-bar-edit" class="plain" hidden>Editor</button>' +
+       '<button id="guest-bar-home" class="plain">My levels</button></span></div>');
   make('<div id="guest-card" class="links-panel" role="dialog" aria-live="polite" hidden>' +
        '<h2 id="guest-title"></h2><div id="guest-result"></div><div>' +
        '<button id="guest-share">Share</button>' +
        '<button id="guest-share-play">Share with my play</button>' +
        '<button id="guest-watch" class="plain">Watch how it was solved</button>' +
        '<button id="guest-again" class="plain">Play again</button>' +
+       '<button id="guest-edit" class="plain" hidden>Editor</button>' +
        '<button id="guest-home" class="plain">My levels</button></div>' +
        '<div id="guest-status"></div><input id="guest-link" readonly hidden></div>');
-  make('<button id="daily-button" hidden>Daily puzzle</button>');
   const on = (id, action) => document.getElementById(id).addEventListener("click", () => call(action));
   on("guest-share", "share");
   on("guest-share-play", "share_play");
@@ -120,12 +122,39 @@ EM_JS(void, SetUpLinkPage, (), {
   on("guest-again", "again");
   on("guest-home", "home");
   on("guest-bar-home", "home");
-  on("daily-button", "daily");
+  on("guest-bar-edit", "editor");
+  on("guest-edit", "editor");
   document.getElementById("link-message-ok").addEventListener("click", () => {
     document.getElementById("link-message").hidden = true;
   });
   window.addEventListener("hashchange", () => call("hash"));
-  window.aquaturnLinks = {shared: [], lastShare: null};
+  // Shares through the Web Share API when the browser has it, else copies to the clipboard;
+  // the link is also shown in a field so that it can always be copied by hand.
+  const share = (text, url, statusId, fieldId) => {
+    const status = document.getElementById(statusId);
+    const field = document.getElementById(fieldId);
+    field.value = url || text;
+    field.hidden = false;
+    window.aquaturnLinks.lastShare = {text, url};
+    const copy = () => {
+      if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(url ? (text ? text + "\n" + url : url) : text)
+          .then(() => { status.textContent = "Copied to the clipboard"; },
+                () => { status.textContent = "Copy the link below"; field.select(); });
+      } else {
+        status.textContent = "Copy the link below";
+        field.select();
+      }
+    };
+    if (navigator.share) {
+      const data = url ? {title: "Aquaturn", text, url} : {title: "Aquaturn", text};
+      navigator.share(data).then(() => { status.textContent = "Shared"; },
+                                 (e) => { if (e && e.name === "AbortError") status.textContent = ""; else copy(); });
+    } else {
+      copy();
+    }
+  };
+  window.aquaturnLinks = {shared: [], lastShare: null, share};
 });
 
 EM_JS(void, ShowLinkMessage, (const char* text), {
@@ -144,33 +173,8 @@ EM_JS(void, SetText, (const char* id, const char* text), {
   if (e) e.textContent = UTF8ToString(text);
 });
 
-// Shares through the Web Share API when the browser has it, else copies to the clipboard;
-// the link is also shown in the card so that it can always be copied by hand.
 EM_JS(void, ShareText, (const char* text_c, const char* url_c), {
-  const text = UTF8ToString(text_c);
-  const url = UTF8ToString(url_c);
-  const status = document.getElementById("guest-status");
-  const field = document.getElementById("guest-link");
-  field.value = url || text;
-  field.hidden = false;
-  window.aquaturnLinks.lastShare = {text, url};
-  const copy = () => {
-    if (navigator.clipboard && window.isSecureContext) {
-      navigator.clipboard.writeText(url ? (text ? text + "\n" + url : url) : text)
-        .then(() => { status.textContent = "Copied to the clipboard"; },
-              () => { status.textContent = "Copy the link below"; field.select(); });
-    } else {
-      status.textContent = "Copy the link below";
-      field.select();
-    }
-  };
-  if (navigator.share) {
-    const data = url ? {title: "Aquaturn", text, url} : {title: "Aquaturn", text};
-    navigator.share(data).then(() => { status.textContent = "Shared"; },
-                               (e) => { if (e && e.name === "AbortError") status.textContent = ""; else copy(); });
-  } else {
-    copy();
-  }
+  window.aquaturnLinks.share(UTF8ToString(text_c), UTF8ToString(url_c), "guest-status", "guest-link");
 });
 // clang-format on
 
@@ -220,12 +224,14 @@ struct Guest {
   std::vector<LinkTap> taps;            // this game's taps
   std::uint64_t seed = 0;
   bool won = false;
+  bool from_editor = false;
   int won_taps = 0;
   std::string label;
 };
 
 std::optional<GameData> g_data;
 Guest g_guest;
+std::string g_entry;  // a map entry picked in the last frame, carried out after it
 
 // The player's own store, read afresh (nothing is kept open while a guest game runs).
 std::unique_ptr<engine::SettingsStore> PlayerStore() {
@@ -243,7 +249,6 @@ void StartPlayerGame() {
   g_guest = Guest{};
   HideGuestPanels();
   WebGame::Start(*g_data, PlayerStore());
-  ShowElement("daily-button", 1);
 }
 
 // Touches that tap each of the play's pieces where this screen shows it, one finger each:
@@ -307,11 +312,12 @@ void StartGuest(bool watch) {
   recorder->taps = &g_guest.taps;
   if (g_guest.watching) engine::InputRecords::SetReplay(ReplayOf(*g_guest.shared_play));
   HideGuestPanels();
-  ShowElement("daily-button", 0);
   std::string bar = g_guest.label;
   if (g_guest.par > 0) bar += " \u00b7 par " + std::to_string(g_guest.par);
   if (g_guest.watching) bar += " \u00b7 watching";
   SetText("guest-bar-text", bar.c_str());
+  ShowElement("guest-bar-edit", g_guest.from_editor);
+  ShowElement("guest-edit", g_guest.from_editor);
   ShowElement("guest-bar", 1);
 }
 
@@ -326,6 +332,8 @@ bool StartShared(const LevelLayout& layout, const std::optional<LinkPlay>& play)
   g_guest = Guest{};
   g_guest.kind = GuestKind::kShared;
   g_guest.layout = layout;
+  // The par the board's counter, stars and win card show: the solver's fewest taps.
+  g_guest.layout.solution = ToLayoutSolution(layout, solved);
   g_guest.par = solved.taps_needed;
   g_guest.shared_play = play;
   g_guest.label = "Shared level";
@@ -374,11 +382,19 @@ bool StartFromFragment() {
 
 std::string PageAddress() { return Take(ReadPageAddress()); }
 
+// The stars of a win as the level map gives them, drawn as text.
+std::string Stars(int taps, int par) {
+  const int stars = StarsFor(taps, par);
+  std::string out;
+  for (int i = 0; i < 3; ++i) out += i < stars ? "\u2605" : "\u2606";
+  return out;
+}
+
 void ShowWinCard() {
   const int taps = static_cast<int>(g_guest.taps.size());
   g_guest.won_taps = taps;
   std::string result = std::to_string(taps) + (taps == 1 ? " tap" : " taps") + ", par " +
-                       std::to_string(g_guest.par);
+                       std::to_string(g_guest.par) + " " + Stars(taps, g_guest.par);
   if (g_guest.kind == GuestKind::kDaily) {
     DailyDate date;
     std::string error;
@@ -422,7 +438,7 @@ bool Share(bool with_play) {
   std::string text = "An Aquaturn level";
   if (with_play) {
     text += ": watch how I solved it in " + std::to_string(g_guest.won_taps) + " taps (par " +
-            std::to_string(g_guest.par) + ")";
+            std::to_string(g_guest.par) + ") " + Stars(g_guest.won_taps, g_guest.par);
   } else {
     text += ", par " + std::to_string(g_guest.par) + " taps";
   }
@@ -435,15 +451,31 @@ bool Share(bool with_play) {
 void StartFromPage(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
   g_data = data;
   SetUpLinkPage();
+  // The level map's "Daily" and "Editor": noted inside the step, carried out after the frame.
+  SetGuestEntryHandler([](const std::string& entry) { g_entry = entry; });
   // A guest game reads the store itself; the player's store stays closed meanwhile.
   std::unique_ptr<engine::SettingsStore> kept = std::move(settings);
   if (StartFromFragment()) return;
   g_guest = Guest{};
   WebGame::Start(*g_data, std::move(kept));
-  ShowElement("daily-button", 1);
+}
+
+void PlayLayoutApart(const LevelLayout& layout) {
+  if (StartShared(layout, std::nullopt)) {
+    g_guest.from_editor = true;
+    g_guest.label = "My level";
+    ShowElement("guest-bar-edit", 1);
+    ShowElement("guest-edit", 1);
+    SetText("guest-bar-text", ("My level \u00b7 par " + std::to_string(g_guest.par)).c_str());
+  }
 }
 
 void AfterLinkFrame() {
+  if (!g_entry.empty()) {
+    const std::string entry = std::exchange(g_entry, "");
+    aquaturn_link_call(entry == kDailyEntry ? "daily" : "editor");
+    return;
+  }
   if (g_guest.kind == GuestKind::kNone) return;
   WebGame* game = WebGame::current();
   if (!game) return;
@@ -458,6 +490,14 @@ void AfterLinkFrame() {
       Gameplay::_level_number == 1) {
     g_guest.won = true;
     ShowWinCard();
+  }
+  // The page's card takes the place of the game's own win card, whose "next level" a guest
+  // game does not have.
+  if (g_guest.won) {
+    if (engine::GameObject* card = game->engine().scene().Find("Canvas/Win/Card");
+        card && card->active_self()) {
+      card->SetActive(false);
+    }
   }
   // After the win the game moves on to the layout's second copy; it waits there, still, under
   // the card ("Play again" starts afresh), so the game never looks for a level it lacks.
@@ -482,6 +522,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int aquaturn_link_call(const char* action_c) {
   if (action == "home") {
     ClearFragment();
     StartPlayerGame();
+    return 1;
+  }
+  if (action == "editor") {
+    OpenEditor();
     return 1;
   }
   if (action == "daily") {

@@ -16,11 +16,15 @@ namespace aquaturn::web {
 // its message and starts the player's own game, untouched.
 void StartFromPage(const GameData& data, std::unique_ptr<engine::SettingsStore> settings);
 
+// Plays a level drawn in the editor apart from the progress, as a shared level is played; its
+// card and bar lead back to the editor.
+void PlayLayoutApart(const LevelLayout& layout);
+
 // After every frame: notices the win of a shared level or daily puzzle and shows its card.
 void AfterLinkFrame();
 
 }  // namespace aquaturn::web
 
-// The page's buttons: "share", "share_play", "watch", "again", "home", "daily", "hash" (the
-// fragment changed). 1 when done, 0 when the action does not apply now.
+// The page's buttons: "share", "share_play", "watch", "again", "home", "daily", "editor", "hash"
+// (the fragment changed). 1 when done, 0 when the action does not apply now.
 extern "C" int aquaturn_link_call(const char* action);

@@ -1,0 +1,34 @@
+// The daily puzzle's and the editor's entries of the level map, handed to the front end.
+#include "game/guest_entries.h"
+
+#include "engine/input_record.h"
+#include "game/ui_elements.h"
+
+namespace aquaturn {
+namespace {
+
+GuestEntryHandler& Handler() {
+  static GuestEntryHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetGuestEntryHandler(GuestEntryHandler handler) { Handler() = std::move(handler); }
+
+std::vector<MapEntry> GuestMapEntries() {
+  if (!Handler()) return {};
+  std::vector<MapEntry> entries;
+  for (const auto& [name, label] : {std::pair{kDailyEntry, "Daily"}, {kEditorEntry, "Editor"}}) {
+    entries.push_back({name, label, ui::Control("OpenEntry", name)});
+  }
+  return entries;
+}
+
+bool OpenGuestEntry(const std::string& entry) {
+  if (!Handler() || (entry != kDailyEntry && entry != kEditorEntry)) return false;
+  Handler()(entry);
+  return true;
+}
+
+}  // namespace aquaturn

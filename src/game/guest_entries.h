@@ -1,0 +1,32 @@
+// The level map's entries that leave the player's own game: the daily puzzle and the level
+// editor. The front end that can carry them out sets a handler before the scene is built;
+// without one (headless runs, tests) the map carries no such entries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/level_map.h"
+
+namespace aquaturn {
+
+// Entry names, as the map's buttons and the "OpenEntry" control call name them.
+inline constexpr const char* kDailyEntry = "Daily";
+inline constexpr const char* kEditorEntry = "Editor";
+
+using GuestEntryHandler = std::function<void(const std::string& entry)>;
+
+// The front end's handler; it is called from inside a fixed step, so it should note the
+// request and act on it after the frame. An empty handler removes the entries.
+void SetGuestEntryHandler(GuestEntryHandler handler);
+
+// The entries for the map ("Daily", "Editor"), each a control call "OpenEntry" with its name;
+// none without a handler.
+std::vector<MapEntry> GuestMapEntries();
+
+// What the "OpenEntry" control call does: passes a known entry to the handler; false for an
+// unknown entry or without a handler.
+bool OpenGuestEntry(const std::string& entry);
+
+}  // namespace aquaturn
