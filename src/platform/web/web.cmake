@@ -28,7 +28,7 @@ file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/
 file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
 # Size before speed outside the water's step: the step and the board's per-frame code stay at
 # the build's -O3 (at -Os the step runs about four times slower); everything else runs when a
-# level or the game loads, or a few times a frame at most, and is a fifth smaller at -Os (the
+# level or the game loads, or a few times a frame at most, and is a fifth smaller at -Oz (the
 # services, the renderer, the page, the level reader, the scene builders, the solver, the
 # stored settings). The step's files are known by their names, so a new file of a pass (the
 # contact pass's contact_*.cpp, a flow_*.cpp) is fast without a change here.
@@ -40,7 +40,7 @@ list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
      "/engine/(trig|random|input|engine|routine|scene|game_object|render_components|camera|pointer_events)[^/]*[.]cpp$")
 # The sound recipes run once, after the first frame: quicker at -O3.
 list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
-set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
+set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Oz)
 
 # Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
 # with WebAssembly's 128-bit vector instructions and its own exceptions (Chrome 95, Firefox 100,
@@ -109,7 +109,12 @@ foreach(suffix "" _simd)
   target_link_options(aquaturn_web${suffix} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
-    -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js")
+    -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js"
+    # A smaller download: the small allocator (the step allocates nothing per particle, and
+    # times the same with it), and no WebGL 1 extension names, temporary buffers or deferred
+    # requests (the renderer asks for WebGL 2 and no extension, the page for no full screen).
+    -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+    -sGL_POOL_TEMP_BUFFERS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
 endforeach()
 
 # The page, manifest and service worker; the worker's cache is named after the build's files,
@@ -141,7 +146,8 @@ foreach(suffix "" _simd)
                              AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
   add_dependencies(aquaturn_web_digest${suffix} web_package)
   target_link_options(aquaturn_web_digest${suffix} PRIVATE
-    -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+    -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+    -sMALLOC=emmalloc)  # the page's allocator
 endforeach()
 
 # The level editor's worker: the solver's verdict and the off-screen proof that the water wins a
