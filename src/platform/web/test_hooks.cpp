@@ -169,7 +169,6 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
     return nlohmann::ordered_json{{"page", {left, top, width, height}},
                                   {"center", {left + width / 2, top + height / 2}}};
   };
-  engine::Scene& scene = game->engine().scene();
   nlohmann::ordered_json s;
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
