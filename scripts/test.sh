@@ -14,10 +14,8 @@ jobs=${AQUATURN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export AQUATURN_JOBS=$jobs
 
 # The builds yield the processor to the tests that run beside them (the desktop and browser
-# tests wait on frames), and the builds that are not on the way to the browser tests yield it to
-# those that are.
+# tests wait on frames).
 build="nice -n 5"
-later="nice -n 15"
 
 # The desktop game is built where SDL2 is installed.
 desktop_target() {
@@ -50,14 +48,14 @@ stage webdigest "web"    'node build/web/aquaturn_web_digest.js && node build/we
 stage e2e       "web"    'bash scripts/e2e.sh'
 # clang with AddressSanitizer and UBSan: every test, the golden digests among them (the water
 # must come out bit for bit as with g++), and the fuzz targets, built in the same graph.
-stage sanitize  ""       '$later cmake --preset sanitize >/dev/null && $later cmake --build --preset sanitize -j "$jobs"'
+stage sanitize  ""       '$build cmake --preset sanitize >/dev/null && $build cmake --build --preset sanitize -j "$jobs"'
 stage sanctest  "sanitize" 'ctest --preset sanitize -j "$jobs"'
 # The readers of layouts, tuning, masks, settings, level links, records and service settings under
 # libFuzzer, 15 s each, all at once.
 stage fuzz      "sanitize" 'AQUATURN_FUZZ_DIR=build/sanitize/fuzz bash scripts/fuzz.sh 15'
 # The build a user starts the ordinary way (CMake's defaults, -O3, warnings not errors): it
 # builds and its tests pass.
-stage plain     ""       '$later cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null && $later cmake --build build/plain -j "$jobs" && ctest --test-dir build/plain -j "$jobs" --output-on-failure'
+stage plain     ""       '$build cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null && $build cmake --build build/plain -j "$jobs" && ctest --test-dir build/plain -j "$jobs" --output-on-failure'
 
 quick=(format ctest levels)
 wanted=()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/context.h"
 #include "engine/game_object.h"
 
 namespace aquaturn {
@@ -17,7 +18,7 @@ namespace aquaturn {
 // canvas as KeyboardFocus/Ring.
 class KeyboardFocus final : public engine::ComponentBase<KeyboardFocus> {
  public:
-  static inline KeyboardFocus* _keyboard_focus = nullptr;
+  static inline engine::PerGame<KeyboardFocus*> _keyboard_focus{nullptr};
   engine::GameObject* ring = nullptr;
 
   void Awake() override { _keyboard_focus = this; }

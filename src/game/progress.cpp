@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "game/gameplay.h"
 #include "game/level_objects.h"
 
@@ -69,9 +70,15 @@ int TapsOnBoard() {
 }
 
 int LevelPars::ParOf(int level) {
-  if (!_level_pars) return 0;
-  auto it = _level_pars->taps_needed.find(Gameplay::GetRealLevel(level));
-  return it == _level_pars->taps_needed.end() ? 0 : it->second;
+  // The running game's own table, found through its scene, so a game started after another
+  // in the same page (a level link's guest game and back) reads its own layouts.
+  const LevelPars* pars = _level_pars;
+  if (Gameplay::_gameplay && Gameplay::_gameplay->game_object()->scene())
+    if (engine::GameObject* o = Gameplay::_gameplay->game_object()->scene()->Find("LevelPars"))
+      pars = o->GetComponent<LevelPars>();
+  if (!pars) return 0;
+  auto it = pars->taps_needed.find(Gameplay::GetRealLevel(level));
+  return it == pars->taps_needed.end() ? 0 : it->second;
 }
 
 }  // namespace aquaturn

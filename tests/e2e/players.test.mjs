@@ -1,7 +1,8 @@
 // What a player of the genre expects, on a phone: a hint that works without an ad service and
 // shows the solver's way, undo, the level map with stars that survive a reload and a broken
 // store, the win card within the win, and Hebrew and Arabic panels. Pictures for the docs go
-// to docs/images; the undo's cost at 1,500 particles is printed.
+// to build/artifacts/images (AQUATURN_DOC_IMAGES=docs/images draws the README's again); the
+// undo's cost at 1,500 particles is printed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync, mkdirSync} from 'node:fs';
@@ -9,7 +10,9 @@ import path from 'node:path';
 import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl, piece, root, artifacts} from './harness.mjs';
 
 const shared = sharedBrowser();
-const images = path.join(root, 'docs/images');
+// A test run never rewrites the committed pictures unless asked to.
+const images = process.env.AQUATURN_DOC_IMAGES ? path.resolve(root, process.env.AQUATURN_DOC_IMAGES)
+                                               : path.join(artifacts, 'images');
 mkdirSync(images, {recursive: true});
 
 const level1 = JSON.parse(readFileSync(path.join(root, 'data/levels/level001.json'), 'utf8'));
@@ -122,10 +125,20 @@ test('the map keeps stars and best across a reload and a broken entry', async ()
     assert.equal(next.settings.BestTaps_1, 5);
     assert.equal(next.settings.BestTaps_4, 'broken', 'kept until a win replaces it');
 
-    await page.reload();
-    await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_number === 2);
-    await tapControl(page, 'UpperUI/MapButton');
-    const map = (await waitForState(page, (s) => s.map)).map;
+    // A new visit to the game's own address (a reload would keep any level link the page
+    // put in its address, and open that level instead).
+    await page.goto(`${shared.server.url}?test=1`);
+    await waitForState(page, (s) => s.pieces && s.pieces.length > 0 && s.level_number === 2 &&
+                                    s.controls['UpperUI/MapButton']);
+    // A tap in the page's first frames after a reload can land before the game takes touches:
+    // tapped again until the map shows.
+    let shown = null;
+    for (let i = 0; i < 5 && !shown; ++i) {
+      await tapControl(page, 'UpperUI/MapButton');
+      shown = await waitForState(page, (s) => s.map, 3000).catch(() => null);
+    }
+    assert.ok(shown, 'the map opens');
+    const map = shown.map;
     assert.deepEqual(map.slice(0, 5).map((c) => [c.level, c.open, c.stars]),
                      [['1', true, 3], ['2', true, 0], ['3', true, 2], ['4', true, 0], ['5', false, 0]]);
     await page.waitForTimeout(300);

@@ -1,5 +1,6 @@
 // Data files at their limits: numbers too large, wrong kinds, folders in place of files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -180,8 +181,8 @@ class DataFolderTest : public ::testing::Test {
  public:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("aquaturn_data_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("aquaturn_data_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
     fs::copy(fs::path(AQUATURN_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);

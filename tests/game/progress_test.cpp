@@ -254,3 +254,40 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
 
 }  // namespace
 }  // namespace aquaturn::testing
+
+namespace aquaturn::testing {
+namespace {
+
+// On the game's own layouts: the stars against each layout's recorded fewest taps.
+TEST(ProgressRealLayoutsTest, TheMapsStarsReadTheLayoutsFewestTaps) {
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  ASSERT_TRUE(loaded.data) << loaded.error;
+  auto game = HeadlessGame::Create(*loaded.data, HeadlessGame::Options{});
+  game->settings().SetInt("Level", 2);
+  game->settings().SetInt(kLevelReachedKey, 4);
+  game->settings().SetInt(BestTapsKey(1), 5);
+  game->settings().SetInt(BestTapsKey(3), 9);
+  game->Start();
+  game->Frame();
+  ASSERT_EQ(LevelPars::ParOf(1), 5);
+  ASSERT_EQ(LevelPars::ParOf(3), 7);
+  OpenLevelMap(true);
+  game->Frame();
+  auto gold = [&](int cell) {
+    int n = 0;
+    for (int s = 1; s <= 3; ++s) {
+      engine::GameObject* star = game->engine().scene().Find(
+          "Canvas/Map/Panel/Card/Cell" + std::to_string(cell) + "/Star" + std::to_string(s));
+      if (star->ActiveInHierarchy() && star->GetComponent<engine::UiImage>()->icon_color.b < 0.5f)
+        ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(gold(0), 3);
+  EXPECT_EQ(gold(2), 2);
+}
+
+}  // namespace
+}  // namespace aquaturn::testing

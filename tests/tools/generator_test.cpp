@@ -2,6 +2,7 @@
 #include "levels/generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -419,7 +420,8 @@ int RunGenerate(std::vector<std::string> args) {
 }
 
 TEST(GenerateCommand, WritesTheLayoutFiles) {
-  std::filesystem::path out = std::filesystem::temp_directory_path() / "aquaturn_generate_test";
+  std::filesystem::path out = std::filesystem::temp_directory_path() /
+                              ("aquaturn_generate_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunGenerate({"generate", "--out", out.string(), "--only", "3"}), 0);

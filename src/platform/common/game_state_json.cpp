@@ -53,8 +53,10 @@ Json GameStateJson(const GameStateView& v, const StateJsonPlaces& places) {
     for (const ControlView& c : v.controls) controls[c.path] = places.control(c.rect);
     s["controls"] = controls;
   }
-  Json settings = Json::parse(v.settings_json, nullptr, false);
-  s["settings"] = settings.is_discarded() ? Json::object() : settings;
+  // Parsed as plain json, whose parser the game has already (a second parser for ordered json
+  // would add about 10 KB to the browser's download); the store's keys are in order either way.
+  nlohmann::json settings = nlohmann::json::parse(v.settings_json, nullptr, false);
+  s["settings"] = settings.is_discarded() ? Json::object() : Json(settings);
   return s;
 }
 

@@ -198,9 +198,12 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
             ++gold;
         }
         const auto* button = cell->GetComponent<ButtonScript>();
-        cells.push_back({{"level", cell->Find("Number")->GetComponent<engine::TextElement>()->text},
-                         {"open", button && button->_interactable},
-                         {"stars", gold}});
+        cells.push_back(
+            {{"level", cell->Find("Number")->GetComponent<engine::TextElement>()->text},
+             {"open", button && button->_interactable},
+             {"par",
+              LevelPars::ParOf(LevelMap::_level_map ? LevelMap::_level_map->first() + k : k + 1)},
+             {"stars", gold}});
       }
       s["map"] = cells;
     }
