@@ -37,7 +37,9 @@ class TextBackend final : public engine::SettingsBackend {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static engine::LogRecorder quiet;  // the store reports what it refuses; keep it off stderr
+  // The store reports what it refuses; keep it off stderr. Held for the whole run and never
+  // destroyed: it hears this thread's game context, which ends before a static would.
+  static engine::LogRecorder& quiet = *new engine::LogRecorder;
   quiet.Clear();
   auto owned =
       std::make_unique<TextBackend>(std::string(reinterpret_cast<const char*>(data), size));

@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "framework/vibrations_control.h"
 #include "game/gameplay.h"
+#include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
@@ -115,20 +116,20 @@ void BoardPieces::UpdateRotatingObjectsAlpha(RotatingPipes& board, float delta_t
     const auto& count = board._grid_balls_count[g.x][g.y];
     const auto& visited = board._bfs_visited[g.x][g.y];
     switch (p->_type) {
-      case 0:
+      case kWaterSource:
         d._alpha1 = 0;
         break;
-      case 1:
+      case kDestination:
         if (p->_number_of_bowl_balls != count[0] && visited[0]) {
           fade_out(d._alpha1);
         } else {
           fade_in(d._alpha1);
         }
         break;
-      case 2:
-      case 3:
-      case 4:
-      case 7:
+      case kBend:
+      case kStraight:
+      case kCrossing:
+      case kJunction:
         if (count[0] > 0 && visited[0]) {
           fade_out(d._alpha1);
         } else {
@@ -140,7 +141,7 @@ void BoardPieces::UpdateRotatingObjectsAlpha(RotatingPipes& board, float delta_t
           fade_in(d._alpha2);
         }
         break;
-      case 6:
+      case kStraightSecond:
         d._alpha1 = count[0] > 0 ? 1.0f : 0.0f;
         break;
       default:
