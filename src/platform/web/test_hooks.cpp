@@ -169,7 +169,6 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
     return nlohmann::ordered_json{{"page", {left, top, width, height}},
                                   {"center", {left + width / 2, top + height / 2}}};
   };
-  engine::Scene& scene = game->engine().scene();
   nlohmann::ordered_json s;
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
@@ -180,6 +179,7 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     engine::Context::Scope in(game->engine().context());
+    engine::Scene& scene = game->engine().scene();
     // The water bit for bit, the taps on the board, the undo history, the hint shown.
     s["water_digest"] = std::to_string(ParticleDigest(*b));
     s["taps"] = TapsOnBoard();
