@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "engine/json_text.h"
-#include "game/rotating_pipes.h"
 
 namespace aquaturn {
 namespace {
@@ -38,8 +37,8 @@ constexpr double kMaxRotation = 360000;  // degrees
 // Four quarter turns are a whole turn, so a fewest-taps solution never taps a piece more often.
 constexpr int kMaxTapsPerPiece = 3;
 constexpr int kMaxPieces = kLayoutMaxColumns * kLayoutMaxRows;
-constexpr int kMaxWaterSources = RotatingPipes::MAX_WATER_SOURCES;
-constexpr int kMaxDestinations = RotatingPipes::MAX_DESTINATION_PIPES;
+constexpr int kMaxWaterSources = kLayoutMaxWaterSources;
+constexpr int kMaxDestinations = kLayoutMaxDestinations;
 
 std::string FormatLimit(double v) {
   char buffer[32];

@@ -13,6 +13,9 @@ namespace aquaturn {
 // Board limits the layouts must respect (the board's arrays are this big).
 inline constexpr int kLayoutMaxColumns = 6;
 inline constexpr int kLayoutMaxRows = 7;
+// Sources and bowls the board takes at most.
+inline constexpr int kLayoutMaxWaterSources = 5;
+inline constexpr int kLayoutMaxDestinations = 9;
 inline constexpr int kPipeTypeCount = 9;
 
 // Pipe types as stored in the file and used by the board.
