@@ -16,8 +16,7 @@
 #include "engine/time.h"
 #include "engine/trig.h"
 #include "game/board_view.h"
-#include "game/gameplay.h"
-#include "game/language.h"
+#include "game/board_host.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {
@@ -156,8 +155,8 @@ void AddConfetti(const engine::GameObject& confetti, float now, engine::RenderLi
 }  // namespace
 
 void BoardView::InitCamera(const RotatingPipes& board) const {
-  if (!Gameplay::_gameplay || !Gameplay::_gameplay->_main_camera) return;
-  engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+  engine::Camera* camera = BoardCamera();
+  if (!camera) return;
   const float pi = 3.14159265f;
   float half_f = camera->field_of_view * 0.5f * pi / 180.0f;
   float h = engine::Atan(engine::Tan(half_f) * camera->aspect());
@@ -172,7 +171,7 @@ void BoardView::ShowLevelLabel(int level_number) const {
   if (!_canvas) return;
   if (engine::GameObject* label = _canvas->Find("UpperUI/Level/Text")) {
     if (auto* text = label->GetComponent<engine::TextElement>()) {
-      text->text = LevelLabel(level_number);  // in the player's language
+      text->text = BoardLabel(level_number);  // in the player's language
     }
   }
 }
@@ -180,8 +179,8 @@ void BoardView::ShowLevelLabel(int level_number) const {
 void BoardView::PlayConfetti() const {
   if (!_confetti_object) return;
   float z = -20.0f;
-  if (Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
-    z = Gameplay::_gameplay->_main_camera->game_object()->WorldPosition().z;
+  if (const engine::Camera* camera = BoardCamera()) {
+    z = camera->game_object()->WorldPosition().z;
   }
   float k = (z / -5.0f - 2.0f) * 0.2f + 0.6f;
   _confetti_object->transform().scale = {k, k, 1};
@@ -190,7 +189,7 @@ void BoardView::PlayConfetti() const {
 
 void BoardView::HandleTutorial(const RotatingPipes& board, int tutorial_number) const {
   if (tutorial_number != 40) return;
-  engine::GameObject* level = Gameplay::_current_level_object;
+  engine::GameObject* level = LevelOnBoard();
   if (!level) return;
   static const char* const kHands[5] = {"Tutorial/Hand1", "Tutorial/Hand2", "Tutorial/Hand3",
                                         "Tutorial/Hand4", "Tutorial/Hand5"};
@@ -228,13 +227,13 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
   if (_confetti_object) AddConfetti(*_confetti_object, now, list);
   // Between a level that ended and one that failed to load the registers still name the old
   // pieces: nothing of the board is shown without a level on screen.
-  const engine::GameObject* level = Gameplay::_current_level_object;
+  const engine::GameObject* level = LevelOnBoard();
   if (!level || !level->ActiveInHierarchy()) return;
   const float last_step = engine::Time::fixedTime();
   const float step = engine::Time::fixedDeltaTime();
   const float alpha = step > 0 ? std::clamp((now - last_step) / step, 0.0f, 1.0f) : 1.0f;
   // Display time on the board's clock (what its turns were started on), seconds.
-  const float undone = Gameplay::UndoneSeconds();
+  const float undone = BoardUndoneSeconds();
   const float td = last_step - step + alpha * step - undone;
 
   for (int k = 0; k < board._number_of_rotating_objects; ++k) {
@@ -293,7 +292,7 @@ void BoardView::Draw(const RotatingPipes& board, engine::RenderList& list) const
     }
   }
 
-  if (const engine::GameObject* level = Gameplay::_current_level_object) {
+  if (const engine::GameObject* level = LevelOnBoard()) {
     if (const engine::GameObject* tutorial = level->Find("Tutorial");
         tutorial && tutorial->active_self()) {
       for (const auto& hand : tutorial->children()) {

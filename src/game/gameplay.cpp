@@ -14,6 +14,7 @@
 #include "framework/zovrel.h"
 #include "game/game_scene.h"
 #include "game/host_name.h"
+#include "game/language.h"
 #include "game/math.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
@@ -24,7 +25,10 @@ namespace aquaturn {
 void Gameplay::Awake() {
   engine::Engine::SetTargetFrameRate(60);
   _gameplay = this;
+  _board_host = this;
 }
+
+std::string Gameplay::BoardLabel(int level_number) const { return LevelLabel(level_number); }
 
 void Gameplay::Start() {
   engine::GameObject* camera =

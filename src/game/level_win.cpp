@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/zovrel.h"
-#include "game/gameplay.h"
+#include "game/board_host.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
 
@@ -54,8 +54,8 @@ void LevelCompletion::CheckLevelWin(RotatingPipes& board) {
 
 engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "celebrating";
-  if (Gameplay::_gameplay) Gameplay::_gameplay->TakeWinSkip();  // a skip asked before this win
-  if (Gameplay::_gameplay) Gameplay::_gameplay->FinishLevelAnalytics();
+  if (BoardHost::_board_host) BoardHost::_board_host->TakeWinSkip();  // a skip asked before this win
+  if (BoardHost::_board_host) BoardHost::_board_host->FinishLevelAnalytics();
   board._view.PlayConfetti();
   Sound::LevelWin();
   float last_change_time = engine::Time::time();
@@ -69,16 +69,16 @@ engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
     float now = engine::Time::time();
     if (board._water._number_of_enabled_balls != last_count) last_change_time = now;
     // The win card's tap brings the next level at once.
-    if (Gameplay::_gameplay && Gameplay::_gameplay->TakeWinSkip()) {
+    if (BoardHost::_board_host && BoardHost::_board_host->TakeWinSkip()) {
       _win_routine_stage = "";
-      Gameplay::_gameplay->GoToNextLevel();
+      BoardHost::_board_host->GoToNextLevel();
       co_return;
     }
     if (now - last_change_time > 5.0f || _win_balls_flow_finish) {
       _win_routine_stage = "next level";
       co_await engine::WaitForSeconds{0.5f};
       _win_routine_stage = "";
-      if (Gameplay::_gameplay) Gameplay::_gameplay->GoToNextLevel();
+      if (BoardHost::_board_host) BoardHost::_board_host->GoToNextLevel();
       co_return;
     }
     last_count = board._water._number_of_enabled_balls;

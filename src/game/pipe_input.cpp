@@ -5,7 +5,7 @@
 #include "engine/input.h"
 #include "engine/time.h"
 #include "framework/vibrations_control.h"
-#include "game/gameplay.h"
+#include "game/board_host.h"
 #include "game/level_layout.h"
 #include "game/rotating_pipes.h"
 #include "game/sound.h"
@@ -13,8 +13,8 @@
 namespace aquaturn {
 
 void BoardPieces::HandleInput(int frame) {
-  Gameplay* gameplay = Gameplay::_gameplay;
-  if (gameplay && gameplay->BoardCovered()) {
+  const BoardHost* host = BoardHost::_board_host;
+  if (host && host->BoardCovered()) {
     // A panel covers the board: no touch may turn a piece, and none may be left pending for
     // when it closes. A tap registered just before the panel opened is spent (otherwise it
     // would count again in every step), and fingers that go down on the panel are counted as
@@ -31,8 +31,7 @@ void BoardPieces::HandleInput(int frame) {
   }
   if (n < _last_touch_count) _clicking = false;
   if (n > 0) {
-    if (gameplay && gameplay->_main_camera) {
-      engine::Camera* camera = gameplay->_main_camera;
+    if (engine::Camera* camera = BoardCamera()) {
       engine::Vec2 screen = engine::Input::GetTouch(n - 1).position;
       float depth = -camera->game_object()->WorldPosition().z;
       engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
@@ -45,7 +44,7 @@ void BoardPieces::HandleInput(int frame) {
 }
 
 void BoardPieces::HandleObjectRotation(RotatingPipes& board, bool taps_turn) {
-  const float now = Gameplay::BoardTime();  // the game clock, less what undos took back
+  const float now = BoardClock();  // the game clock, less what undos took back
   const int pieces = board._number_of_rotating_objects;
   // A key's turn (the keyboard's focus) is a tap at its piece's centre in this step.
   const bool key_tap = _key_tap;

@@ -8,7 +8,7 @@
 #include "engine/scene.h"
 #include "engine/trig.h"
 #include "framework/vibrations_control.h"
-#include "game/gameplay.h"
+#include "game/board_host.h"
 #include "game/sound.h"
 
 namespace aquaturn {
@@ -77,7 +77,7 @@ void RotatingPipes::Init() {
 
 template <class F>
 void RotatingPipes::ForEachLevelObject(F&& f) {
-  engine::GameObject* level = Gameplay::_current_level_object;
+  engine::GameObject* level = LevelOnBoard();
   if (!level) return;
   for (std::size_t i = 0; i < level->children().size(); ++i) {
     engine::GameObject* child = level->children()[i].get();
@@ -87,7 +87,7 @@ void RotatingPipes::ForEachLevelObject(F&& f) {
 }
 
 void RotatingPipes::InitLevel() {
-  engine::GameObject* level = Gameplay::_current_level_object;
+  engine::GameObject* level = LevelOnBoard();
   if (!level) {
     engine::Log::Error("No level object to load");
     return;
@@ -135,8 +135,8 @@ void RotatingPipes::InitLevel() {
     }
   }
 
-  _view.ShowLevelLabel(Gameplay::_level_number);
-  if (Gameplay::_gameplay) Gameplay::_gameplay->StartLevelAnalytics();
+  _view.ShowLevelLabel(LevelNumberOnBoard());
+  if (BoardHost* host = BoardHost::_board_host) host->StartLevelAnalytics();
   InitCamera();
   StartLevel();
 }
