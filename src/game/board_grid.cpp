@@ -4,18 +4,18 @@
 
 #include "engine/log.h"
 #include "game/pipe_connections.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
-void RotatingPipes::LogBadDirection(int direction) {
+void WaterSim::LogBadDirection(int direction) {
   engine::Log::Error("Direction is " + std::to_string(direction));
 }
 
-int RotatingPipes::NumberOfPipesInGrid(int type) { return (type == 4 || type == 5) ? 2 : 1; }
+int WaterSim::NumberOfPipesInGrid(int type) { return (type == 4 || type == 5) ? 2 : 1; }
 
-void RotatingPipes::SetGridConnection(Grid g) {
-  const RotatingPipe* p = _grid_rotating_pipes[g.x][g.y];
+void WaterSim::SetGridConnection(Grid g) {
+  const Piece* p = _grid_pieces[g.x][g.y];
   if (!p) return;
   auto& cell = _grid_connected[g.x][g.y];
   for (int slot = 0; slot < 2; ++slot) {

@@ -21,7 +21,7 @@
 #include "engine/parallel_for.h"
 #include "game/contact_lanes.h"
 #include "game/level_layout.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
@@ -262,7 +262,7 @@ void ExchangeInWaves(ContactScratch& s, int padded) {
 
 }  // namespace
 
-void RotatingPipes::ResolveContacts(const ContactList& l, float delta_time, float push,
+void WaterSim::ResolveContacts(const ContactList& l, float delta_time, float push,
                                     float stiffness) {
   if (l.pairs == 0) return;
   ContactScratch& s = _water._contact_scratch;
@@ -277,7 +277,7 @@ void RotatingPipes::ResolveContacts(const ContactList& l, float delta_time, floa
   ChangeKinds(l, changing);
 }
 
-void RotatingPipes::ChangeKinds(const ContactList& l, int changing) {
+void WaterSim::ChangeKinds(const ContactList& l, int changing) {
   // Changes of kind read and write only kinds (and draw from the game's random generator for
   // plain water), so they follow in the contacts' own order. Only the pairs whose kinds
   // differed before the first change of the batch can change one: a particle that changes
@@ -299,7 +299,7 @@ void RotatingPipes::ChangeKinds(const ContactList& l, int changing) {
   }
 }
 
-void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
+void WaterSim::HandleBallsCollision(int i, int j, float delta_time) {
   Ball& a = _water._balls[static_cast<std::size_t>(i)];
   Ball& b = _water._balls[static_cast<std::size_t>(j)];
   const PairGeometry g = ContactGeometry(
@@ -316,7 +316,7 @@ void RotatingPipes::HandleBallsCollision(int i, int j, float delta_time) {
   ChangeKindsOnContact(a, b);
 }
 
-void RotatingPipes::ChangeKindsOnContact(Ball& a, Ball& b) {
+void WaterSim::ChangeKindsOnContact(Ball& a, Ball& b) {
   // The water of the network that reached this pipe spreads its colour.
   if (a._ball_type == b._ball_type) return;
   if (a._frames_to_change_type != 0 || b._frames_to_change_type != 0) return;
@@ -326,8 +326,8 @@ void RotatingPipes::ChangeKindsOnContact(Ball& a, Ball& b) {
   const std::int32_t U = _water_sources_updated_balls_type[static_cast<std::size_t>(S)];
   if (U == 3) {
     // Mixed network: both turn mixed, except inside a source, which keeps its own kind.
-    const RotatingPipe* pa = _grid_rotating_pipes[a._grid.x][a._grid.y];
-    const RotatingPipe* pb = _grid_rotating_pipes[b._grid.x][b._grid.y];
+    const Piece* pa = _grid_pieces[a._grid.x][a._grid.y];
+    const Piece* pb = _grid_pieces[b._grid.x][b._grid.y];
     if (!pa || pa->_type != kWaterSource) {
       a.SetBallType(3, _ball_sprites);
       a._frames_to_change_type = 1;

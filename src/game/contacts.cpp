@@ -38,7 +38,7 @@
 
 #include "engine/parallel_for.h"
 #include "game/contact_lanes.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
@@ -269,7 +269,7 @@ void ContactScratch::Allocate(int max_balls, int squares, int regions_wanted) {
   for (auto* v : {&nx, &ny, &ma, &mb, &M, &fax, &fay, &fbx, &fby}) v->assign(4 * pairs, 0.0f);
 }
 
-ContactBox RotatingPipes::CopyParticlesForContacts() {
+ContactBox WaterSim::CopyParticlesForContacts() {
   ContactScratch& s = _water._contact_scratch;
   const float h = _grid_square_size * 0.5f;  // depth of the bowl layer
   if (s.stamp == std::numeric_limits<std::int32_t>::max()) {
@@ -320,7 +320,7 @@ ContactBox RotatingPipes::CopyParticlesForContacts() {
   return {column_low, column_high, row_low, row_high};
 }
 
-void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
+void WaterSim::CopySquaresForContacts(const ContactBox& box) {
   ContactScratch& s = _water._contact_scratch;
   const int height = _water._squares_height;
   const int last_column = _water._squares_width - 1;
@@ -399,7 +399,7 @@ void RotatingPipes::CopySquaresForContacts(const ContactBox& box) {
   }
 }
 
-void RotatingPipes::BallToBallCollision(float delta_time) {
+void WaterSim::BallToBallCollision(float delta_time) {
   CopySquaresForContacts(CopyParticlesForContacts());
 
   ContactScratch& s = _water._contact_scratch;
@@ -493,7 +493,7 @@ void RotatingPipes::BallToBallCollision(float delta_time) {
   CopyBackContacts();
 }
 
-void RotatingPipes::CopyBackContacts() {
+void WaterSim::CopyBackContacts() {
   // Back into the particles (without a branch on whether each one touched: about half do).
   const float* const pmotion = _water._contact_scratch.motion.data();
   const std::int32_t* const ptouches = _water._contact_scratch.touches.data();

@@ -10,7 +10,7 @@
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "game/level_layout.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
@@ -46,7 +46,7 @@ int NearestUnpushedInOrder(engine::Vec2 c, const float* xs, const float* ys,
 int NearestUnpushed(engine::Vec2 c, const float* xs, const float* ys, const std::uint8_t* flowing,
                     int count) {
 #if defined(__SSE2__)
-  static_assert(RotatingPipes::MAX_BALLS_PER_GRID % 4 == 0);
+  static_assert(WaterSim::MAX_BALLS_PER_GRID % 4 == 0);
   const Float4 cx = Splat<Float4>(c.x), cy = Splat<Float4>(c.y);
   Mask4 chosen = {-1, -1, -1, -1};
   Float4 best = Splat<Float4>(0.0f);
@@ -130,7 +130,7 @@ int FlowOrders::Next(int side, engine::Vec2 c, const float* xs, const float* ys,
   return at < count ? static_cast<int>(static_cast<std::uint32_t>(keys[at])) : -1;
 }
 
-void RotatingPipes::CalculateFlowWaterLevel() {
+void WaterSim::CalculateFlowWaterLevel() {
   _water._bfs_queue.Clear();
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
@@ -155,7 +155,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
     const BFS_Entry entry = _water._bfs_queue.Peek();
     _water._bfs_queue.Dequeue();
     const int x = entry.grid_index.x, y = entry.grid_index.y, s = entry.is_grid_second_pipe;
-    const RotatingPipe* piece = PipeAt(x, y);
+    const Piece* piece = PieceAt(x, y);
     if (!piece) {
       _bfs_visited[x][y] = {true, true};
       continue;
@@ -173,7 +173,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
       _bfs_parent_pipe[x][y][s] = pl;
       // Taken earlier: a slot with a piece is marked visited only when it is taken.
       const bool taken =
-          PipeAt(p.x, p.y) && _bfs_visited[p.x][p.y][pl] && !(p.x == x && p.y == y && pl == s);
+          PieceAt(p.x, p.y) && _bfs_visited[p.x][p.y][pl] && !(p.x == x && p.y == y && pl == s);
       if (tree && !taken) {
         AddSubtreeTotals(visits);  // the slots taken before this one
         tree = false;
@@ -219,7 +219,7 @@ void RotatingPipes::CalculateFlowWaterLevel() {
   _water._number_of_bfs_visits = visits;
 }
 
-void RotatingPipes::AddSubtreeTotals(int visits) {
+void WaterSim::AddSubtreeTotals(int visits) {
   // Backwards: every child was taken after its parent, so its total is whole when it is added.
   for (int i = visits - 1; i >= 0; --i) {
     const SearchVisit& v = _water._bfs_visits[static_cast<std::size_t>(i)];
@@ -231,21 +231,20 @@ void RotatingPipes::AddSubtreeTotals(int visits) {
   }
 }
 
-void RotatingPipes::BFSPipes(float delta_time) {
+void WaterSim::BFSPipes(float delta_time, bool won, bool& win_flow_finished) {
   _max_ball_velocity = BALL_MAX_VELOCITY;
-  if (_completion._win_status == WinStatus::Win) {
-    BFSPipesWin(delta_time);
+  if (won) {
+    win_flow_finished = BFSPipesWin(delta_time);
     return;
   }
   CalculateFlowWaterLevel();
   FlowSearch(delta_time);
   const bool any_source_needs_water = UpdateSourcesNeedWater();
   EmitWater(delta_time);
-  UpdateRotatingObjectsAlpha(delta_time);
   GrowAndDrainBalls(delta_time, any_source_needs_water);
 }
 
-void RotatingPipes::FlowSearch(float delta_time) {
+void WaterSim::FlowSearch(float delta_time) {
   // The water-level search has just taken these slots in this order and left `_bfs_visited`
   // as this search would leave it; nothing here reads it.
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
@@ -269,7 +268,7 @@ void RotatingPipes::FlowSearch(float delta_time) {
     const int x = cell.x, y = cell.y, s = visit.slot;
     const int r = visit.source;
     const int f = visit.from;
-    const RotatingPipe* piece = PipeAt(x, y);
+    const Piece* piece = PieceAt(x, y);
     _bfs_water_source_index[x][y][s] = r;
 
     const std::size_t ri = static_cast<std::size_t>(r);
@@ -321,7 +320,7 @@ void RotatingPipes::FlowSearch(float delta_time) {
   }
 }
 
-void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow) {
+void WaterSim::FlowToChildren(float delta_time, Grid cell, int s, int excess, bool overflow) {
   auto child_level = [this](int i) {
     const Grid& w = _water._neighbor_slots[static_cast<std::size_t>(i)];
     return _water_level[w.x][w.y][w.z];
@@ -403,7 +402,7 @@ void RotatingPipes::FlowToChildren(float delta_time, Grid cell, int s, int exces
   }
 }
 
-bool RotatingPipes::UpdateSourcesNeedWater() {
+bool WaterSim::UpdateSourcesNeedWater() {
   bool any_source_needs_water = false;
   for (int i = 0; i < _number_of_water_sources; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
@@ -413,7 +412,7 @@ bool RotatingPipes::UpdateSourcesNeedWater() {
   return any_source_needs_water;
 }
 
-void RotatingPipes::EmitWater(float delta_time) {
+void WaterSim::EmitWater(float delta_time) {
   // Two particles per source and delay, at rest on a ring 0.1 to 0.7 units around the source
   // centre, while the source's own pipe is not crowded.
   for (int i = 0; i < _number_of_water_sources; ++i) {
@@ -424,9 +423,7 @@ void RotatingPipes::EmitWater(float delta_time) {
     if (!(waited > ADD_BALLS_DELAY_SECONDS)) continue;
     _last_frame_added_water[si] = _frame;
     const Grid g = _water_sources_grid_index[si];
-    const engine::GameObject* source = _grid_objects[g.x][g.y];
-    const engine::Vec3 origin =
-        source ? source->WorldPosition() : engine::Vec3(GridCenterPosition(g));
+    const engine::Vec3 origin = _water_sources_origin[si];
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (_grid_balls_count[g.x][g.y][0] > BALLS_SOURCE_MAX_BALLS) continue;
       const float angle = engine::Random::Range(0.0f, 2.0f * kPi);  // radians
@@ -441,7 +438,7 @@ void RotatingPipes::EmitWater(float delta_time) {
   }
 }
 
-void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
+void WaterSim::GrowAndDrainBalls(float delta_time, bool any_source_needs_water) {
   // Particles in reached pipes grow to full size; the others shrink until they vanish. When no
   // network needs water, each unit of a network's surplus drains one particle in its source.
   for (const int s : _water._slots_in_play) {
@@ -450,7 +447,7 @@ void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_wa
     const Grid g = ball._grid;
     bool drain = false;
     if (!any_source_needs_water) {
-      const RotatingPipe* piece = PipeAt(g.x, g.y);
+      const Piece* piece = PieceAt(g.x, g.y);
       if (piece && piece->_type == kWaterSource) {
         const std::size_t j = static_cast<std::size_t>(piece->_balls_source_index);
         if (_current_water_from_source[j] > _max_water_from_source[j]) {
@@ -470,13 +467,13 @@ void RotatingPipes::GrowAndDrainBalls(float delta_time, bool any_source_needs_wa
   }
 }
 
-RotatingPipes::FlowTarget RotatingPipes::FlowTargetAcross(Grid grid_index, int direction) const {
+WaterSim::FlowTarget WaterSim::FlowTargetAcross(Grid grid_index, int direction) const {
   const Grid n = GridNeighbor(grid_index, direction);
   const int l = GetIsGridSecondPipe(n, (direction + 2) % 4) ? 1 : 0;
   return {{n.x, n.y, l}, GridCenterPosition(n)};
 }
 
-void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
+void WaterSim::FlowParticleToDirection(float delta_time, Grid grid_index,
                                             int is_grid_second_pipe, int direction,
                                             bool pipe_overflow) {
   if (direction == -1) return;
@@ -490,7 +487,7 @@ void RotatingPipes::FlowParticleToDirection(float delta_time, Grid grid_index,
   PushNearest(delta_time, grid_index, is_grid_second_pipe, target, pipe_overflow);
 }
 
-void RotatingPipes::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
+void WaterSim::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
                                 const FlowTarget& target, bool pipe_overflow, int ordered_side) {
   std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;

@@ -6,7 +6,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
-#include "game/polynomial_lerp.h"
+#include "game/piece.h"
 
 namespace aquaturn {
 
@@ -20,34 +20,16 @@ class ILevelObject {
   virtual void StartLevel() = 0;
 };
 
-// Rotation state of a piece, in clockwise quarter turns.
-struct RotatingPipeData {
-  std::int32_t _direction = 0;                       // whole rotation 0..3 used for connections
-  float _rotating_direction = 0;                     // displayed rotation; grows without bound
-  std::int32_t _rotating_direction_destination = 0;  // target of the current turn
-  std::int32_t _direction_start = 0;                 // from the level data
-  bool _is_rotating = false;
-  PolynomialLerp _rotating_lerp;  // easing curve of the current turn
-  float _lerp_time_start = 0;     // game time the current turn began, seconds
-  float _alpha1 = 1;              // front cover alphas
-  float _alpha2 = 1;
-};
-
 // Pipe type and rotation of a piece; on every piece.
-class RotatingPipe final : public engine::ComponentBase<RotatingPipe> {
+class RotatingPipe final : public engine::ComponentBase<RotatingPipe>, public Piece {
  public:
-  std::int32_t _type = 0;
   engine::GameObject* _rotating_object = nullptr;  // the part that turns on screen
-  RotatingPipeData _data;
-  std::int32_t _balls_source_index = 0;
   engine::GameObject* _mask_object1 = nullptr;
   engine::GameObject* _mask_object2 = nullptr;
   engine::MeshRenderer* _mesh_renderer1 = nullptr;
   engine::MeshRenderer* _mesh_renderer2 = nullptr;
   engine::PropertyBlock _propery_block;
   int _color_id = 0;
-  std::int32_t _number_of_bowl_balls = 0;  // destinations: particles resting in the bowl
-  std::int32_t _next_z = 0;                // destinations: depth counter of arrivals
 
   // The start rotation is read from the drawn angle of the turning part, once.
   void Awake() override;
@@ -60,32 +42,27 @@ class RotatingPipe final : public engine::ComponentBase<RotatingPipe> {
 // Resets the common rotation record of a piece to its start rotation.
 void ResetPieceToStart(RotatingPipe& pipe);
 
-class BallsSource final : public engine::ComponentBase<BallsSource>, public ILevelObject {
+class BallsSource final : public engine::ComponentBase<BallsSource>,
+                          public ILevelObject,
+                          public SourceShape {
  public:
-  static constexpr float BOWL_RADIUS = 0.7f;
-  static constexpr float PIPE_SIZE = 0.3f;
   std::int32_t _balls_type = 0;  // kind of water this source emits
   void InitLevel() override;
   void StartLevel() override;
 };
 
-class DestinationPipe final : public engine::ComponentBase<DestinationPipe>, public ILevelObject {
+class DestinationPipe final : public engine::ComponentBase<DestinationPipe>,
+                              public ILevelObject,
+                              public BowlShape {
  public:
-  static constexpr float BOWL_RADIUS = 0.96f;
-  static constexpr float PIPE_SIZE = 0.3f;
   void InitLevel() override;
   void StartLevel() override;
-
-  // Bowl profile along the inlet, r in cells from the inlet edge.
-  static float PipeHeight(float r) { return ((((r * 16.0f) * r) * r) * r) * r; }
-  static float PipeHeightSlope(float r) { return r + r; }
-  static float PipeHeightSlopeWin(float r) { return r + 1.0f; }
 };
 
 class RotatingPipeMiddle final : public engine::ComponentBase<RotatingPipeMiddle>,
-                                 public ILevelObject {
+                                 public ILevelObject,
+                                 public CrossingShape {
  public:
-  static constexpr float PIPE_SIZE = 0.3f;
   void InitLevel() override;
   void StartLevel() override;
 };

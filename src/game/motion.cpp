@@ -7,7 +7,7 @@
 #include "game/level_layout.h"
 #include "game/math.h"
 #include "game/pipe4_arrays.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 namespace {
@@ -24,25 +24,18 @@ constexpr float kFullBowlMargin = 0.0001f;    // ... and never closer than this
 constexpr float kInletDrift = 20.0f;
 constexpr float kInletDriftWin = 200.0f;
 
-// The trigger name is built once, not per arrival.
-const std::string& FillTrigger() {
-  static const std::string name = "Fill";
-  return name;
-}
-
 // e points from the piece's reference opening into the piece; e' = (-e.y, e.x).
 engine::Vec2 FrameAxis(float rotation) { return Math::Direction((rotation + 1.0f) * kQuarterTurn); }
 
 }  // namespace
 
-void RotatingPipes::BallPhysicsUpdate(float delta_time) {
+void WaterSim::BallPhysicsUpdate(float delta_time, bool won) {
   const float dt = delta_time;
   const float s = _grid_square_size;
   const float h = s * 0.5f;  // depth of the bowl layer
   const float max_v = _max_ball_velocity;
   const float max_v2 = max_v * max_v;
   const float friction = BALL_FRICTION;
-  const bool won = _completion._win_status == WinStatus::Win;
   const float drift = won ? kInletDriftWin : kInletDrift;
 
   for (const int i : _water._slots_in_play) {
@@ -57,7 +50,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
     ball._velocity *= friction;
 
     const Grid g = ball._grid;
-    RotatingPipe* piece = _grid_rotating_pipes[g.x][g.y];
+    Piece* piece = _grid_pieces[g.x][g.y];
     const int type = piece ? piece->_type : -1;
 
     if (type == kDestination && ball._position_z >= h) {
@@ -76,14 +69,14 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
       const float va = v.x * e.x + v.y * e.y;
       const float vc = v.y * e.x - v.x * e.y;
       const float B =
-          won ? DestinationPipe::PipeHeightSlopeWin(A) : DestinationPipe::PipeHeightSlope(A);
+          won ? BowlShape::PipeHeightSlopeWin(A) : BowlShape::PipeHeightSlope(A);
       // The drift moves the particle but is not kept in its velocity.
       const float a2 = along + (va + drift * B / std::sqrt(B * B + 1.0f) * dt) * dt;
       const float q2 = across + vc * dt;
       ball._position = c + e * a2 + e_across * q2;
 
       const float z0 = ball._position_z;
-      float z = di + DestinationPipe::PipeHeight(A) * s;  // reaches h at the centre
+      float z = di + BowlShape::PipeHeight(A) * s;  // reaches h at the centre
       if (piece->_number_of_bowl_balls >= DESTINATION_PIPE_BOWL_BALLS && !won) {
         z = std::min(z, di + h - kFullBowlGap);
         z = std::min(z, h - kFullBowlMargin);
@@ -95,11 +88,7 @@ void RotatingPipes::BallPhysicsUpdate(float delta_time) {
             std::max(h + kArrivalLift - static_cast<float>(piece->_next_z) * kDepthPerArrival, h);
         piece->_next_z += 1;
         if (piece->_next_z >= kArrivalDepths) piece->_next_z = 0;
-        if (piece->_rotating_object) {
-          if (auto* animator = piece->_rotating_object->GetComponent<engine::Animator>()) {
-            animator->SetTrigger(FillTrigger());
-          }
-        }
+        piece->_bowl_arrivals += 1;
         _fill_vibration = true;
       }
     } else if (type == kCrossing) {

@@ -5,11 +5,11 @@
 
 #include "engine/log.h"
 #include "game/level_layout.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
-int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type) {
+int WaterSim::AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type) {
   int slot = -1;
   if (_water._number_of_balls < MAX_BALLS) {
     // Below the high-water mark the next untouched slot is taken.
@@ -40,7 +40,7 @@ int RotatingPipes::AddBall(engine::Vec3 position, engine::Vec2 velocity, int bal
   return slot;
 }
 
-void RotatingPipes::ListSlotInPlay(int slot) {
+void WaterSim::ListSlotInPlay(int slot) {
   // Slots mostly come in ascending order, so the common case appends.
   if (_water._slots_in_play.empty() || _water._slots_in_play.back() < slot) {
     _water._slots_in_play.push_back(slot);
@@ -51,7 +51,7 @@ void RotatingPipes::ListSlotInPlay(int slot) {
   if (*at != slot) _water._slots_in_play.insert(at, slot);
 }
 
-void RotatingPipes::RebuildSquares() {
+void WaterSim::RebuildSquares() {
   // The board's sizes and arrays are read once into locals: the stores into the squares would
   // otherwise make the compiler read them again for every particle.
   const int width = _water._squares_width, height = _water._squares_height;
@@ -104,7 +104,7 @@ void RotatingPipes::RebuildSquares() {
   _water._number_of_enabled_balls = listed;
 }
 
-void RotatingPipes::ResetBallsForStep(float delta_time) {
+void WaterSim::ResetBallsForStep(float delta_time) {
   for (const int s : _water._slots_in_play) {
     Ball& ball = _water._balls[static_cast<std::size_t>(s)];
     if (!ball._enabled) continue;
@@ -121,12 +121,12 @@ void RotatingPipes::ResetBallsForStep(float delta_time) {
   }
 }
 
-void RotatingPipes::UpdateBallGrids() { UpdateBallGridsOf<true>(); }
+void WaterSim::UpdateBallGrids() { UpdateBallGridsOf<true>(); }
 
-void RotatingPipes::RecountBallGrids() { UpdateBallGridsOf<false>(); }
+void WaterSim::RecountBallGrids() { UpdateBallGridsOf<false>(); }
 
 template <bool kLists>
-void RotatingPipes::UpdateBallGridsOf() {
+void WaterSim::UpdateBallGridsOf() {
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _grid_balls_count[x][y] = {0, 0};
   }
@@ -135,7 +135,7 @@ void RotatingPipes::UpdateBallGridsOf() {
   if constexpr (kLists) std::memset(&_grid_balls_flowing, 0, sizeof _grid_balls_flowing);
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
-    if (RotatingPipe* p = PipeAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
+    if (Piece* p = PieceAt(g.x, g.y)) p->_number_of_bowl_balls = 0;
   }
   const float bowl_depth = _grid_square_size * 0.5f;  // world units; deeper means in the bowl
   // GridI and GridJ with the board's sizes read once: the stores into the lists below would
@@ -171,7 +171,7 @@ void RotatingPipes::UpdateBallGridsOf() {
       for (int k = 0; k < 4; ++k) {
         if (!open[k]) continue;
         Grid n = GridNeighbor(g, k);
-        if (!PipeAt(n.x, n.y)) continue;
+        if (!PieceAt(n.x, n.y)) continue;
         int o = (k + 2) % 4;
         int l = GetIsGridSecondPipe(n, o) ? 1 : 0;
         float e = engine::Distance(ball._position, GridCenterPosition(n));
@@ -198,7 +198,7 @@ void RotatingPipes::UpdateBallGridsOf() {
       engine::Log::Error("TOO MANY BALLS PER GRID");
     }
 
-    RotatingPipe* piece = PipeAt(g.x, g.y);
+    Piece* piece = PieceAt(g.x, g.y);
     if (piece && piece->_type == kDestination && ball._position_z >= bowl_depth)
       ++piece->_number_of_bowl_balls;
   }

@@ -26,22 +26,6 @@ void RotatingPipes::Awake() {
   }
 }
 
-std::string RotatingPipes::CheckPipeColliders() const {
-  for (int type : {2, 7}) {
-    const char* name = type == 2 ? "bend" : "three-way junction";
-    std::size_t t = static_cast<std::size_t>(type);
-    if (t >= _pipe_colliders_array.size() || _pipe_colliders_array[t].empty()) {
-      return std::string("the ") + name + " collision mask is missing";
-    }
-    if (_pipe_colliders_array[t].size() < static_cast<std::size_t>(COLLIDER_BYTES)) {
-      return std::string("the ") + name + " collision mask has " +
-             std::to_string(_pipe_colliders_array[t].size()) + " bytes, not " +
-             std::to_string(COLLIDER_BYTES);
-    }
-  }
-  return "";
-}
-
 void RotatingPipes::Init() {
   _water._balls.assign(static_cast<std::size_t>(MAX_BALLS), Ball{});
   // The particles are records, not scene objects: the board draws them into the frame's
@@ -132,6 +116,7 @@ void RotatingPipes::InitLevel() {
     for (int y = 0; y < _grid_size_y; ++y) {
       engine::GameObject* o = _grid_objects[x][y];
       _grid_rotating_pipes[x][y] = o ? o->GetComponent<RotatingPipe>() : nullptr;
+      _grid_pieces[x][y] = _grid_rotating_pipes[x][y];
     }
   }
 
@@ -159,6 +144,7 @@ void RotatingPipes::ForgetLevel() {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _grid_objects[x][y] = nullptr;
       _grid_rotating_pipes[x][y] = nullptr;
+      _grid_pieces[x][y] = nullptr;
     }
   }
 }
@@ -186,6 +172,7 @@ void RotatingPipes::AddWaterSource(engine::GameObject* obj) {
   _water_sources_grid_index[n] = {g.x, g.y, 0};
   auto* source = obj->GetComponent<BallsSource>();
   _water_sources_balls_type[n] = source ? source->_balls_type : 0;
+  _water_sources_origin[n] = obj->WorldPosition();
   _rotating_object_grid_index[k] = {g.x, g.y, 0};
   if (auto* pipe = obj->GetComponent<RotatingPipe>()) {
     RegisterRotationRecord(*pipe);
@@ -245,6 +232,31 @@ void RotatingPipes::FrameUpdate() {
 engine::ParallelFor* RotatingPipes::StepThreads() const {
   const engine::Scene* scene = game_object() ? game_object()->scene() : nullptr;
   return scene ? scene->parallel_for() : nullptr;
+}
+
+void RotatingPipes::BFSPipes(float delta_time) {
+  WaterSim::BFSPipes(delta_time, Won(), _completion._win_balls_flow_finish);
+  UpdateRotatingObjectsAlpha(delta_time);
+}
+
+void RotatingPipes::BFSPipesWin(float delta_time) {
+  _completion._win_balls_flow_finish = WaterSim::BFSPipesWin(delta_time);
+  UpdateRotatingObjectsAlpha(delta_time);
+}
+
+void RotatingPipes::BallPhysicsUpdate(float delta_time) {
+  WaterSim::BallPhysicsUpdate(delta_time, Won());
+  static const std::string fill = "Fill";
+  for (int d = 0; d < _number_of_destination_pipes; ++d) {
+    const Grid g = _destination_pipe_grid[static_cast<std::size_t>(d)];
+    RotatingPipe* bowl = PipeAt(g.x, g.y);
+    if (!bowl) continue;
+    engine::Animator* animator =
+        bowl->_rotating_object ? bowl->_rotating_object->GetComponent<engine::Animator>() : nullptr;
+    for (; bowl->_bowl_arrivals > 0; --bowl->_bowl_arrivals) {
+      if (animator) animator->SetTrigger(fill);
+    }
+  }
 }
 
 void RotatingPipes::PhysicsUpdate(float delta_time) {

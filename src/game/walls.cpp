@@ -10,7 +10,7 @@
 #include "engine/parallel_for.h"
 #include "game/level_layout.h"
 #include "game/math.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 namespace {
@@ -47,7 +47,7 @@ void ChannelContact(engine::Vec2 p, float half_width, float bottom, float top,
   const float length = N.Magnitude();
   *normal = length > kLengthGuard ? N / length : engine::Vec2{0, 0};
 }
-constexpr int kMaskSize = RotatingPipes::COLLIDER_SIZE;  // pixels per side
+constexpr int kMaskSize = WaterSim::COLLIDER_SIZE;  // pixels per side
 constexpr std::uint8_t kFreePixel = 255;
 
 // How a point of the pipe frame maps onto mask pixels. A mask covers one cell whatever its
@@ -109,11 +109,11 @@ struct WallHit {
 };
 
 // The source: a round bowl and the outlet below it.
-[[gnu::always_inline]] inline bool Pipe0Contact(const RotatingPipes& board,
+[[gnu::always_inline]] inline bool Pipe0Contact(const WaterSim& board,
                                                 engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
-  const float R = BallsSource::BOWL_RADIUS;
-  const float P = BallsSource::PIPE_SIZE;
+  const float R = SourceShape::BOWL_RADIUS;
+  const float P = SourceShape::PIPE_SIZE;
   const float x = grid_position.x;
   const float y = grid_position.y;
   const float a = grid_position.Magnitude();
@@ -150,16 +150,16 @@ struct WallHit {
 }
 
 // The destination: the inlet, closed at the centre, and the bowl above it.
-[[gnu::always_inline]] inline bool Pipe1Contact(const RotatingPipes& board,
+[[gnu::always_inline]] inline bool Pipe1Contact(const WaterSim& board,
                                                 engine::Vec2 grid_position, float position_z,
                                                 WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
-  const float P = DestinationPipe::PIPE_SIZE;
+  const float P = BowlShape::PIPE_SIZE;
   const float x = grid_position.x;
   const float y = grid_position.y;
   if (position_z >= h) {
     // Risen into the bowl: only the bowl's rim holds it.
-    const float R = DestinationPipe::BOWL_RADIUS;
+    const float R = BowlShape::BOWL_RADIUS;
     const float a = grid_position.Magnitude();
     if (a < R) return false;
     const engine::Vec2 u = a > kLengthGuard ? grid_position / a : engine::Vec2{0, 0};
@@ -174,10 +174,10 @@ struct WallHit {
 }
 
 // A straight channel across the cell.
-[[gnu::always_inline]] inline bool Pipe3Contact(const RotatingPipes& board,
+[[gnu::always_inline]] inline bool Pipe3Contact(const WaterSim& board,
                                                 engine::Vec2 grid_position, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
-  const float P = RotatingPipeMiddle::PIPE_SIZE;
+  const float P = CrossingShape::PIPE_SIZE;
   const float x = grid_position.x;
   const float y = grid_position.y;
   if (std::fabs(x) < P && std::fabs(y) < h) return false;
@@ -187,13 +187,13 @@ struct WallHit {
 }
 
 // A piece's mask, or nullptr for a mask that is missing or short.
-const std::uint8_t* MaskOf(const RotatingPipes& board, int pipe_type) {
+const std::uint8_t* MaskOf(const WaterSim& board, int pipe_type) {
   const auto& masks = board._pipe_colliders_array;
   if (pipe_type < 0 || static_cast<std::size_t>(pipe_type) >= masks.size()) return nullptr;
   const std::vector<std::uint8_t>& mask = masks[static_cast<std::size_t>(pipe_type)];
   // The game refuses to load without whole bend and junction masks; a piece whose mask is
   // missing anyway (the optional cross mask) has no walls rather than reading past the data.
-  if (mask.size() < static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) return nullptr;
+  if (mask.size() < static_cast<std::size_t>(WaterSim::COLLIDER_BYTES)) return nullptr;
   return mask.data();
 }
 
@@ -232,7 +232,7 @@ const std::uint8_t* MaskOf(const RotatingPipes& board, int pipe_type) {
   return true;
 }
 
-bool MaskContact(const RotatingPipes& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
+bool MaskContact(const WaterSim& board, int pipe_type, engine::Vec2 p, const MaskScale& m,
                  WallHit* hit) {
   const std::uint8_t* mask = MaskOf(board, pipe_type);
   return mask && MaskAt(mask, p, m, hit);
@@ -254,7 +254,7 @@ struct SlotWalls {
 
 // A piece type's walls: the crossing's second channel, the double bend's second bend and the
 // cross have walls of their own only with the level's extra walls.
-SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
+SlotWalls WallsOf(const WaterSim& board, int pipe_type, bool extra_walls) {
   auto mask = [&](int type) {
     const std::uint8_t* m = MaskOf(board, type);
     return m ? SlotWalls{WallShape::kMask, m} : SlotWalls{};
@@ -282,7 +282,7 @@ SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
 
 // The wall test of one piece slot in its frame, given the frame's (sin, cos). The position found
 // is turned back into the cell frame, and so is the normal unless it is to be the last one's.
-[[gnu::always_inline]] inline bool MeetWalls(const RotatingPipes& board, const SlotWalls& walls,
+[[gnu::always_inline]] inline bool MeetWalls(const WaterSim& board, const SlotWalls& walls,
                                              engine::Vec2 offset, float position_z,
                                              engine::Vec2 frame, const MaskScale& m, WallHit* hit) {
   const float sa = frame.x;
@@ -311,7 +311,7 @@ SlotWalls WallsOf(const RotatingPipes& board, int pipe_type, bool extra_walls) {
   return true;
 }
 
-bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float position_z,
+bool CollideInFrame(const WaterSim& board, engine::Vec2 offset, float position_z,
                     int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
                     WallHit* hit) {
   return MeetWalls(board, WallsOf(board, pipe_type, extra_walls), offset, position_z, frame, m,
@@ -321,17 +321,17 @@ bool CollideInFrame(const RotatingPipes& board, engine::Vec2 offset, float posit
 // What the wall pass needs of one cell, worked out once per step. Without a piece only `piece`
 // and `centre` are set.
 struct CellWalls {
-  RotatingPipe* piece;
+  Piece* piece;
   engine::Vec2 centre;
   SlotWalls walls;                    // both slots have the piece's walls
   std::array<engine::Vec2, 2> frame;  // by pipe slot
 };
 
 // `frames`: the frames last worked out at this place, kept or renewed.
-CellWalls CellWallsAt(const RotatingPipes& board, int x, int y, bool extra_walls,
+CellWalls CellWallsAt(const WaterSim& board, int x, int y, bool extra_walls,
                       WallScratch::Frames& frames) {
   CellWalls c;
-  c.piece = board._grid_rotating_pipes[x][y];
+  c.piece = board._grid_pieces[x][y];
   c.centre = board.GridCenterPosition({x, y, 0});
   if (c.piece) {
     const std::int32_t type = c.piece->_type;
@@ -393,7 +393,7 @@ void WallScratch::Allocate(int max_balls) {
   normal.assign(n, {});
 }
 
-void RotatingPipes::BallToPipeCollision(float) {
+void WaterSim::BallToPipeCollision(float) {
   const MaskScale scale = MaskScaleFor(_grid_square_size);
   const bool extra_walls = _extra_pipe_walls;
   const float hit_threshold = BALL_TO_PIPE_POWER_SOUND_THREASHOLD;
@@ -542,7 +542,7 @@ namespace {
 
 // A public wall test's outcome in the board's last-contact fields, as the pass leaves them.
 // `frame`: the piece frame the test ran in, or nullptr for a test in the cell frame.
-bool Keep(RotatingPipes& board, bool found, const WallHit& hit, const engine::Vec2* frame) {
+bool Keep(WaterSim& board, bool found, const WallHit& hit, const engine::Vec2* frame) {
   if (!found) return false;
   if (hit.mask_error) engine::Log::Error("Error pipe");
   board._collision_in_position = hit.position;
@@ -556,7 +556,7 @@ bool Keep(RotatingPipes& board, bool found, const WallHit& hit, const engine::Ve
 
 }  // namespace
 
-bool RotatingPipes::PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
+bool WaterSim::PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
                                 int is_grid_second_pipe, float pipe_rotating_direction) {
   const engine::Vec2 frame = PipeFrame(pipe_type, is_grid_second_pipe, pipe_rotating_direction);
   WallHit hit;
@@ -565,27 +565,43 @@ bool RotatingPipes::PipeCollide(engine::Vec2 grid_position, float position_z, in
   return Keep(*this, found, hit, &frame);
 }
 
-bool RotatingPipes::BallCollidePipe0(engine::Vec2 grid_position) {
+bool WaterSim::BallCollidePipe0(engine::Vec2 grid_position) {
   WallHit hit;
   return Keep(*this, Pipe0Contact(*this, grid_position, &hit), hit, nullptr);
 }
 
-bool RotatingPipes::BallCollidePipe1(engine::Vec2 grid_position, float position_z) {
+bool WaterSim::BallCollidePipe1(engine::Vec2 grid_position, float position_z) {
   WallHit hit;
   return Keep(*this, Pipe1Contact(*this, grid_position, position_z, &hit), hit, nullptr);
 }
 
-bool RotatingPipes::BallCollidePipe3(engine::Vec2 grid_position) {
+bool WaterSim::BallCollidePipe3(engine::Vec2 grid_position) {
   WallHit hit;
   return Keep(*this, Pipe3Contact(*this, grid_position, &hit), hit, nullptr);
 }
 
-bool RotatingPipes::BallCollidePipe(int pipe_type, engine::Vec2 ball_grid_position) {
+bool WaterSim::BallCollidePipe(int pipe_type, engine::Vec2 ball_grid_position) {
   WallHit hit;
   return Keep(
       *this,
       MaskContact(*this, pipe_type, ball_grid_position, MaskScaleFor(_grid_square_size), &hit), hit,
       nullptr);
+}
+
+std::string WaterSim::CheckPipeColliders() const {
+  for (int type : {2, 7}) {
+    const char* name = type == 2 ? "bend" : "three-way junction";
+    std::size_t t = static_cast<std::size_t>(type);
+    if (t >= _pipe_colliders_array.size() || _pipe_colliders_array[t].empty()) {
+      return std::string("the ") + name + " collision mask is missing";
+    }
+    if (_pipe_colliders_array[t].size() < static_cast<std::size_t>(COLLIDER_BYTES)) {
+      return std::string("the ") + name + " collision mask has " +
+             std::to_string(_pipe_colliders_array[t].size()) + " bytes, not " +
+             std::to_string(COLLIDER_BYTES);
+    }
+  }
+  return "";
 }
 
 }  // namespace aquaturn

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/level_layout.h"
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
@@ -18,7 +18,7 @@ void ShrinkInBowl(Ball& ball, float decrease, float min_radius, float full_radiu
 
 }  // namespace
 
-void RotatingPipes::BFSPipesWin(float delta_time) {
+bool WaterSim::BFSPipesWin(float delta_time) {
   _water._bfs_queue.Clear();
   for (int x = 0; x < GRID_MAX_SIZE_X; ++x) {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) _bfs_visited[x][y] = {false, false};
@@ -27,14 +27,14 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
   for (int d = 0; d < _number_of_destination_pipes; ++d) {
     _water._bfs_queue.Enqueue({_destination_pipe_grid[static_cast<std::size_t>(d)], 0, -1, d});
   }
-  _completion._win_balls_flow_finish = true;
+  bool finished = true;
 
   while (!_water._bfs_queue.IsEmpty()) {
     const BFS_Entry entry = _water._bfs_queue.Peek();
     _water._bfs_queue.Dequeue();
     const Grid cell = entry.grid_index;
     const int x = cell.x, y = cell.y, s = entry.is_grid_second_pipe;
-    if (!PipeAt(x, y)) {
+    if (!PieceAt(x, y)) {
       _bfs_visited[x][y] = {true, true};
       continue;
     }
@@ -56,7 +56,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     const int pl = GetIsGridSecondPipe(p, (f + 2) % 4) ? 1 : 0;
     const engine::Vec2 c = GridCenterPosition(p);
     const int np = _grid_balls_count[p.x][p.y][pl];
-    const RotatingPipe* parent = PipeAt(p.x, p.y);
+    const Piece* parent = PieceAt(p.x, p.y);
     const int parent_type = parent ? parent->_type : 1;
     int m;
     if (parent_type == kDestination) {
@@ -81,7 +81,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
       const float length = u.Magnitude();
       u = length > 1e-5f ? u / length : engine::Vec2(0, 0);
       ball._velocity += u * BALLS_FLOW_FORCE * delta_time;
-      _completion._win_balls_flow_finish = false;
+      finished = false;
     }
   }
 
@@ -93,7 +93,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     const auto& list = _grid_balls[g.x][g.y][0];
     const int k = _grid_balls_count[g.x][g.y][0];
     int e = k - DESTINATION_WIN_BALLS_COUNT;
-    if (e >= 1) _completion._win_balls_flow_finish = false;
+    if (e >= 1) finished = false;
 
     // Particles already fading go on fading, and count against the surplus.
     for (int i = k - 1; i >= 0; --i) {
@@ -117,7 +117,7 @@ void RotatingPipes::BFSPipesWin(float delta_time) {
     }
   }
 
-  UpdateRotatingObjectsAlpha(delta_time);
+  return finished;
 }
 
 }  // namespace aquaturn
