@@ -1,16 +1,16 @@
 // The load-time check of a pipe collision mask.
 #include "game/mask_check.h"
 
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 
 std::string CheckCollisionMask(const std::vector<std::uint8_t>& mask) {
-  constexpr int kSize = RotatingPipes::COLLIDER_SIZE;
+  constexpr int kSize = WaterSim::COLLIDER_SIZE;
   constexpr std::uint8_t kFree = 255;
-  if (mask.size() != static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES)) {
+  if (mask.size() != static_cast<std::size_t>(WaterSim::COLLIDER_BYTES)) {
     return "collision mask has " + std::to_string(mask.size()) + " bytes, not " +
-           std::to_string(RotatingPipes::COLLIDER_BYTES);
+           std::to_string(WaterSim::COLLIDER_BYTES);
   }
   auto at = [](int col, int row) { return static_cast<std::size_t>(2 * (col * kSize + row)); };
   for (int col = 0; col < kSize; ++col) {

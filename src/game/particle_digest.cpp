@@ -1,7 +1,7 @@
 // The water's digest, over the particle fields the step reads and writes.
 #include "game/particle_digest.h"
 
-#include "game/rotating_pipes.h"
+#include "game/water_sim.h"
 
 namespace aquaturn {
 namespace {
@@ -21,10 +21,10 @@ class Fnv1a {
 
 }  // namespace
 
-std::uint64_t ParticleDigest(const RotatingPipes& board) {
+std::uint64_t ParticleDigest(const WaterSim& water) {
   Fnv1a h;
-  for (int i = 0; i < board._water._number_of_balls; ++i) {
-    const Ball& b = board._water._balls[static_cast<std::size_t>(i)];
+  for (int i = 0; i < water._water._number_of_balls; ++i) {
+    const Ball& b = water._water._balls[static_cast<std::size_t>(i)];
     // Field by field: padding bytes between them are not part of the state.
     h.Mix(static_cast<unsigned char>(b._enabled ? 1 : 0));
     h.Mix(b._position.x);
@@ -38,7 +38,7 @@ std::uint64_t ParticleDigest(const RotatingPipes& board) {
     h.Mix(b._grid.y);
     h.Mix(b._grid.z);
   }
-  h.Mix(board._water._number_of_balls);
+  h.Mix(water._water._number_of_balls);
   return h.hash();
 }
 

@@ -5,11 +5,11 @@
 
 namespace aquaturn {
 
-class RotatingPipes;
+class WaterSim;
 
 // FNV-1a over each used slot's on flag, position, depth, velocity, radius, kind and pipe, then
 // the pool's high-water mark. Two runs with equal digests hold the same particles to the last
 // bit, so a digest every few steps shows where two builds or two plays part.
-std::uint64_t ParticleDigest(const RotatingPipes& board);
+std::uint64_t ParticleDigest(const WaterSim& water);
 
 }  // namespace aquaturn
