@@ -15,8 +15,8 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/trig.h"
-#include "game/board_view.h"
 #include "game/board_host.h"
+#include "game/board_view.h"
 #include "game/rotating_pipes.h"
 
 namespace aquaturn {

@@ -39,7 +39,7 @@ class BoardHost {
 
 // The host's answers, and those of a board with no host.
 engine::GameObject* LevelOnBoard();
-int LevelNumberOnBoard();  // 1 with no host
+int LevelNumberOnBoard();                  // 1 with no host
 std::string BoardLabel(int level_number);  // "Level n" with no host
 engine::Camera* BoardCamera();
 float BoardClock();

@@ -263,7 +263,7 @@ void ExchangeInWaves(ContactScratch& s, int padded) {
 }  // namespace
 
 void WaterSim::ResolveContacts(const ContactList& l, float delta_time, float push,
-                                    float stiffness) {
+                               float stiffness) {
   if (l.pairs == 0) return;
   ContactScratch& s = _water._contact_scratch;
   const int waves = ContactWaves(l, s);

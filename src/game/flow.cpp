@@ -473,9 +473,8 @@ WaterSim::FlowTarget WaterSim::FlowTargetAcross(Grid grid_index, int direction) 
   return {{n.x, n.y, l}, GridCenterPosition(n)};
 }
 
-void WaterSim::FlowParticleToDirection(float delta_time, Grid grid_index,
-                                            int is_grid_second_pipe, int direction,
-                                            bool pipe_overflow) {
+void WaterSim::FlowParticleToDirection(float delta_time, Grid grid_index, int is_grid_second_pipe,
+                                       int direction, bool pipe_overflow) {
   if (direction == -1) return;
   // Once every particle of the pipe has been pushed in this pass there is nothing to look
   // for: an over-full network asks its pipes for far more pushes than they hold particles.
@@ -488,7 +487,7 @@ void WaterSim::FlowParticleToDirection(float delta_time, Grid grid_index,
 }
 
 void WaterSim::PushNearest(float delta_time, Grid grid_index, int is_grid_second_pipe,
-                                const FlowTarget& target, bool pipe_overflow, int ordered_side) {
+                           const FlowTarget& target, bool pipe_overflow, int ordered_side) {
   std::int32_t& unpushed = _flow_unpushed[grid_index.x][grid_index.y][is_grid_second_pipe];
   if (unpushed <= 0) return;
 

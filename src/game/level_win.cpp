@@ -54,7 +54,8 @@ void LevelCompletion::CheckLevelWin(RotatingPipes& board) {
 
 engine::Routine LevelCompletion::LevelWinRoutine(RotatingPipes& board) {
   _win_routine_stage = "celebrating";
-  if (BoardHost::_board_host) BoardHost::_board_host->TakeWinSkip();  // a skip asked before this win
+  if (BoardHost::_board_host)
+    BoardHost::_board_host->TakeWinSkip();  // a skip asked before this win
   if (BoardHost::_board_host) BoardHost::_board_host->FinishLevelAnalytics();
   board._view.PlayConfetti();
   Sound::LevelWin();

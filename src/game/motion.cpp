@@ -68,8 +68,7 @@ void WaterSim::BallPhysicsUpdate(float delta_time, bool won) {
       const float A = along / s + 0.5f;  // 0 at the inlet edge, 0.5 at the centre
       const float va = v.x * e.x + v.y * e.y;
       const float vc = v.y * e.x - v.x * e.y;
-      const float B =
-          won ? BowlShape::PipeHeightSlopeWin(A) : BowlShape::PipeHeightSlope(A);
+      const float B = won ? BowlShape::PipeHeightSlopeWin(A) : BowlShape::PipeHeightSlope(A);
       // The drift moves the particle but is not kept in its velocity.
       const float a2 = along + (va + drift * B / std::sqrt(B * B + 1.0f) * dt) * dt;
       const float q2 = across + vc * dt;

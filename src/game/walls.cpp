@@ -109,8 +109,8 @@ struct WallHit {
 };
 
 // The source: a round bowl and the outlet below it.
-[[gnu::always_inline]] inline bool Pipe0Contact(const WaterSim& board,
-                                                engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe0Contact(const WaterSim& board, engine::Vec2 grid_position,
+                                                WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float R = SourceShape::BOWL_RADIUS;
   const float P = SourceShape::PIPE_SIZE;
@@ -150,9 +150,8 @@ struct WallHit {
 }
 
 // The destination: the inlet, closed at the centre, and the bowl above it.
-[[gnu::always_inline]] inline bool Pipe1Contact(const WaterSim& board,
-                                                engine::Vec2 grid_position, float position_z,
-                                                WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe1Contact(const WaterSim& board, engine::Vec2 grid_position,
+                                                float position_z, WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = BowlShape::PIPE_SIZE;
   const float x = grid_position.x;
@@ -174,8 +173,8 @@ struct WallHit {
 }
 
 // A straight channel across the cell.
-[[gnu::always_inline]] inline bool Pipe3Contact(const WaterSim& board,
-                                                engine::Vec2 grid_position, WallHit* hit) {
+[[gnu::always_inline]] inline bool Pipe3Contact(const WaterSim& board, engine::Vec2 grid_position,
+                                                WallHit* hit) {
   const float h = board._grid_square_size * 0.5f;
   const float P = CrossingShape::PIPE_SIZE;
   const float x = grid_position.x;
@@ -311,9 +310,8 @@ SlotWalls WallsOf(const WaterSim& board, int pipe_type, bool extra_walls) {
   return true;
 }
 
-bool CollideInFrame(const WaterSim& board, engine::Vec2 offset, float position_z,
-                    int pipe_type, engine::Vec2 frame, bool extra_walls, const MaskScale& m,
-                    WallHit* hit) {
+bool CollideInFrame(const WaterSim& board, engine::Vec2 offset, float position_z, int pipe_type,
+                    engine::Vec2 frame, bool extra_walls, const MaskScale& m, WallHit* hit) {
   return MeetWalls(board, WallsOf(board, pipe_type, extra_walls), offset, position_z, frame, m,
                    hit);
 }
@@ -557,7 +555,7 @@ bool Keep(WaterSim& board, bool found, const WallHit& hit, const engine::Vec2* f
 }  // namespace
 
 bool WaterSim::PipeCollide(engine::Vec2 grid_position, float position_z, int pipe_type,
-                                int is_grid_second_pipe, float pipe_rotating_direction) {
+                           int is_grid_second_pipe, float pipe_rotating_direction) {
   const engine::Vec2 frame = PipeFrame(pipe_type, is_grid_second_pipe, pipe_rotating_direction);
   WallHit hit;
   const bool found = CollideInFrame(*this, grid_position, position_z, pipe_type, frame,
