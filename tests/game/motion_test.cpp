@@ -145,6 +145,22 @@ TEST_F(MotionTest, ParticleAtTheCentreEntersTheBowlOnceAtTheNextArrivalDepth) {
   }
 }
 
+TEST_F(MotionTest, ParticlesEnteringOneBowlInOneStepEachFillIt) {
+  Start(Layout({Piece(1, 0, 0, 0)}));
+  board().DESTINATION_PIPE_BOWL_BALLS = 20;
+  PieceAt(0, 0)->_next_z = 3;
+  Ball& first = Put(5, {0, 0}, {0.5f, 0}, {0, 0, 0}, 0.5f);
+  Ball& second = Put(9, {0, 0}, {0.5f, 0}, {0, 0, 0}, 0.5f);
+  board().BallPhysicsUpdate(kDt);
+  // Each arrival is drawn a step of depth below the one before, and each shows the filling.
+  EXPECT_NEAR(first._position_z, 1.28f - 3 * 0.00001f, 1e-6f);
+  EXPECT_NEAR(second._position_z, 1.28f - 4 * 0.00001f, 1e-6f);
+  EXPECT_EQ(PieceAt(0, 0)->_next_z, 5);
+  EXPECT_EQ(Fills(0, 0), 2);
+  board().BallPhysicsUpdate(kDt);
+  EXPECT_EQ(Fills(0, 0), 2) << "shown once for each arrival, not again";
+}
+
 TEST_F(MotionTest, FullBowlHoldsItsInletBelowTheBowlUntilTheWin) {
   Start(Layout({Piece(1, 0, 0, 0)}));
   board().DESTINATION_PIPE_BOWL_BALLS = 20;
