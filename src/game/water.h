@@ -35,11 +35,10 @@ struct FlowOrders {
            int count);
 };
 
-// The water's storage, one part of the board (RotatingPipes owns one): the particle pool, the
-// square hash and the working storage of the step's passes, all allocated when the board is
-// set up. The passes are the board's (one file each); what they leave for the win check, the
-// drawing and the level flow (the per-cell counts and marks, the feedback flags) stays on the
-// board.
+// The water's storage (`WaterSim::_water`): the particle pool, the square hash and the working
+// storage of the step's passes, all allocated when the board is set up. What the passes leave
+// for the win check and the drawing (the per-cell counts and marks, the feedback flags) is
+// beside it, in the `WaterSim`.
 struct Water {
   static constexpr int kPlaces = 6 * 7;                        // cells of the largest grid
   static constexpr int kBfsQueueCapacity = (6 + 2) * (7 + 2);  // the grid and a border
