@@ -13,10 +13,9 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/game_object.h"
-#include "engine/random.h"
-#include "game/full_board_layout.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/full_board.h"
 #include "platform/headless/egl_context.h"
 #include "platform/headless/headless_game.h"
 #include "render/frame.h"
@@ -36,29 +35,10 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
     *error = loaded.error;
     return nullptr;
   }
-  GameData data = std::move(*loaded.data);
-  data.layouts.clear();
-  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-  if (!layout.layout) {
-    *error = layout.error;
-    return nullptr;
-  }
-  data.layouts[1] = *layout.layout;
-  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-  data.tuning._pipe_type_ball_count[1] = 120;
-  auto game = HeadlessGame::Create(data, {});
+  if (!platform::UseFullBoard(&*loaded.data, error)) return nullptr;
+  auto game = HeadlessGame::Create(*loaded.data, {});
   game->Start();
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  engine::Random::InitState(7);
-  for (int i = 0; i < particles; ++i) {
-    Grid g{i % 6, (i / 6) % 7, 0};
-    engine::Vec2 p = b.GridCenterPosition(g) + engine::Vec2{engine::Random::Range(-1.2f, 1.2f),
-                                                            engine::Random::Range(-0.25f, 0.25f)};
-    int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-    if (slot < 0) break;
-    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
-  }
-  for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
+  platform::FillFullBoard(*RotatingPipes::_rotating_pipes, particles);
   game->Frame();
   return game;
 }

@@ -38,9 +38,8 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/random.h"
-#include "game/full_board_layout.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/full_board.h"
 #include "platform/headless/headless_game.h"
 
 namespace aquaturn {
@@ -58,39 +57,13 @@ class FullBoard {
       error_ = loaded.error;
       return;
     }
-    GameData data = std::move(*loaded.data);
-    data.layouts.clear();
-    LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-    if (!layout.layout) {
-      error_ = layout.error;
-      return;
-    }
-    data.layouts[1] = *layout.layout;
-    data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-    // The game's capacities, but bowls that never fill, so the level stays in play.
-    data.tuning._pipe_type_ball_count[1] = 120;
+    if (!platform::UseFullBoard(&*loaded.data, &error_)) return;
     HeadlessGame::Options options;
     options.threads = threads;
-    game_ = HeadlessGame::Create(data, options);
+    game_ = HeadlessGame::Create(*loaded.data, options);
     game_->Start();
-    RotatingPipes& b = board();
-    engine::Random::InitState(7);
-    for (int i = 0; i < particles * spread; ++i) {
-      int column = i % 6, row = (i / 6) % 7;
-      Grid g{column, row, 0};
-      engine::Vec2 c = b.GridCenterPosition(g);
-      engine::Vec2 p = c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f),
-                                        engine::Random::Range(-0.25f, 0.25f)};
-      int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-      if (slot < 0) break;
-      b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
-      if (slot % spread != 0) b._water._balls[static_cast<std::size_t>(slot)].DisableBall();
-    }
-    for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
-    snapshot_ = b._water._balls;
-    squares_snapshot_ = b._water._squares;
-    slots_snapshot_ = b._water._slots_in_play;
-    filled_snapshot_ = b._water._filled_squares;
+    platform::FillFullBoard(board(), particles, spread);
+    snapshot_ = platform::WaterSnapshot(board());
     game_->log().Clear();
   }
 
@@ -101,18 +74,13 @@ class FullBoard {
   // the next step empties the squares the snapshot's particles were entered in, so no stale
   // entry is left.
   void Restore() {
-    board()._water._balls = snapshot_;
-    board()._water._squares = squares_snapshot_;
-    board()._water._slots_in_play = slots_snapshot_;
-    board()._water._filled_squares = filled_snapshot_;
+    snapshot_.Restore(board());
     game_->log().Clear();
   }
 
  private:
   std::unique_ptr<HeadlessGame> game_;
-  std::vector<Ball> snapshot_;
-  std::vector<Square> squares_snapshot_;
-  std::vector<std::int32_t> slots_snapshot_, filled_snapshot_;
+  platform::WaterSnapshot snapshot_;
   std::string error_;
 };
 

@@ -96,7 +96,7 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 # The preloaded package at /data is read as a folder, like the desktop reads its data; the game
 # starts through the front-end contract every front end shares.
 list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
-     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp
+     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp src/platform/common/full_board.cpp
      src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
 foreach(suffix "" _simd)
   string(REPLACE _ - file_suffix "${suffix}")
