@@ -23,6 +23,16 @@
 
 namespace aquaturn::testing {
 
+constexpr float kDt = 0.02f;  // one fixed step, seconds
+
+// Both coordinates of a 2-D vector within `tol` of (ex, ey).
+#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
+  do {                                       \
+    engine::Vec2 v_ = (actual);              \
+    EXPECT_NEAR(v_.x, (ex), (tol));          \
+    EXPECT_NEAR(v_.y, (ey), (tol));          \
+  } while (0)
+
 // The game's own tuning, build settings and masks, with the layouts a test gives.
 inline GameData FixtureData(const std::vector<std::string>& layouts_json) {
   GameDataResult loaded =
