@@ -13,9 +13,9 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/game_object.h"
+#include "full_board_game.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
-#include "platform/common/full_board.h"
 #include "platform/headless/egl_context.h"
 #include "platform/headless/headless_game.h"
 #include "render/frame.h"
@@ -28,18 +28,8 @@ namespace {
 // The full board with `particles` in play after a short warm-up, one frame run so that every
 // piece, cover, gauge and particle is in the render list.
 std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  if (!loaded.data) {
-    *error = loaded.error;
-    return nullptr;
-  }
-  if (!platform::UseFullBoard(&*loaded.data, error)) return nullptr;
-  auto game = HeadlessGame::Create(*loaded.data, {});
-  game->Start();
-  platform::FillFullBoard(*RotatingPipes::_rotating_pipes, particles);
-  game->Frame();
+  auto game = FullBoardGame(particles, error);
+  if (game) game->Frame();
   return game;
 }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "full_board_game.h"
 #include "game/rotating_pipes.h"
 #include "platform/common/full_board.h"
 #include "platform/headless/headless_game.h"
@@ -49,22 +50,9 @@ class FullBoard {
  public:
   // `spread`: particles take every spread-th slot of the pool, the others stay free.
   // `threads`: the step's loops on that many threads (1: on this one alone).
-  explicit FullBoard(int particles, int spread = 1, int threads = 1) {
-    GameDataResult loaded =
-        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-    if (!loaded.data) {
-      error_ = loaded.error;
-      return;
-    }
-    if (!platform::UseFullBoard(&*loaded.data, &error_)) return;
-    HeadlessGame::Options options;
-    options.threads = threads;
-    game_ = HeadlessGame::Create(*loaded.data, options);
-    game_->Start();
-    platform::FillFullBoard(board(), particles, spread);
-    snapshot_ = platform::WaterSnapshot(board());
-    game_->log().Clear();
+  explicit FullBoard(int particles, int spread = 1, int threads = 1)
+      : game_(FullBoardGame(particles, &error_, spread, threads)) {
+    if (game_) snapshot_ = platform::WaterSnapshot(board());
   }
 
   const std::string& error() const { return error_; }
@@ -79,9 +67,9 @@ class FullBoard {
   }
 
  private:
+  std::string error_;  // before the game, which is made with it
   std::unique_ptr<HeadlessGame> game_;
   platform::WaterSnapshot snapshot_;
-  std::string error_;
 };
 
 template <class Pass>

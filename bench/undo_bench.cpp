@@ -10,30 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "full_board_game.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
-#include "platform/common/full_board.h"
 #include "platform/headless/headless_game.h"
 
 namespace aquaturn {
 namespace {
-
-std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  if (!loaded.data) {
-    *error = loaded.error;
-    return nullptr;
-  }
-  if (!platform::UseFullBoard(&*loaded.data, error)) return nullptr;
-  auto game = HeadlessGame::Create(*loaded.data, HeadlessGame::Options{});
-  game->Start();
-  platform::FillFullBoard(*RotatingPipes::_rotating_pipes, particles);
-  game->log().Clear();
-  return game;
-}
 
 void BM_UndoKeep(benchmark::State& state) {
   std::string error;
