@@ -3,32 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "scratch_folder.h"
 
 namespace aquaturn::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderSourceTest : public ::testing::Test {
+class FolderSourceTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_folder_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(FolderSourceTest, ReadsFilesWholeAndRefusesWhatIsNoFileByName) {
