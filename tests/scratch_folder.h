@@ -48,9 +48,11 @@ struct CommandResult {
 };
 
 // Runs `aquaturn ARGS` through the shell (ARGS as the shell reads them), its standard output
-// and error kept in the files "out" and "err" of `dir`.
-inline CommandResult RunAquaturn(const std::filesystem::path& dir, const std::string& args) {
-  const std::string command = std::string(AQUATURN_BINARY) + " " + args + " >" +
+// and error kept in the files "out" and "err" of `dir`; `environment` ("NAME=value ...") goes
+// before the command.
+inline CommandResult RunAquaturn(const std::filesystem::path& dir, const std::string& args,
+                                 const std::string& environment = "") {
+  const std::string command = environment + " " + AQUATURN_BINARY + " " + args + " >" +
                               (dir / "out").string() + " 2>" + (dir / "err").string();
   CommandResult r;
   const int raw = std::system(command.c_str());
