@@ -26,9 +26,13 @@ namespace aquaturn {
 namespace {
 
 // The full board with `particles` in play after a short warm-up, one frame run so that every
-// piece, cover, gauge and particle is in the render list.
-std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
-  auto game = FullBoardGame(particles, error);
+// piece, cover, gauge and particle is in the render list. `graphics`: the renderer the water
+// camera's cut-out pass goes through (none: the frame is counted without it).
+std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error,
+                                        engine::GraphicsDevice* graphics = nullptr) {
+  HeadlessGame::Options options;
+  options.graphics = graphics;
+  auto game = FullBoardGame(particles, error, options);
   if (game) game->Frame();
   return game;
 }
@@ -50,7 +54,7 @@ class DrawnBoard {
     }
     renderer_ = std::make_unique<render::Renderer>();
     if (!renderer_->Init(&error_)) return;
-    game_ = FullBoard(particles, &error_);
+    game_ = FullBoard(particles, &error_, renderer_.get());
     if (game_) engine::Device::SetScreenSize(width, height);
   }
   bool ready() const { return game_ != nullptr; }

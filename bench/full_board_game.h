@@ -12,10 +12,11 @@
 
 namespace aquaturn {
 
-// `particles` in play, every `spread`-th slot of the pool (FillFullBoard), the step's loops on
-// `threads` threads; null and `error` when the data does not load.
+// `particles` in play, every `spread`-th slot of the pool (FillFullBoard), the game made with
+// `options`; null and `error` when the data does not load.
 inline std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error,
-                                                   int spread = 1, int threads = 1) {
+                                                   const HeadlessGame::Options& options = {},
+                                                   int spread = 1) {
   GameDataResult loaded =
       LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
@@ -24,8 +25,6 @@ inline std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* e
     return nullptr;
   }
   if (!platform::UseFullBoard(&*loaded.data, error)) return nullptr;
-  HeadlessGame::Options options;
-  options.threads = threads;
   auto game = HeadlessGame::Create(*loaded.data, options);
   game->Start();
   platform::FillFullBoard(*RotatingPipes::_rotating_pipes, particles, spread);

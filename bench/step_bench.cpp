@@ -51,7 +51,7 @@ class FullBoard {
   // `spread`: particles take every spread-th slot of the pool, the others stay free.
   // `threads`: the step's loops on that many threads (1: on this one alone).
   explicit FullBoard(int particles, int spread = 1, int threads = 1)
-      : game_(FullBoardGame(particles, &error_, spread, threads)) {
+      : game_(FullBoardGame(particles, &error_, Threads(threads), spread)) {
     if (game_) snapshot_ = platform::WaterSnapshot(board());
   }
 
@@ -67,6 +67,12 @@ class FullBoard {
   }
 
  private:
+  static HeadlessGame::Options Threads(int threads) {
+    HeadlessGame::Options options;
+    options.threads = threads;
+    return options;
+  }
+
   std::string error_;  // before the game, which is made with it
   std::unique_ptr<HeadlessGame> game_;
   platform::WaterSnapshot snapshot_;
