@@ -19,7 +19,10 @@
 namespace aquaturn {
 namespace {
 
-void BM_UndoKeep(benchmark::State& state) {
+// Times `timed` on the full board's undo history, each time after `prepare` (outside the
+// timing); both are handed the history and the board.
+template <class Prepare, class Timed>
+void TimeUndo(benchmark::State& state, Prepare prepare, Timed timed) {
   std::string error;
   auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
   if (!game) return state.SkipWithError(error.c_str());
@@ -27,29 +30,35 @@ void BM_UndoKeep(benchmark::State& state) {
   UndoHistory& undo = *UndoHistory::_undo;
   for (auto _ : state) {
     state.PauseTiming();
-    undo.Clear();
-    undo.Update();
+    prepare(undo, b);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(undo.Keep(b, 1));
+    benchmark::DoNotOptimize(timed(undo, b));
   }
   state.counters["particles"] = b._water._number_of_enabled_balls;
-  state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
+  // What one snapshot holds, where one is still kept (an undo has used its own).
+  if (undo.SnapshotBytes() > 0) {
+    state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
+  }
+}
+
+void BM_UndoKeep(benchmark::State& state) {
+  TimeUndo(
+      state,
+      [](UndoHistory& undo, RotatingPipes&) {
+        undo.Clear();
+        undo.Update();
+      },
+      [](UndoHistory& undo, RotatingPipes& b) { return undo.Keep(b, 1); });
 }
 
 void BM_UndoRestore(benchmark::State& state) {
-  std::string error;
-  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
-  if (!game) return state.SkipWithError(error.c_str());
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  UndoHistory& undo = *UndoHistory::_undo;
-  for (auto _ : state) {
-    state.PauseTiming();
-    undo.Update();
-    undo.Keep(b, 1);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(undo.Undo(b));
-  }
-  state.counters["particles"] = b._water._number_of_enabled_balls;
+  TimeUndo(
+      state,
+      [](UndoHistory& undo, RotatingPipes& b) {
+        undo.Update();
+        undo.Keep(b, 1);
+      },
+      [](UndoHistory& undo, RotatingPipes& b) { return undo.Undo(b); });
 }
 
 BENCHMARK(BM_UndoKeep)->Arg(1500)->Unit(benchmark::kMicrosecond);
