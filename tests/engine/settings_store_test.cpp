@@ -132,13 +132,6 @@ TEST_F(FileStoreTest, AnUnwritableFolderFailsTheFlushAndKeepsTheValues) {
 namespace engine {
 namespace {
 
-// Log lines that contain `text`.
-int Mentions(const LogRecorder& log, const std::string& text) {
-  int n = 0;
-  for (const LogLine& l : log.lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
-
 TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) {
   struct Case {
     const char* text;
@@ -177,7 +170,7 @@ TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) 
     }
     EXPECT_EQ(loaded, c.loaded);
     const std::string aside = c.aside;
-    EXPECT_EQ(Mentions(log, aside + " aside to " + path_ + ".corrupt"), aside.empty() ? 0 : 1);
+    EXPECT_EQ(log.Mentions(aside + " aside to " + path_ + ".corrupt"), aside.empty() ? 0 : 1);
     EXPECT_EQ(log.lines().size(), aside.empty() ? 0u : 1u);
     if (!aside.empty()) {
       EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
@@ -203,7 +196,7 @@ TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsRep
     FileSettingsStore store(path_);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
-    EXPECT_EQ(Mentions(log, std::string("\"Level\" is ") + c.held + ", not an integer"), 1)
+    EXPECT_EQ(log.Mentions(std::string("\"Level\" is ") + c.held + ", not an integer"), 1)
         << "said once";
     store.SetInt("Level", 2);  // the next win
     ASSERT_TRUE(store.Flush());
@@ -266,14 +259,14 @@ TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
       engine.RunFrame(1.0 / 60);
     }
     EXPECT_EQ(backend->saves, 2) << "at the first frame and one second later";
-    EXPECT_EQ(Mentions(log, "could not be written (no such folder)"), 1);
+    EXPECT_EQ(log.Mentions("could not be written (no such folder)"), 1);
     for (int frame = 0; frame < 60 * 60; ++frame) engine.RunFrame(1.0 / 60);  // a minute more
     EXPECT_LE(backend->saves, 8) << "waits of 2, 4, 8, 16, 32 s";
-    EXPECT_EQ(Mentions(log, "could not be written"), 1);
+    EXPECT_EQ(log.Mentions("could not be written"), 1);
     backend->failing = false;
     for (int frame = 0; frame < 60 * 61; ++frame) engine.RunFrame(1.0 / 60);
     EXPECT_FALSE(store.dirty()) << "written within a minute once the folder is back";
-    EXPECT_EQ(Mentions(log, "written again"), 1);
+    EXPECT_EQ(log.Mentions("written again"), 1);
     const int saves = backend->saves;
     store.SetInt("Level", 999);
     engine.RunFrame(1.0 / 60);
@@ -344,7 +337,7 @@ TEST(SettingsKeepAsideTest, WhatCannotBeKeptAsideIsNeverWrittenOver) {
     EXPECT_EQ(backend->stored, std::optional<std::string>(c.stored)) << "the only copy is intact";
     EXPECT_EQ(store.GetInt("Level"), 2) << "the player's progress stays in memory";
     EXPECT_TRUE(store.dirty());
-    EXPECT_EQ(Mentions(log, "not written: what it holds could not be kept aside (disk full)"), 1)
+    EXPECT_EQ(log.Mentions("not written: what it holds could not be kept aside (disk full)"), 1)
         << "said once";
 
     backend->keep_fails = false;  // room again: kept first, then written
