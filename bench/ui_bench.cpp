@@ -14,10 +14,6 @@
 #include "platform/headless/headless_game.h"
 #include "render/ui_renderer.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn {
 namespace {
 

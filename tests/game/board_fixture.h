@@ -16,13 +16,6 @@
 #include "game/rotating_pipes.h"
 #include "platform/headless/headless_game.h"
 
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-#ifndef AQUATURN_MASKS_DIR
-#define AQUATURN_MASKS_DIR "build/release/masks"
-#endif
-
 namespace aquaturn::testing {
 
 constexpr float kDt = 0.02f;  // one fixed step, seconds

@@ -12,13 +12,6 @@
 #include "platform/common/game_data_files.h"
 #include "scratch_folder.h"
 
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-#ifndef AQUATURN_MASKS_DIR
-#define AQUATURN_MASKS_DIR "build/release/masks"
-#endif
-
 namespace aquaturn {
 namespace {
 

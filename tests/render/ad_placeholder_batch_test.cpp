@@ -11,10 +11,6 @@
 #include "render/ui_renderer.h"
 #include "sdk/local_services.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn::testing {
 namespace {
 

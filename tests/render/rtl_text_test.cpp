@@ -21,10 +21,6 @@
 #include "render/ui_font_atlas.h"
 #include "render/ui_renderer.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn::tools {
 std::vector<std::uint32_t> ShapeLine(const std::string& utf8);
 }

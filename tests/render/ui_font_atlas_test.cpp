@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace render {
 namespace {
 

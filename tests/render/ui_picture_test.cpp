@@ -21,10 +21,6 @@
 #include "render/ui_renderer.h"
 #include "scratch_folder.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn::testing {
 namespace {
 
