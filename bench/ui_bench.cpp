@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "build_font.h"
 #include "engine/input.h"
 #include "engine/pointer_events.h"
 #include "game/gameplay.h"
@@ -22,10 +23,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
   GameDataResult loaded =
       LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
   std::string error;
-  auto font = render::FontAtlas::Parse(
-      std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
+  auto font = render::FontAtlas::Parse(aquaturn::test::BuildFontBytes(), "", &error);
   if (!loaded.data || !font) {
     state.SkipWithError((loaded.error + error).c_str());
     return;

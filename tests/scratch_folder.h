@@ -1,5 +1,5 @@
-// A fresh folder for each test, files read back whole, and `aquaturn` run with its output kept:
-// what the tests of files and of the subcommands share.
+// A fresh folder for each test and `aquaturn` run with its output kept: what the tests of files
+// and of the subcommands share (with file_bytes.h, which reads files back).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,17 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-namespace aquaturn::test {
+#include "file_bytes.h"
 
-// The bytes of a file as they are ("" when it cannot be read).
-inline std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace aquaturn::test {
 
 // An empty folder of the test's own in the system's temporary folder, named after the process
 // and the test, so that test processes running at once (ctest -j, two builds) never share one;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "build_font.h"
 #include "engine/device.h"
 #include "game/board_fixture.h"
 #include "render/ui_renderer.h"
@@ -13,15 +14,6 @@
 
 namespace aquaturn::testing {
 namespace {
-
-render::FontAtlas RealFont() {
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::string error;
-  auto font = render::FontAtlas::Parse(bytes, "font.atlas", &error);
-  EXPECT_TRUE(font) << error;
-  return font ? *font : render::FontAtlas{};
-}
 
 // Glyphs with ink (spaces have none) in a text.
 std::size_t Inked(const std::string& text) {
@@ -46,7 +38,7 @@ class AdPlaceholderBatchTest : public BoardTest {
     render::BuildUiBatch(game().engine().scene(), font_, 1, 0, &batch_);
     return batch_;
   }
-  render::FontAtlas font_ = RealFont();
+  render::FontAtlas font_ = aquaturn::test::BuildFont();
   render::UiBatch batch_;
 };
 

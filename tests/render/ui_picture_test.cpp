@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "build_font.h"
 #include "common/png.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -28,11 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 360;  // the screen of every picture here, in points
 constexpr int kHeight = 640;
-
-std::vector<std::uint8_t> FontBytes() {
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The label's rectangles on a 360 x 640 screen, from the game itself.
 struct Layout {
@@ -108,7 +104,7 @@ class UiPictureTest : public aquaturn::test::ScratchFolderTest {
     t->color = {0.15f, 0.21f, 0.35f, 1};
     render::UiRenderer ui;
     std::string why;
-    EXPECT_TRUE(ui.Init(FontBytes(), &why)) << why;
+    EXPECT_TRUE(ui.Init(aquaturn::test::BuildFontBytes(), &why)) << why;
     gl_->BindTarget();
     glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -26,10 +26,8 @@ TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
   ASSERT_EQ(
       Font("--ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --out " + out.string()).status,
       0);
-  std::ifstream in(out / "font.atlas", std::ios::binary);
   std::string error;
-  auto atlas = render::FontAtlas::Parse(
-      std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
+  auto atlas = render::FontAtlas::Parse(aquaturn::test::SlurpBytes(out / "font.atlas"), "", &error);
   ASSERT_TRUE(atlas) << error;
   EXPECT_EQ(atlas->Find(0xF1)->codepoint, 0xF1u);  // ñ
   for (const auto& e : fs::directory_iterator(out)) {
