@@ -1,6 +1,7 @@
 // The two builds of the game: a browser whose WebAssembly validates the vector instructions and
-// its own exceptions runs the vector build, any other the plain one; each plays, each fetches only its own files,
-// and the service worker keeps the one the page runs.
+// its own exceptions runs the vector build, one with the exceptions only the plain one; each
+// plays, each fetches only its own files, and the service worker keeps the one the page runs.
+// A browser without WebAssembly's exceptions is told it is too old, and fetches neither.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {sharedBrowser, phone, openGame, state, waitForState, tapCell, piece} from './harness.mjs';
@@ -30,8 +31,6 @@ const cases = [
   {name: 'chromium runs the vector build', build: 'simd', other: 'plain'},
   {name: 'a browser without the vector instructions runs the plain build', build: 'plain', other: 'simd',
    init: refuseVectors},
-  {name: 'a browser with the vector instructions but not WebAssembly\'s exceptions runs the plain build',
-   build: 'plain', other: 'simd', init: refuseExceptions},
 ];
 for (const c of cases) {
   test(c.name, async () => {
@@ -60,6 +59,26 @@ for (const c of cases) {
     }
   });
 }
+
+test('a browser without WebAssembly\'s exceptions is told it is too old, and fetches neither build', async () => {
+  const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    await context.addInitScript(refuseExceptions);
+    const fetched = [];
+    context.on('request', (r) => fetched.push(fileName(r.url())));
+    const page = await context.newPage();
+    await page.goto(shared.server.url + '?test=1');
+    const message = page.locator('#message');
+    await message.waitFor({state: 'visible'});
+    assert.match(await message.textContent(), /too old.*Chrome or Edge 95, Firefox 100, Safari 15\.2/);
+    assert.equal(await page.evaluate(() => window.aquaturnBuild), '');
+    await page.waitForTimeout(500);
+    for (const f of [...buildFiles.simd, ...buildFiles.plain, 'aquaturn.data'])
+      assert.ok(!fetched.includes(f), `${f} not fetched: ${fetched}`);
+  } finally {
+    await context.close();
+  }
+});
 
 test('the service worker keeps the build the page runs, and not the other', async () => {
   const context = await shared.browser.newContext(phone);

@@ -16,9 +16,10 @@ if(NOT EXISTS ${WEB_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-# The loaders report refused data by exceptions; the page shows their message. The plain build
-# throws through JavaScript (every browser); the vector build through WebAssembly's own
-# exceptions (smaller and quicker; see WEB_SIMD_FLAGS).
+# The loaders report refused data by exceptions; the page shows their message. Both builds throw
+# with WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later): throwing
+# through JavaScript instead made the plain build 24 KB larger gzipped, for browsers from
+# before 2022 only (web/index.html tells those that they are too old).
 # Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
 add_compile_options(-flto)
 add_link_options(-flto)
@@ -42,23 +43,21 @@ list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
 list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Oz)
 
-# Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
-# with WebAssembly's 128-bit vector instructions and its own exceptions (Chrome 95, Firefox 100,
-# Safari 16.4 and later), where the contact pass and the flow's scans run their four-at-a-time
-# code as vectors: the x86 vector intrinsics they use are emscripten's, mapped one to one onto
-# WebAssembly's lane operations, which round exactly as the scalar code does, so both builds
-# make the same water. Exceptions thrown by WebAssembly itself, not through JavaScript, make
-# that build about 20 KB smaller gzipped.
+# Two builds of the same game: the plain one, and one with WebAssembly's 128-bit vector
+# instructions (Chrome 95, Firefox 100, Safari 16.4 and later, with the exceptions), where the
+# contact pass and the flow's scans run their four-at-a-time code as vectors: the x86 vector
+# intrinsics they use are emscripten's, mapped one to one onto WebAssembly's lane operations,
+# which round exactly as the scalar code does, so both builds make the same water.
 # The page picks one before the download (web/index.html). Libraries and programs of the
 # vector build carry the suffix _simd, its files in the site "-simd".
-set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3 -fwasm-exceptions)
+set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3)
 foreach(variant plain simd)
+  set(flags -fwasm-exceptions)
   if(variant STREQUAL simd)
     set(suffix _simd)
-    set(flags ${WEB_SIMD_FLAGS})
+    list(APPEND flags ${WEB_SIMD_FLAGS})
   else()
     set(suffix "")
-    set(flags -fexceptions)
   endif()
   add_library(aquaturn_core${suffix} STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
   target_compile_options(aquaturn_core${suffix} PUBLIC ${flags})
