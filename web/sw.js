@@ -9,7 +9,12 @@ const CACHE = "aquaturn-" + VERSION;
 // that only an installing browser asks for.
 const COMMON = [
 @COMMON_FILES@];
-const BUILDS = {
+// Registered as sw.js?test=1 by a page opened with ?test=1, which runs each build's test build.
+const TEST = new URL(self.location.href).searchParams.get("test") === "1";
+const BUILDS = TEST ? {
+  simd: [@SIMD_TEST_FILES@],
+  plain: [@PLAIN_TEST_FILES@],
+} : {
   simd: [@SIMD_FILES@],
   plain: [@PLAIN_FILES@],
 };
