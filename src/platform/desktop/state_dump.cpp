@@ -26,17 +26,16 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   places.point_key = "window";
   if (sized) {
     places.point = [&](engine::Vec2 s) {
-      return nlohmann::ordered_json{std::lround(s.x * sx),
-                                    std::lround((window.drawable_height - s.y) * sy)};
+      return nlohmann::json{std::lround(s.x * sx),
+                            std::lround((window.drawable_height - s.y) * sy)};
     };
   }
   places.control = [&](const engine::Rect& r) {
-    if (!sized) return nlohmann::ordered_json();
-    return nlohmann::ordered_json{
-        std::lround((r.x + r.width / 2) * sx),
-        std::lround((window.drawable_height - (r.y + r.height / 2)) * sy)};
+    if (!sized) return nlohmann::json();
+    return nlohmann::json{std::lround((r.x + r.width / 2) * sx),
+                          std::lround((window.drawable_height - (r.y + r.height / 2)) * sy)};
   };
-  nlohmann::ordered_json state;
+  nlohmann::json state;
   {
     engine::Context::Scope in(engine.context());
     state["frames"] = engine::Time::frameCount();
@@ -52,7 +51,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   // This file's own meanings of two fields: the language chosen, and the status as a number.
   state["language"] = view.translation.value_or(view.language);
   state["win_status"] = static_cast<int>(view.win_status);
-  if (!view.has_board) state["pieces"] = nlohmann::ordered_json::array();
+  if (!view.has_board) state["pieces"] = nlohmann::json::array();
 
   // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.
   if (std::string why;
