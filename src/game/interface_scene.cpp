@@ -22,6 +22,7 @@
 #include "game/piece_marks.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 #include "game/undo.h"
 #include "game/win_card.h"
 
@@ -33,14 +34,7 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};          // text and icons on light faces
-constexpr Color kChip{1, 1, 1, 0.94f};                 // label and round buttons
-constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};            // the rewarded-ad button
-constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.86f};  // dims the board while the panel is open
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
-constexpr Color kLink{0.22f, 0.52f, 0.93f, 1};
-constexpr Color kClose{0.94f, 0.40f, 0.40f, 1};
+using namespace ui::palette;
 
 // Interface layers for the hit test: the open panel lies over everything else.
 constexpr int kHudLayer = 0;
@@ -81,7 +75,7 @@ GameObject* Face(GameObject* panel, const char* name, const char* label, const c
   Look(face, Shape::RoundedRect, kRow, 0.45f);
   MakeButton(face, std::move(action));
   auto* glyph = Look(Element(face, "Icon", kPanelControlLayer, false), Shape::Circle,
-                     on ? kLink : Color{0.62f, 0.66f, 0.74f, 1});
+                     on ? kAccent : kSwitchOff);
   glyph->icon = icon;
   GameObject* name_text = Element(face, "Label", kPanelControlLayer, false);
   name_text->GetComponent<engine::UiRect>()->text_align = 0;
@@ -123,7 +117,7 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   map_look->shadow = 0.08f;
   MakeButton(map, Control("OpenLevelMap", "true"));
   GameObject* taps = Element(upper, "Taps", kHudLayer, false);
-  Text(taps, "", Color{1, 1, 1, 0.92f});
+  Text(taps, "", ui::ThemeFor(false).on_backdrop);
   taps->AddComponent<TapCounter>();
 
   // The bottom bar: retry at the left, the rewarded-ad button at the right.
@@ -144,26 +138,26 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   undo->AddComponent<UndoGesture>();
   if (with_ads) {
     GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
-    Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    Look(ad, Shape::RoundedRect, kHint, 1)->shadow = 0.08f;
     // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
     auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
     ad->AddComponent<RewardedAdPreload>();
     // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
     ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
-    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
-    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kHint)->icon = "ad";
+    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", kOnColor);
     ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-    Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
-    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
+    Look(ad_button->LoadingIcon, Shape::RoundedRect, kQuiet, 1);
+    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kHint)->icon =
         "loading";
-    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", kOnColor);
   } else {
     // No ad service: the hint is free, one step of the solution for each tap.
     GameObject* hint = Element(lower, "HintButton", kHudLayer, true);
-    Look(hint, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    Look(hint, Shape::RoundedRect, kHint, 1)->shadow = 0.08f;
     MakeButton(hint, Control("ShowHint"));
-    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "bulb";
-    Text(Element(hint, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kHint)->icon = "bulb";
+    Text(Element(hint, "Label", kHudLayer, false), "Hint", kOnColor);
   }
 
   // The settings panel: a backing over the whole screen (it dims the board and takes every
@@ -183,8 +177,8 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
                           Control("SetVibration", "true"));
   auto page = [settings](const char* name, const char* label, std::function<void()> action) {
     GameObject* o = Element(settings, name, kPanelControlLayer, true);
-    Look(o, Shape::RoundedRect, kLink, 1);
-    Text(Element(o, "Label", kPanelControlLayer, false), label, Color{1, 1, 1, 1});
+    Look(o, Shape::RoundedRect, kAccent, 1);
+    Text(Element(o, "Label", kPanelControlLayer, false), label, kOnColor);
     MakeButton(o, std::move(action));
   };
   page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
@@ -351,8 +345,8 @@ void InterfaceLayout::LayOut() {
     Place(chip, "Label", {cx, cy, chip_w, chip_h});
     SetTextSize(chip->Find("Label"), 15 * u);
     const bool on = chosen == l.code || (chosen.empty() && std::string(l.code) == "en");
-    chip->GetComponent<engine::UiImage>()->color = on ? kLink : kRow;
-    chip->Find("Label")->GetComponent<engine::TextElement>()->color = on ? Color{1, 1, 1, 1} : kInk;
+    chip->GetComponent<engine::UiImage>()->color = on ? kAccent : kRow;
+    chip->Find("Label")->GetComponent<engine::TextElement>()->color = on ? kOnColor : kInk;
   }
   y -= chip_rows * (chip_h + 8 * u) - 8 * u;
   Place(canvas, "Settings/Card/Version", {inner_x, y - version_h - gap * 0.5f, inner_w, version_h});

@@ -13,6 +13,7 @@
 #include "game/interface_scene.h"
 #include "game/language.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -31,11 +32,11 @@ TutorialHand* BuildTutorialHand(GameObject& canvas) {
   view->hand = ui::Element(holder, "Hand", 0, false);
   auto* look = ui::Look(view->hand, Shape::None, Color{0, 0, 0, 0});
   look->icon = "hand";
-  look->icon_color = Color{1, 1, 1, 1};
+  look->icon_color = ui::palette::kHand;
   look->icon_size = 1;
   view->label = ui::Element(holder, "Label", 0, false);
-  ui::Look(view->label, Shape::RoundedRect, Color{0.07f, 0.11f, 0.21f, 0.88f}, 1);
-  ui::Text(ui::Element(view->label, "Text", 0, false), "Tap to turn", Color{1, 1, 1, 1});
+  ui::Look(view->label, Shape::RoundedRect, ui::palette::kTutorialLabel, 1);
+  ui::Text(ui::Element(view->label, "Text", 0, false), "Tap to turn", ui::palette::kOnColor);
   view->hand->SetActive(false);
   view->label->SetActive(false);
   return view;

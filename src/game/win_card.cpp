@@ -17,6 +17,7 @@
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -25,12 +26,9 @@ using engine::Color;
 using engine::GameObject;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kCard{1, 1, 1, 0.97f};
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};
-constexpr Color kSoft{0.42f, 0.47f, 0.58f, 1};
-constexpr Color kGold{1.0f, 0.74f, 0.16f, 1};
-constexpr Color kUnearned{0.83f, 0.86f, 0.90f, 1};
-constexpr Color kBest{0.20f, 0.66f, 0.42f, 1};
+using namespace ui::palette;
+constexpr Color kSoft = kSoftInk;
+constexpr Color kUnearned = kQuiet;
 constexpr int kLayer = 8;           // over the bars, under the panels
 constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
 
@@ -40,11 +38,11 @@ WinCard* BuildWinCard(GameObject& canvas) {
   GameObject* holder = canvas.CreateChild("Win");
   auto* win = holder->AddComponent<WinCard>();
   GameObject* card = win->card = ui::Element(holder, "Card", kLayer, true);
-  ui::Look(card, Shape::RoundedRect, kCard, 0.3f)->shadow = 0.05f;
+  ui::Look(card, Shape::RoundedRect, kWinCard, 0.3f)->shadow = 0.05f;
   ui::Button(card, ui::Control("SkipWin"));
   ui::Text(ui::Element(card, "Title", kLayer, false), "COMPLETED!", kInk);
   for (const char* name : {"Star1", "Star2", "Star3"}) {
-    auto* star = ui::Look(ui::Element(card, name, kLayer, false), Shape::None, kCard);
+    auto* star = ui::Look(ui::Element(card, name, kLayer, false), Shape::None, kWinCard);
     star->icon = "star";
     star->icon_size = 1;
   }
