@@ -106,8 +106,13 @@ void WinCard::LayOut() {
           ? 1.0f
           : std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
   const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
-  const float x = safe.x + (safe.width - w) * 0.5f;
-  const float y = safe.y + 10 * u - (1 - rise) * (h + 20 * u);
+  // In place of the bottom bar, under the board, so the full bowls stay in sight; on a screen
+  // with no room under the board it keeps to the safe area's edge.
+  const HudFrame hud = FitHud(device);
+  const float bar_top = hud.bottom + HudFrame::kButton * hud.unit;
+  const float x = std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
+  const float rest = std::max(bar_top - h, safe.y + 10 * u);
+  const float y = rest - (1 - rise) * (rest - safe.y + h + 20 * u);
   ui::Place(card, {x, y, w, h});
   float top = y + h - 12 * u;
   ui::Place(card->Find("Title"), {x, top - 34 * u, w, 34 * u}, 28 * u);
