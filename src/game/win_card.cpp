@@ -100,7 +100,7 @@ void WinCard::LayOut() {
   const float u = InterfaceLayout::UnitFor(device);
   const float w = std::min(300 * u, safe.width - 20 * u);
   const float h = 132 * u;
-  // It rises from below the screen's edge into place over the bottom bar, easing out.
+  // It rises into place from its own height below, easing out.
   const float t =
       device.reduced_motion
           ? 1.0f
@@ -112,7 +112,7 @@ void WinCard::LayOut() {
   const float bar_top = hud.bottom + HudFrame::kButton * hud.unit;
   const float x = std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
   const float rest = std::max(bar_top - h, safe.y + 10 * u);
-  const float y = rest - (1 - rise) * (rest - safe.y + h + 20 * u);
+  const float y = rest - (1 - rise) * (h + 20 * u);
   ui::Place(card, {x, y, w, h});
   float top = y + h - 12 * u;
   ui::Place(card->Find("Title"), {x, top - 34 * u, w, 34 * u}, 28 * u);
