@@ -306,8 +306,6 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
 void Renderer::Draw(engine::Scene& scene, int width, int height) {
   counts_ = FrameCounts{};
   if (width <= 0 || height <= 0) return;
-  // The game drawn now is the one current on this thread: its water camera's pass comes here.
-  engine::Graphics::SetDevice(this);
   width_ = width;
   height_ = height;
   GLint bound = 0;

@@ -38,10 +38,7 @@ inline WaterSize WaterTextureSize(int width, int height) {
 // when that camera renders straight to the screen), and the covers and sprites over it.
 //
 // While it lives the renderer is the engine's graphics device: it realises the render
-// textures the game asks for and runs the full-screen passes. The device is a value of each
-// game (of its engine's context), and a front end makes its renderer once, before any game
-// (the browser's page, whose level links start new games): Draw makes it the device of the
-// game being drawn, so that game's water camera reaches it.
+// textures the game asks for and runs the full-screen passes.
 class Renderer final : public engine::GraphicsDevice {
  public:
   Renderer();

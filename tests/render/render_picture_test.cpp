@@ -9,7 +9,6 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/draw_names.h"
-#include "engine/engine.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "game/rotating_pipes_water_camera_script.h"
@@ -206,40 +205,6 @@ TEST_F(RenderPictureTest, WaterShowsInTheChannelAndTheCoverFadesOverIt) {
         EXPECT_TRUE(Near(At(drop), half, 0.12f)) << "half the cover over the water";
       }
     }
-  }
-}
-
-// A front end makes its renderer once, before any game starts (the browser's page does, and
-// its level links start further games): the water of every game drawn later goes through that
-// game's water camera and the cut-out pass to the screen.
-TEST_F(RenderPictureTest, TheWaterOfEachGameStartedAfterTheRendererReachesTheScreen) {
-  const Vec2 drop{0.7f, 0};
-  for (int game = 1; game <= 2; ++game) {
-    SCOPED_TRACE("game " + std::to_string(game));
-    engine::Engine engine;  // the game's own values, current on this thread from here
-    engine::Device::SetScreenSize(kSize, kSize);
-    engine::GameObject* camera = engine.scene().root().CreateChild("Main Camera");
-    camera->transform().position = {kEye.x, kEye.y, -kEyeDistance};
-    camera->AddComponent<engine::Camera>()->field_of_view = 60;
-    engine::GameObject* water = camera->CreateChild("Water Camera");
-    water->AddComponent<engine::Camera>()->field_of_view = 60;
-    auto* script = water->AddComponent<aquaturn::RotatingPipesWaterCameraScript>();
-    script->cutOutMaterial.shader = "Water/CutOut";
-    script->Awake();
-    script->Start();
-    script->CheckScreenSize();
-    ASSERT_TRUE(script->enabled);
-    engine::RenderList& list = engine.scene().render_list();
-    engine::MeshDraw pipe;
-    pipe.mesh = engine::FindMesh("pipe3");
-    pipe.color = kPipe;
-    list.meshes.push_back(pipe);
-    list.water.push_back({drop, 0.2f, 1});
-    gl_->BindTarget();
-    renderer_->Draw(engine.scene(), kSize, kSize);
-    pixels_ = gl_->ReadPixels();
-    EXPECT_EQ(renderer_->counts().full_screen_passes, 1) << "the cut-out pass ran";
-    EXPECT_EQ(KindOf(At(drop)), 1) << "the water shows in its kind's colour";
   }
 }
 
