@@ -69,9 +69,9 @@ class App {
 
   DesktopOptions options_;
   Window sdl_;
-  std::unique_ptr<DesktopGame> game_;
   render::Renderer renderer_;
   render::UiRenderer interface_;
+  std::unique_ptr<DesktopGame> game_;  // after the renderer it draws through, so it goes first
   DebugOverlay overlay_;
   DevPanelView dev_panel_;
   bool overlay_ready_ = false;
@@ -324,7 +324,7 @@ int App::Run(const DesktopOptions& options) {
   }
   overlay_ready_ = overlay_.Init();
   overlay_on_ = options.debug && overlay_ready_;
-  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &error);
+  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
   if (!game_) {
     std::cerr << "aquaturn_desktop: " << error << "\n";
     return 2;
