@@ -81,8 +81,12 @@ void TutorialHand::Update() {
 
   const float w = 150 * u, h = 32 * u;
   const engine::Rect safe = device.safe_area;
-  float ly = at.y + 58 * u;  // above the piece
-  if (ly + h > safe.y + safe.height - 80 * u) ly = at.y - 48 * u - h - size;
+  // Above the piece, or under the hand where the top bar (it sits close over the board) or the
+  // screen's top leaves no room for it.
+  const HudFrame hud = FitHud(device);
+  const float room_top = hud.top - (HudFrame::kTopBlock + 4) * hud.unit;
+  float ly = at.y + 58 * u;
+  if (ly + h > std::min(room_top, safe.y + safe.height - 80 * u)) ly = at.y - 48 * u - h - size;
   const float lx = std::clamp(at.x - w * 0.5f, safe.x + 8 * u, safe.x + safe.width - w - 8 * u);
   ui::Place(label, {lx, ly, w, h});
   GameObject* text = label->Find("Text");
