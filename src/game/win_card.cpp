@@ -31,6 +31,16 @@ constexpr Color kSoft = kSoftInk;
 constexpr Color kUnearned = kQuiet;
 constexpr int kLayer = 8;           // over the bars, under the panels
 constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
+constexpr float kStarGap = 0.15f;   // seconds between two earned stars landing
+constexpr float kStarLand = 0.22f;  // seconds one star takes to land
+
+// The size of an earned star `since` seconds after it starts to land: from nothing to a
+// quarter past its size in the first 60 per cent of the landing, then settling.
+float Landing(float since) {
+  const float p = std::clamp(since / kStarLand, 0.0f, 1.0f);
+  if (since <= 0) return 0;
+  return p < 0.6f ? 1.25f * p / 0.6f : 1.25f - 0.25f * (p - 0.6f) / 0.4f;
+}
 
 }  // namespace
 
@@ -118,9 +128,13 @@ void WinCard::LayOut() {
   ui::Place(card->Find("Title"), {x, top - 34 * u, w, 34 * u}, 28 * u);
   top -= 34 * u + 4 * u;
   const float star = 34 * u;
+  const float since = engine::Time::unscaledTime() - shown_at_;
   for (int k = 0; k < 3; ++k) {
-    // The middle star a little higher and larger, as the genre draws them.
-    const float s = k == 1 ? star * 1.15f : star;
+    // The middle star a little higher and larger, as the genre draws them. The stars not
+    // earned stand grey from the start; the earned ones land one by one once the card is up.
+    float s = k == 1 ? star * 1.15f : star;
+    if (k < stars_ && !device.reduced_motion)
+      s *= Landing(since - kEntrance - static_cast<float>(k) * kStarGap);
     const float cx = x + w * 0.5f + static_cast<float>(k - 1) * star * 1.25f;
     const float cy = top - star * 0.5f + (k == 1 ? 3 * u : 0);
     ui::Place(card->Find("Star" + std::to_string(k + 1)), {cx - s * 0.5f, cy - s * 0.5f, s, s});
