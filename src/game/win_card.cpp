@@ -107,7 +107,12 @@ void WinCard::Update() {
 void WinCard::LayOut() {
   const engine::DeviceInfo& device = engine::Device::info();
   const engine::Rect safe = device.safe_area;
-  const float u = InterfaceLayout::UnitFor(device);
+  // In place of the bottom bar, under the board, so the full bowls stay in sight: smaller
+  // where the board leaves less room under it (a tablet, a wide window), down to six tenths;
+  // below that it keeps to the safe area's edge, over the board's lowest cells.
+  const HudFrame hud = FitHud(device);
+  float u = InterfaceLayout::UnitFor(device);
+  if (hud.has_board) u = std::max(std::min(u, (hud.board.y - safe.y) / 150.0f), u * 0.6f);
   const float w = std::min(300 * u, safe.width - 20 * u);
   const float h = 132 * u;
   // It rises into place from its own height below, easing out.
@@ -116,12 +121,10 @@ void WinCard::LayOut() {
           ? 1.0f
           : std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
   const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
-  // In place of the bottom bar, under the board, so the full bowls stay in sight; on a screen
-  // with no room under the board it keeps to the safe area's edge.
-  const HudFrame hud = FitHud(device);
   const float bar_top = hud.bottom + HudFrame::kButton * hud.unit;
   const float x = std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
-  const float rest = std::max(bar_top - h, safe.y + 10 * u);
+  const float card_top = hud.has_board ? std::min(bar_top, hud.board.y - 8 * u) : bar_top;
+  const float rest = std::max(card_top - h, safe.y + 10 * u);
   const float y = rest - (1 - rise) * (h + 20 * u);
   ui::Place(card, {x, y, w, h});
   float top = y + h - 12 * u;

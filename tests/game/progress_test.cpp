@@ -160,9 +160,15 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     EXPECT_EQ(TextOf("Win/Card/Taps"), "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
     EXPECT_EQ(store().GetInt(BestTapsKey(1)), 1 + extra);
     EXPECT_EQ(Progress::Reached(store()), 2);
-    // Seen while the water settles, then gone with the level.
+    // Seen while the water settles, then gone with the level; risen into place under the
+    // board, whose full bowl stays in sight.
     RunFor(0.3);
     EXPECT_TRUE(Shown("Win/Card"));
+    const engine::Rect card = RectOf("Win/Card");
+    const engine::Vec3 board_low =
+        gameplay()._main_camera->WorldToScreenPoint({0, -board()._grid_square_size * 0.6f, 0});
+    EXPECT_LT(card.y + card.height, board_low.y) << "the card lies over the board";
+    EXPECT_GE(card.y, engine::Device::info().safe_area.y);
     EXPECT_EQ(store().GetInt("Level", 1), 1);
     TapControl("Win/Card");
     EXPECT_EQ(store().GetInt("Level", 1), 2) << "the tap brought the next level";
