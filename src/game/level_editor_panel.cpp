@@ -25,7 +25,7 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kBacking{0.07f, 0.09f, 0.14f, 0.97f};
+constexpr Color kBacking{0.07f, 0.09f, 0.14f, 1};
 constexpr Color kInk{0.91f, 0.92f, 0.95f, 1};
 constexpr Color kDim{0.62f, 0.66f, 0.74f, 1};
 constexpr Color kButton{0.23f, 0.25f, 0.30f, 1};

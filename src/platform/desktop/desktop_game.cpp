@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,14 +16,17 @@
 #include "engine/device.h"
 #include "engine/haptics.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "framework/player_services.h"
 #include "framework/translate_script.h"
 #include "game/daily_puzzle.h"
 #include "game/gameplay.h"
+#include "game/level_editor_panel.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/game_data_files.h"
+#include "platform/common/layout_proof.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
@@ -63,7 +69,95 @@ std::string DeviceId(const std::string& folder) {
   return id;
 }
 
+// A layout file the editor may read: a stranger's file, so its size is bounded before reading.
+constexpr std::uintmax_t kMaxLayoutFileBytes = 1 << 20;
+
+// Whether `path` is `folder` or lies inside it (after resolving what can be resolved).
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+  const std::filesystem::path f = std::filesystem::weakly_canonical(folder, ec);
+  if (f.empty()) return false;
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // a trailing separator
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  return true;
+}
+
+// The editor's host on the desktop: its jobs on threads of their own, the proof in a game of
+// its own, one layout file the player names (or one beside the settings), the clipboard.
+EditorHost DesktopEditorHost(platform::JobThreads* jobs, std::shared_ptr<const GameData> data,
+                             const std::string& file, const GameDataPaths& game_paths,
+                             const std::string& settings_path) {
+  EditorHost host;
+  host.run_in_background = [jobs](std::function<void()> job) { jobs->Run(std::move(job)); };
+  host.prove = [data](const LevelLayout& layout, const std::function<void(double)>& progress,
+                      const std::atomic<bool>& stop) {
+    return platform::ProveLayoutInOwnGame(*data, layout, kEditorProofSeconds, progress, &stop);
+  };
+  host.export_layout = [file, game_paths, settings_path](const std::string& text,
+                                                         std::string* error) -> std::string {
+    namespace fs = std::filesystem;
+    // Never into the game's own data, and never over the player's settings.
+    const std::string levels =
+        game_paths.levels_dir.empty() ? game_paths.data_dir + "/levels" : game_paths.levels_dir;
+    if (Inside(file, levels) || Inside(file, game_paths.data_dir) ||
+        (!settings_path.empty() && Inside(file, settings_path))) {
+      *error = file + " is the game's own data or settings; choose another with --editor-file";
+      return "";
+    }
+    std::error_code ec;
+    if (fs::path parent = fs::path(file).parent_path(); !parent.empty())
+      fs::create_directories(parent, ec);
+    std::string why;
+    if (!platform::ReplaceFile(file, text, &why)) {
+      *error = file + ": " + why;
+      return "";
+    }
+    engine::Log::Info("Editor: exported " + file);
+    return file;
+  };
+  host.import_layout = [file](std::string* error) -> std::optional<std::string> {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+      *error = file + ": no such file (Export writes it)";
+      return std::nullopt;
+    }
+    if (size > kMaxLayoutFileBytes) {
+      *error = file + ": " + std::to_string(size) + " bytes, more than a layout file holds";
+      return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+      *error = file + ": cannot be read";
+      return std::nullopt;
+    }
+    return text;
+  };
+  host.share = [host_name = data->build.web_host](const std::string& fragment) {
+    const std::string link = "https://" + host_name + "/#" + fragment;
+    std::cout << "Level link: " << link << std::endl;
+    engine::Log::Info("Editor: shared " + link);
+    return SDL_SetClipboardText(link.c_str()) == 0 ? std::string("copied to the clipboard")
+                                                  : std::string("printed");
+  };
+  return host;
+}
+
 }  // namespace
+
+std::string LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
 
 std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, int screen_width,
                                                  int screen_height, std::string* error) {
@@ -167,8 +261,24 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
                     std::to_string(screen_width) + " x " + std::to_string(screen_height));
   frontend.threads = options.threads >= 0 ? options.threads : platform::ThreadPool::kDefaultThreads;
   frontend.seed = seed;
+  const auto shared_data = std::make_shared<const GameData>(*data.data);
   game->game_ = platform::StartGame(*data.data, std::move(frontend));
   engine::Log::Info("Water step threads: " + std::to_string(game->game_->step_threads()));
+  game->daily_ = options.daily;
+  game->settings_path_ = settings_path;
+  if (!apart) {
+    // The level editor over the player's own game (the map's "Editor").
+    if (engine::GameObject* canvas = game->engine().scene().Find("Canvas")) {
+      const std::string file =
+          !options.editor_file.empty()
+              ? options.editor_file
+              : (std::filesystem::path(settings_path).parent_path() / "my_levels" / "level.json")
+                    .string();
+      BuildLevelEditorPanel(*canvas, DesktopEditorHost(&game->jobs_, shared_data, file,
+                                                       options.paths, settings_path));
+      game->open_editor_ = options.editor;
+    }
+  }
   game->record_file_ = options.record_file;
   if (!game->record_file_.empty()) game->recorder_.Begin(*data.data, seed);
   return game;
@@ -179,7 +289,41 @@ DesktopGame::~DesktopGame() {
   audio_.reset();
 }
 
-void DesktopGame::Start() { game_->Start(); }
+void DesktopGame::Start() {
+  game_->Start();
+  if (open_editor_) OpenLevelEditor(true);
+}
+
+void DesktopGame::AfterFrame() {
+  if (daily_.empty()) return;
+  engine::Context::Scope in(game_->engine().context());
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (!daily_recorded_ && board && Gameplay::_level_number == 1 &&
+      board->_completion._win_status == WinStatus::Win) {
+    daily_recorded_ = true;
+    // The streak is the one thing a daily puzzle writes, to the player's own settings file and
+    // under its own keys; the level and the rest stay as they are.
+    DailyDate date;
+    std::string bad;
+    if (ParseDailyDate(daily_, &bad, &date)) {
+      platform::FileSettingsStore player(settings_path_);
+      const DailyStreak streak = RecordDailyWin(player, date);
+      if (!player.Flush()) engine::Log::Error("Daily: the streak could not be written");
+      streak_ = streak.streak;
+      engine::Log::Info("Daily " + daily_ + " solved: streak " + std::to_string(streak.streak) +
+                        ", best " + std::to_string(streak.best));
+    }
+  }
+  // The label says what is played; after the win the board waits on the layout's copy.
+  std::string label = "Daily " + daily_;
+  if (daily_recorded_) label += " \xC2\xB7 streak " + std::to_string(streak_);
+  if (engine::GameObject* o = game_->engine().scene().Find("Canvas/UpperUI/Level/Text")) {
+    if (auto* text = o->GetComponent<engine::TextElement>(); text && text->text != label)
+      text->text = label;
+  }
+  if (daily_recorded_ && Gameplay::_level_number != 1 && Gameplay::_gameplay)
+    Gameplay::_gameplay->_level_playing = false;
+}
 
 void DesktopGame::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
