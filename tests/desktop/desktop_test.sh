@@ -260,7 +260,7 @@ taps = layout['solution']['taps']
 for column, row, n in taps[:int(sys.argv[3])] if len(sys.argv) > 3 else taps:
     for _ in range(n):
         print(*where[(column, row)])
-" "$work/state.json" "$root/data/levels/level001.json" "$@")
+" "$work/state.json" "${solution_file:-$root/data/levels/level001.json}" "$@")
   sleep 0.6
   while read -r x y; do
     xdotool mousemove --window "$window" "$x" "$y" click 1
@@ -345,8 +345,38 @@ check "aquaturn levels proves the exported layout (status $status)" test "$statu
 check "the editor leaves the stored level and best alone" bash -c "grep -Eq '\"Level\": ?1,' '$work/editor_settings.json' && grep -Eq '\"BestTaps_1\": ?9' '$work/editor_settings.json'"
 check "and writes nothing into the game's levels" test "$(ls "$root/tests/desktop/layouts" | wc -l)" = "$layouts_before"
 
+# --- The daily puzzle from the map: won with the mouse, the streak kept in the player's file ---
+today=$(date +%F)
+"$build/aquaturn" daily --date "$today" --out "$work/today.json"
+echo "{\"Level\": 1, \"DailyLast\": \"$(date -d yesterday +%F)\", \"DailyStreak\": 2, \"DailyBest\": 2}" \
+  >"$work/streak_settings.json"
+start_game --settings "$work/streak_settings.json"
+click_control UpperUI/MapButton Map/Panel/Card/Entries/Daily
+check "the map's Daily entry plays today's puzzle" wait_for 10 grep -q "Playing Daily $today apart" "$work/log"
+sleep 1
+solution_file=$work/today.json click_solution
+check "won, the streak grows from yesterday's" wait_for 40 grep -q "Daily $today solved: streak 3, best 3" "$work/log"
+sleep 1
+import -window "$window" "$artifacts/desktop_daily.png"
+map_has() {  # map_has ENTRY: opens the map and finds the entry in it
+  click_control UpperUI/MapButton >/dev/null
+  sleep 0.4
+  test -n "$(control "Map/Panel/Card/Entries/$1")"
+}
+check "its map leads home" wait_for 20 map_has Home
+click_control Map/Panel/Card/Entries/Home
+sleep 1
+check "home: the player's own game, whose map has no way home" bash -c \
+  "$(declare -f json control click_control map_has); window=$window work=$work; map_has Editor && ! map_has Home"
+stop_game
+check "the streak is in the player's file" python3 -c "
+import json, sys
+s = json.load(open(sys.argv[1]))
+sys.exit(0 if (s['DailyLast'], s['DailyStreak'], s['DailyBest'], s['Level']) == (sys.argv[2], 3, 3, 1) else 1)
+" "$work/streak_settings.json" "$today"
+
 echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png,"
-echo "  desktop_editor.png, desktop_editor_note.png"
+echo "  desktop_editor.png, desktop_editor_note.png, desktop_daily.png"
 if [ $failures -gt 0 ]; then
   echo "--- game log"
   cat "$work/log"
