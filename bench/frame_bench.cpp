@@ -27,8 +27,10 @@ namespace aquaturn {
 namespace {
 
 // The full board with `particles` in play after a short warm-up, one frame run so that every
-// piece, cover, gauge and particle is in the render list.
-std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
+// piece, cover, gauge and particle is in the render list. `graphics`: the renderer the water
+// camera's cut-out pass goes through (none: the frame is counted without it).
+std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error,
+                                        engine::GraphicsDevice* graphics = nullptr) {
   GameDataResult loaded =
       LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
@@ -46,7 +48,9 @@ std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error) {
   data.layouts[1] = *layout.layout;
   data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
   data.tuning._pipe_type_ball_count[1] = 120;
-  auto game = HeadlessGame::Create(data, {});
+  HeadlessGame::Options options;
+  options.graphics = graphics;
+  auto game = HeadlessGame::Create(data, options);
   game->Start();
   RotatingPipes& b = *RotatingPipes::_rotating_pipes;
   engine::Random::InitState(7);
@@ -112,7 +116,7 @@ void BM_FrameDraw(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto game = FullBoard(static_cast<int>(state.range(0)), &error);
+  auto game = FullBoard(static_cast<int>(state.range(0)), &error, renderer.get());
   if (!game) {
     state.SkipWithError(error.c_str());
     return;
@@ -151,7 +155,7 @@ void BM_FramePhone(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto game = FullBoard(static_cast<int>(state.range(0)), &error);
+  auto game = FullBoard(static_cast<int>(state.range(0)), &error, renderer.get());
   if (!game) {
     state.SkipWithError(error.c_str());
     return;

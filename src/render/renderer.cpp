@@ -126,13 +126,17 @@ void main() {
 }
 )";
 
+// `name` without its "GL_" prefix: desktop drivers list "GL_EXT_...", a browser's WebGL lists
+// "EXT_..." (and only an extension the page has enabled works there).
 bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
     const char* e =
         reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (e && std::strcmp(e, name) == 0) return true;
+    if (!e) continue;
+    if (std::strncmp(e, "GL_", 3) == 0) e += 3;
+    if (std::strcmp(e, name) == 0) return true;
   }
   return false;
 }
@@ -142,7 +146,6 @@ bool HasExtension(const char* name) {
 Renderer::Renderer() : frame_(std::make_unique<Frame>()) {}
 
 Renderer::~Renderer() {
-  if (engine::Graphics::device() == this) engine::Graphics::SetDevice(nullptr);
   // Only what Init made; the context may already be gone when Init never ran.
   FreeTarget();
   if (buffer_) glDeleteBuffers(1, &buffer_);
@@ -171,7 +174,7 @@ bool Renderer::Init(std::string* error) {
     cut_out_depth_location_ = glGetUniformLocation(cut_out_program_, "u_depth");
   }
   half_float_ =
-      HasExtension("GL_EXT_color_buffer_float") || HasExtension("GL_EXT_color_buffer_half_float");
+      HasExtension("EXT_color_buffer_float") || HasExtension("EXT_color_buffer_half_float");
 
   glGenVertexArrays(1, &empty_array_);
   MakeVertexArray(&vertex_array_, &buffer_, sizeof(Vertex),
@@ -187,7 +190,6 @@ bool Renderer::Init(std::string* error) {
       *error = "setting up the vertex buffer failed (GL error " + std::to_string(gl_error) + ")";
     return false;
   }
-  engine::Graphics::SetDevice(this);
   return true;
 }
 

@@ -37,8 +37,9 @@ inline WaterSize WaterTextureSize(int width, int height) {
 // soft sprites added into its texture, then the cut-out pass over the screen; or plain discs
 // when that camera renders straight to the screen), and the covers and sprites over it.
 //
-// While it lives the renderer is the engine's graphics device: it realises the render
-// textures the game asks for and runs the full-screen passes.
+// It is the graphics device of the game its front end hands it to (`Frontend::graphics`): it
+// realises the render textures that game asks for and runs the full-screen passes. It must
+// outlive that game.
 class Renderer final : public engine::GraphicsDevice {
  public:
   Renderer();

@@ -9,11 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/context.h"
+#include "engine/fake_graphics_device.h"
 #include "engine/time.h"
 #include "game/golden_plays.h"
 #include "game/particle_digest.h"
 #include "game/rotating_pipes.h"
+#include "game/rotating_pipes_water_camera_script.h"
 #include "platform/headless/headless_game.h"
 #include "run/run_command.h"
 
@@ -134,6 +137,43 @@ TEST(TwoGamesTest, GamesTakingTurnsOnOneThreadEachPlayAsAlone) {
   EXPECT_EQ(turns_a, alone_a);
   EXPECT_EQ(turns_b, alone_b);
   EXPECT_NE(alone_a, alone_b);
+}
+
+// Each game's water goes through the renderer its front end gave it, set up before the scene
+// is built, whichever game the renderer was made beside: the browser and desktop made theirs
+// before the game, outside its context, and drew boards without water.
+TEST(TwoGamesTest, EachGameDrawsItsWaterThroughTheRendererItWasGiven) {
+  GameDataResult data =
+      LoadGameData({kFolders.data_dir, kFolders.data_dir + "/levels", kFolders.masks_dir});
+  ASSERT_TRUE(data.data) << data.error;
+  testing::FakeGraphicsDevice first, second, without_pass;
+  without_pass.supports = false;
+  auto start = [&](engine::GraphicsDevice* graphics) {
+    HeadlessGame::Options options;
+    options.graphics = graphics;
+    auto game = HeadlessGame::Create(*data.data, options);
+    game->Start();
+    for (int f = 0; f < 30; ++f) game->Frame();
+    return game;
+  };
+  auto a = start(&first);
+  auto b = start(&second);
+  auto c = start(&without_pass);
+  auto render = [](HeadlessGame& game) {
+    engine::Context::Scope in(game.engine().context());
+    engine::GameObject* object = game.engine().scene().Find("Main Camera/Water Camera");
+    if (!object) return false;
+    object->GetComponent<engine::Camera>()->Render([](engine::RenderTexture*) {});
+    return object->GetComponent<RotatingPipesWaterCameraScript>()->enabled;
+  };
+  EXPECT_TRUE(render(*a));
+  EXPECT_TRUE(render(*a));
+  EXPECT_TRUE(render(*b));
+  EXPECT_FALSE(render(*c)) << "a renderer without the cut-out pass switches the camera off";
+  EXPECT_EQ(first.blits.size(), 2u);
+  EXPECT_EQ(second.blits.size(), 1u);
+  EXPECT_TRUE(without_pass.blits.empty());
+  EXPECT_EQ(first.blit_shaders, std::vector<std::string>(2, "Water/CutOut"));
 }
 
 }  // namespace

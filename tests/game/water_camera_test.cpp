@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/fake_graphics_device.h"
 #include "engine/graphics.h"
 #include "engine/time.h"
 #include "game/rotating_pipes_water_camera_script.h"
@@ -15,22 +16,7 @@
 namespace aquaturn {
 namespace {
 
-// Stands in for the GPU renderer: says whether it runs the shader, records passes and frees.
-class FakeDevice final : public engine::GraphicsDevice {
- public:
-  bool supports = true;
-  std::vector<std::uint64_t> blits;
-  std::vector<std::string> blit_shaders;
-  std::vector<std::uint64_t> released;
-  bool SupportsShader(const std::string& shader) const override {
-    return supports && shader == "Water/CutOut";
-  }
-  void Blit(const engine::RenderTexture& source, const engine::Material& material) override {
-    blits.push_back(source.id());
-    blit_shaders.push_back(material.shader);
-  }
-  void Release(const engine::RenderTexture& texture) override { released.push_back(texture.id()); }
-};
+using FakeDevice = testing::FakeGraphicsDevice;
 
 // Frames of 1/16 s: the clock's sums are exact, so "0.5 s after" is not lost to rounding.
 constexpr double kFrame = 1.0 / 16;

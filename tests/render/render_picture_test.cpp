@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/draw_names.h"
+#include "engine/graphics.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "game/rotating_pipes_water_camera_script.h"
@@ -40,12 +41,14 @@ class RenderPictureTest : public ::testing::Test {
     renderer_ = std::make_unique<render::Renderer>();
     if (!renderer_->Init(&why_)) renderer_.reset();
   }
+  void TearDown() override { engine::Graphics::SetDevice(nullptr); }
   static void TearDownTestSuite() {
     renderer_.reset();  // its buffers belong to the context
     gl_.reset();
   }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why_;
+    engine::Graphics::SetDevice(renderer_.get());  // as a front end hands it to its game
     camera_ = scene_.root().CreateChild("Main Camera");
     camera_->transform().position = {kEye.x, kEye.y, -kEyeDistance};
     camera_->AddComponent<engine::Camera>()->field_of_view = 60;

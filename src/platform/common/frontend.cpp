@@ -28,6 +28,8 @@ std::unique_ptr<Game> StartGame(const GameData& data, Frontend frontend) {
   engine::Audio::SetBackend(frontend.audio);
   engine::Audio::SetMasterVolume(1);
   engine::Haptics::SetBackend(frontend.haptics);
+  // Before the scene is built: the water camera asks the renderer which passes it runs.
+  engine::Graphics::SetDevice(frontend.graphics);
   BuildGameScene(game->engine_->scene(), data);
   if (frontend.notifications) PlayerServices::notifications = frontend.notifications;
   if (frontend.game_clock_start_utc)

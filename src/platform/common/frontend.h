@@ -17,6 +17,7 @@
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/haptics.h"
 #include "engine/parallel_for.h"
 #include "engine/settings_store.h"
@@ -40,6 +41,9 @@ struct Frontend {
   // game's life.
   engine::AudioBackend* audio = nullptr;
   engine::HapticsBackend* haptics = nullptr;
+  // The GPU renderer the water camera's cut-out pass goes through; nullptr in runs that draw
+  // nothing. Kept by the front end for the game's life.
+  engine::GraphicsDevice* graphics = nullptr;
   // Notifications: nullptr keeps the local services' stand-in.
   sdk::NotificationService* notifications = nullptr;
   // Opens a web page in the system browser; none: the game logs that it has no browser.

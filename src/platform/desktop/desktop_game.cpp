@@ -160,7 +160,9 @@ std::string LocalDate() {
 }
 
 std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, int screen_width,
-                                                 int screen_height, std::string* error) {
+                                                 int screen_height,
+                                                 engine::GraphicsDevice* graphics,
+                                                 std::string* error) {
   GameDataResult data = LoadGameData(options.paths);
   if (!data.data) {
     *error = data.error;
@@ -242,6 +244,7 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   };
   frontend.audio = game->audio_.get();
   frontend.haptics = &game->haptics_;
+  frontend.graphics = graphics;
   frontend.notifications = &game->notifications_;  // recorded, not the local stand-in
   frontend.open_url = [](const std::string& url) {
     engine::Log::Info("Opening " + url);

@@ -49,8 +49,10 @@ extern const char* const kDesktopUsage;
 class DesktopGame {
  public:
   // Loads the data and builds the scene; nullptr and `error` when the data is refused.
+  // `graphics` is the window's renderer, which outlives the game.
   static std::unique_ptr<DesktopGame> Create(const DesktopOptions& options, int screen_width,
-                                             int screen_height, std::string* error);
+                                             int screen_height, engine::GraphicsDevice* graphics,
+                                             std::string* error);
   ~DesktopGame();
 
   engine::Engine& engine() { return game_->engine(); }

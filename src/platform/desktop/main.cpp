@@ -75,9 +75,9 @@ class App {
 
   DesktopOptions options_;
   Window sdl_;
-  std::unique_ptr<DesktopGame> game_;
   render::Renderer renderer_;
   render::UiRenderer interface_;
+  std::unique_ptr<DesktopGame> game_;  // after the renderer it draws through, so it goes first
   DebugOverlay overlay_;
   DevPanelView dev_panel_;
   bool overlay_ready_ = false;
@@ -101,7 +101,7 @@ bool App::StartGame(const DesktopOptions& options) {
   apart_ = apart;
   std::string error;
   game_.reset();  // writes the settings before the next game reads them
-  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &error);
+  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
   if (!game_) {
     std::cerr << "aquaturn_desktop: " << error << "\n";
     return false;

@@ -38,6 +38,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Create(const GameData& data, const O
                                static_cast<float>(options.screen_height)};
   frontend.threads = options.threads;
   frontend.parallel_for = options.parallel_for;
+  frontend.graphics = options.graphics;
   frontend.seed = options.seed;
   frontend.game_clock_start_utc = 1798761600;  // 2027-01-01: a headless run replays exactly
   game->game_ = platform::StartGame(data, std::move(frontend));

@@ -34,6 +34,8 @@ class HeadlessGame {
     // A hook to give the scene instead of a pool of its own (tests bring one); kept by the
     // caller for the game's life.
     engine::ParallelFor* parallel_for = nullptr;
+    // The renderer of a run that draws pictures (kept by the caller for the game's life).
+    engine::GraphicsDevice* graphics = nullptr;
   };
 
   // Loads the data and builds the scene; nullptr and `error` when the data is refused.

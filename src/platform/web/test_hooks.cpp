@@ -38,6 +38,7 @@
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
 #include "platform/common/game_state_json.h"
+#include "platform/web/web_draw.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
 
@@ -176,6 +177,8 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
   s["light_theme"] = engine::Device::info().light_theme;
   s["reduced_motion"] = engine::Device::info().reduced_motion;
   s["last_notification"] = g_last_notification;
+  // Whether the last frame put the water on the screen (its cut-out pass ran).
+  s["full_screen_passes"] = LastFrameCounts().full_screen_passes;
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
     engine::Context::Scope in(game->engine().context());

@@ -69,6 +69,11 @@ bool InitDrawing(std::string* error) {
     return false;
   }
   emscripten_webgl_make_context_current(context);
+  // The water's field adds up in a half-float texture where the browser can draw into one; the
+  // page enables no extension by itself (a smaller download), so the renderer's one is asked
+  // for here. Without either the renderer falls back to a byte texture.
+  emscripten_webgl_enable_extension(context, "EXT_color_buffer_float");
+  emscripten_webgl_enable_extension(context, "EXT_color_buffer_half_float");
   g_renderer = std::make_unique<render::Renderer>();
   std::string reason;
   if (!g_renderer->Init(&reason)) {
@@ -92,6 +97,12 @@ bool InitDrawing(std::string* error) {
     return false;
   }
   return true;
+}
+
+engine::GraphicsDevice* DrawingDevice() { return g_renderer.get(); }
+
+render::FrameCounts LastFrameCounts() {
+  return g_renderer ? g_renderer->counts() : render::FrameCounts{};
 }
 
 void DrawFrame(engine::Scene& scene, int width, int height) {

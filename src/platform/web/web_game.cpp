@@ -146,6 +146,7 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   frontend.settings = [store] { return std::unique_ptr<engine::SettingsStore>(store); };
   frontend.audio = g_audio;
   frontend.haptics = &g_haptics;
+  frontend.graphics = DrawingDevice();
   frontend.notifications = &g_notifications;  // the page's, not the local stand-in
   frontend.open_url = OpenInNewTab;
   frontend.device = ReadDeviceInfo(g_canvas);
