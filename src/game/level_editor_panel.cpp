@@ -244,7 +244,7 @@ void LevelEditorPanel::StopJob() {
   job_.reset();
 }
 
-void LevelEditorPanel::Start(std::shared_ptr<Job> job, std::function<void(Job&)> work) {
+void LevelEditorPanel::StartJob(std::shared_ptr<Job> job, std::function<void(Job&)> work) {
   job_ = job;
   auto run = [job, work = std::move(work)] {
     work(*job);
@@ -271,7 +271,7 @@ void LevelEditorPanel::Edited() {
     verdict_ = Verdict::kChecking;
     solved_layout_ = editor_.ToLayout();
     auto job = std::make_shared<Job>();
-    Start(job, [layout = solved_layout_](Job& j) {
+    StartJob(job, [layout = solved_layout_](Job& j) {
       SolveOptions options;
       options.max_steps = kEditorSolveSteps;
       options.stop_after_solutions = 99;
@@ -300,7 +300,7 @@ void LevelEditorPanel::PlayIt() {
   auto job = std::make_shared<Job>();
   job->proof = true;
   engine::Log::Info("Editor: playing " + layout.name + " in a game of its own");
-  Start(job, [layout, prove = host.prove](Job& j) {
+  StartJob(job, [layout, prove = host.prove](Job& j) {
     j.proved = prove(
         layout,
         [&j](double seconds) {

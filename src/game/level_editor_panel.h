@@ -128,7 +128,7 @@ class LevelEditorPanel final : public engine::ComponentBase<LevelEditorPanel> {
   };
 
   void Edited();  // the board changed: notes again, the old jobs stopped, a new verdict
-  void Start(std::shared_ptr<Job> job, std::function<void(Job&)> work);
+  void StartJob(std::shared_ptr<Job> job, std::function<void(Job&)> work);
   void StopJob();
   void TakeJob();
   void Refresh();
