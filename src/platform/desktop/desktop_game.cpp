@@ -26,7 +26,7 @@
 #include "game/solver.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/game_data_files.h"
-#include "platform/common/layout_proof.h"
+#include "platform/common/editor_files.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
@@ -69,83 +69,12 @@ std::string DeviceId(const std::string& folder) {
   return id;
 }
 
-// A layout file the editor may read: a stranger's file, so its size is bounded before reading.
-constexpr std::uintmax_t kMaxLayoutFileBytes = 1 << 20;
-
-// Whether `path` is `folder` or lies inside it (after resolving what can be resolved).
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
-  const std::filesystem::path f = std::filesystem::weakly_canonical(folder, ec);
-  if (f.empty()) return false;
-  auto pi = p.begin();
-  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
-    if (fi->empty()) continue;  // a trailing separator
-    if (pi == p.end() || *pi != *fi) return false;
-  }
-  return true;
-}
-
-// The editor's host on the desktop: its jobs on threads of their own, the proof in a game of
-// its own, one layout file the player names (or one beside the settings), the clipboard.
-EditorHost DesktopEditorHost(platform::JobThreads* jobs, std::shared_ptr<const GameData> data,
-                             const std::string& file, const GameDataPaths& game_paths,
-                             const std::string& settings_path) {
-  EditorHost host;
-  host.run_in_background = [jobs](std::function<void()> job) { jobs->Run(std::move(job)); };
-  host.prove = [data](const LevelLayout& layout, const std::function<void(double)>& progress,
-                      const std::atomic<bool>& stop) {
-    return platform::ProveLayoutInOwnGame(*data, layout, kEditorProofSeconds, progress, &stop);
-  };
-  host.export_layout = [file, game_paths, settings_path](const std::string& text,
-                                                         std::string* error) -> std::string {
-    namespace fs = std::filesystem;
-    // Never into the game's own data, and never over the player's settings.
-    const std::string levels =
-        game_paths.levels_dir.empty() ? game_paths.data_dir + "/levels" : game_paths.levels_dir;
-    if (Inside(file, levels) || Inside(file, game_paths.data_dir) ||
-        (!settings_path.empty() && Inside(file, settings_path))) {
-      *error = file + " is the game's own data or settings; choose another with --editor-file";
-      return "";
-    }
-    std::error_code ec;
-    if (fs::path parent = fs::path(file).parent_path(); !parent.empty())
-      fs::create_directories(parent, ec);
-    std::string why;
-    if (!platform::ReplaceFile(file, text, &why)) {
-      *error = file + ": " + why;
-      return "";
-    }
-    engine::Log::Info("Editor: exported " + file);
-    return file;
-  };
-  host.import_layout = [file](std::string* error) -> std::optional<std::string> {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-      *error = file + ": no such file (Export writes it)";
-      return std::nullopt;
-    }
-    if (size > kMaxLayoutFileBytes) {
-      *error = file + ": " + std::to_string(size) + " bytes, more than a layout file holds";
-      return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-      *error = file + ": cannot be read";
-      return std::nullopt;
-    }
-    return text;
-  };
-  host.share = [host_name = data->build.web_host](const std::string& fragment) {
-    const std::string link = "https://" + host_name + "/#" + fragment;
-    std::cout << "Level link: " << link << std::endl;
-    engine::Log::Info("Editor: shared " + link);
-    return SDL_SetClipboardText(link.c_str()) == 0 ? std::string("copied to the clipboard")
-                                                  : std::string("printed");
-  };
-  return host;
+// The clipboard and the console: where a shared level's link goes on the desktop.
+std::string ShareLink(const std::string& web_host, const std::string& fragment) {
+  const std::string link = "https://" + web_host + "/#" + fragment;
+  std::cout << "Level link: " << link << std::endl;
+  engine::Log::Info("Editor: shared " + link);
+  return SDL_SetClipboardText(link.c_str()) == 0 ? "copied to the clipboard" : "printed";
 }
 
 }  // namespace
@@ -272,13 +201,15 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   if (!apart) {
     // The level editor over the player's own game (the map's "Editor").
     if (engine::GameObject* canvas = game->engine().scene().Find("Canvas")) {
-      const std::string file =
-          !options.editor_file.empty()
-              ? options.editor_file
-              : (std::filesystem::path(settings_path).parent_path() / "my_levels" / "level.json")
-                    .string();
-      BuildLevelEditorPanel(*canvas, DesktopEditorHost(&game->jobs_, shared_data, file,
-                                                       options.paths, settings_path));
+      platform::EditorFiles files{options.editor_file.empty()
+                                      ? platform::DefaultEditorFile(settings_path)
+                                      : options.editor_file,
+                                  options.paths, settings_path};
+      EditorHost host = platform::FileEditorHost(&game->jobs_, shared_data, std::move(files));
+      host.share = [web_host = data.data->build.web_host](const std::string& fragment) {
+        return ShareLink(web_host, fragment);
+      };
+      BuildLevelEditorPanel(*canvas, std::move(host));
       game->open_editor_ = options.editor;
     }
   }
