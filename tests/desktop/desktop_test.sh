@@ -354,17 +354,21 @@ start_game --settings "$work/streak_settings.json"
 click_control UpperUI/MapButton Map/Panel/Card/Entries/Daily
 check "the map's Daily entry plays today's puzzle" wait_for 10 grep -q "Playing Daily $today apart" "$work/log"
 sleep 1
-solution_file=$work/today.json click_solution
-check "won, the streak grows from yesterday's" wait_for 40 grep -q "Daily $today solved: streak 3, best 3" "$work/log"
-sleep 1
-import -window "$window" "$artifacts/desktop_daily.png"
 map_has() {  # map_has ENTRY: opens the map and finds the entry in it
   click_control UpperUI/MapButton >/dev/null
   sleep 0.4
   test -n "$(control "Map/Panel/Card/Entries/$1")"
 }
-check "its map leads home" wait_for 20 map_has Home
-click_control Map/Panel/Card/Entries/Home
+check "its map has the way home" map_has Home
+click_control Map/Panel/Card/CloseButton
+sleep 0.5
+solution_file=$work/today.json click_solution
+check "won, the streak grows from yesterday's" wait_for 40 grep -q "Daily $today solved: streak 3, best 3" "$work/log"
+sleep 1
+import -window "$window" "$artifacts/desktop_daily.png"
+click_control Win/Card
+games_started() { test "$(grep -c "^\[info\] Settings: $work/streak_settings.json" "$work/log")" -ge "$1"; }
+check "the win card's tap leads home (a third game on the settings)" wait_for 20 games_started 3
 sleep 1
 check "home: the player's own game, whose map has no way home" bash -c \
   "$(declare -f json control click_control map_has); window=$window work=$work; map_has Editor && ! map_has Home"

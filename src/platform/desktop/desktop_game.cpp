@@ -228,8 +228,8 @@ void DesktopGame::Start() {
   if (open_editor_) OpenLevelEditor(true);
 }
 
-void DesktopGame::AfterFrame() {
-  if (daily_.empty()) return;
+bool DesktopGame::AfterFrame() {
+  if (daily_.empty()) return false;
   engine::Context::Scope in(game_->engine().context());
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (!daily_recorded_ && board && Gameplay::_level_number == 1 &&
@@ -248,15 +248,19 @@ void DesktopGame::AfterFrame() {
                         ", best " + std::to_string(streak.best));
     }
   }
-  // The label says what is played; after the win the board waits on the layout's copy.
+  // The label says what is played. After the win the card's tap (or the end of the win) moves
+  // the game on to the layout's copy: the puzzle is done, and the player goes home.
   std::string label = "Daily " + daily_;
   if (daily_recorded_) label += " \xC2\xB7 streak " + std::to_string(streak_);
   if (engine::GameObject* o = game_->engine().scene().Find("Canvas/UpperUI/Level/Text")) {
     if (auto* text = o->GetComponent<engine::TextElement>(); text && text->text != label)
       text->text = label;
   }
-  if (daily_recorded_ && Gameplay::_level_number != 1 && Gameplay::_gameplay)
-    Gameplay::_gameplay->_level_playing = false;
+  if (daily_recorded_ && Gameplay::_level_number != 1) {
+    if (Gameplay::_gameplay) Gameplay::_gameplay->_level_playing = false;
+    return true;
+  }
+  return false;
 }
 
 void DesktopGame::Resize(int width, int height) {

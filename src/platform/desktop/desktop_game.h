@@ -61,7 +61,8 @@ class DesktopGame {
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
   void Resize(int width, int height);
   // After each frame: a daily puzzle won keeps the streak in the player's own settings file.
-  void AfterFrame();
+  // True once it is done (won, and its win is over): time to go back to the player's game.
+  bool AfterFrame();
   // The daily puzzle's date this game plays ("" for the player's own game or another layout).
   const std::string& daily() const { return daily_; }
   const std::string& settings_path() const { return settings_path_; }

@@ -400,7 +400,7 @@ int App::Run(const DesktopOptions& options) {
       engine.RunFrame(engine::Time::fixedDeltaTime());  // exactly one fixed step
     }
     game_->haptics().Tick(SDL_GetTicks64() / 1000.0);
-    game_->AfterFrame();
+    if (game_->AfterFrame() && entry_.empty()) entry_ = kHomeEntry;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_w_, drawable_h_);
