@@ -195,6 +195,23 @@ TEST_F(LevelEditorPanelTest, ClicksDrawTheBoardAndARefusedPlacementShowsTheLoade
   ClickCell(5, 1);
   EXPECT_TRUE(panel_->notes().empty()) << panel_->notes()[0].text;
   EXPECT_EQ(TextOf("Grid/Cell5_1/Badge"), "");
+  // Nor do the keys: the keyboard's turn waits until the editor closes.
+  RotatingPipes& board = *RotatingPipes::_rotating_pipes;
+  std::vector<int> turns;
+  for (int k = 0; k < board._number_of_rotating_objects; ++k) {
+    const Grid g = board._rotating_object_grid_index[k];
+    turns.push_back(board.PipeAt(g.x, g.y)->_data._rotating_direction_destination);
+  }
+  for (const char* key : {"turn", "right", "turn"}) {
+    game_->engine().Post({Kind::kCall, 0, {}, "Key", key});
+    Frames(10);
+  }
+  for (int k = 0; k < board._number_of_rotating_objects; ++k) {
+    const Grid g = board._rotating_object_grid_index[k];
+    EXPECT_EQ(board.PipeAt(g.x, g.y)->_data._rotating_direction_destination,
+              turns[static_cast<std::size_t>(k)])
+        << k;
+  }
   EXPECT_EQ(Gameplay::_level_number, 3);
   EXPECT_EQ(Progress(), settings_before_);
 }
