@@ -246,7 +246,9 @@ TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
       {"--press 0.05", 2, "--press 0.05: not T:PATH"},
       {"--insets 40", 2, "--insets 40: not TOP,BOTTOM"},
       {"--press 0.05:LowerUI/Nothing", 1, "no interface control at Canvas/LowerUI/Nothing"},
-      {"--font /nonexistent/font.atlas", 1, "/nonexistent/font.atlas: cannot read the font atlas"},
+      {"--font /nonexistent/font.atlas", 1,
+       "/nonexistent/font.atlas: cannot read the font atlas: cannot open the file"},
+      {"--font /tmp", 1, "/tmp: cannot read the font atlas: is a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

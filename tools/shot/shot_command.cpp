@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/png.h"
 #include "engine/device.h"
 #include "engine/time.h"
 #include "game/rotating_pipes.h"
@@ -18,10 +19,6 @@
 #include "render/renderer.h"
 #include "run/run_command.h"
 #include "shot/shot_interface.h"
-
-// Static, like the masks tool's copy, so the two implementations cannot clash.
-
-#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
