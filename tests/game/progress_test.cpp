@@ -2,6 +2,7 @@
 // keys, the win card within the win routine, and the level map, all on the real game.
 #include "game/progress.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
 #include "framework/services_fixture.h"
+#include "game/interface_scene.h"
 #include "game/level_map.h"
 #include "game/win_card.h"
 
@@ -135,9 +137,15 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     EXPECT_EQ(TextOf("Win/Card/Taps"), "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
     EXPECT_EQ(store().GetInt(BestTapsKey(1)), 1 + extra);
     EXPECT_EQ(Progress::Reached(store()), 2);
-    // Seen while the water settles, then gone with the level.
+    // Seen while the water settles, then gone with the level; risen into place under the
+    // board, whose full bowl stays in sight.
     RunFor(0.3);
     EXPECT_TRUE(Shown("Win/Card"));
+    const engine::Rect card = RectOf("Win/Card");
+    const engine::Vec3 board_low =
+        gameplay()._main_camera->WorldToScreenPoint({0, -board()._grid_square_size * 0.6f, 0});
+    EXPECT_LT(card.y + card.height, board_low.y) << "the card lies over the board";
+    EXPECT_GE(card.y, engine::Device::info().safe_area.y);
     EXPECT_EQ(store().GetInt("Level", 1), 1);
     TapControl("Win/Card");
     EXPECT_EQ(store().GetInt("Level", 1), 2) << "the tap brought the next level";
@@ -152,6 +160,45 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
   while (store().GetInt("Level", 1) == 1 && engine::Time::time() < won + 20) Frames(1);
   EXPECT_EQ(store().GetInt("Level", 1), 2);
   EXPECT_GT(engine::Time::time() - won, 0.5) << "the routine's last wait";
+}
+
+// The earned stars land one by one once the card is up, each after the one before; the stars
+// not earned stand grey at full size from the start; with less motion every star stands at once.
+TEST_F(ProgressGameTest, TheEarnedStarsLandOneByOneUnlessMotionIsReduced) {
+  struct Case {
+    int taps;
+    bool less_motion;
+  };
+  for (const Case c : {Case{1, false}, Case{5, false}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(c.taps) + (c.less_motion ? " taps, less motion" : " taps"));
+    StartServices(NoAds(), {}, {kOneTap, kOneTap});
+    engine::DeviceInfo device = engine::Device::info();
+    device.reduced_motion = c.less_motion;
+    engine::Device::SetInfo(device);
+    RunUntil(1);
+    TurnStraight(c.taps);
+    WaitForWin();
+    const int earned = StarsFor(c.taps, 1);
+    const float u = InterfaceLayout::UnitFor(device);
+    // The frame from which each star stands at its size (the middle one a little larger).
+    int standing[3] = {-1, -1, -1};
+    for (int frame = 0; frame < 120 && standing[earned - 1] < 0; ++frame) {
+      Frames(1);
+      ASSERT_TRUE(Shown("Win/Card"));
+      for (int s = 0; s < 3; ++s) {
+        const float size = 34 * u * (s == 1 ? 1.15f : 1.0f);
+        const float width = RectOf("Win/Card/Star" + std::to_string(s + 1)).width;
+        if (standing[s] < 0 && std::abs(width - size) < 0.5f) standing[s] = frame;
+      }
+    }
+    for (int s = 0; s < 3; ++s) {
+      if (s >= earned || c.less_motion) {
+        EXPECT_EQ(standing[s], 0) << "star " << s + 1 << " stands from the start";
+      } else {
+        EXPECT_GT(standing[s], s == 0 ? 0 : standing[s - 1]) << "star " << s + 1 << " lands after";
+      }
+    }
+  }
 }
 
 // The map lists what is reached, plays any of it again, shows stars against the best, and

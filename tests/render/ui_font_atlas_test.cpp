@@ -84,6 +84,9 @@ TEST(FontAtlasTest, AnAtlasReadsBackAsWrittenAndABrokenOneIsRefusedWithItsReason
     return a.Serialize();
   };
   std::vector<std::uint8_t> whole = Small().Serialize();
+  // The second row is stored as its difference from the first, modulo 256.
+  EXPECT_EQ(std::vector<std::uint8_t>(whole.end() - 8, whole.end()),
+            (std::vector<std::uint8_t>{0, 255, 128, 7, 1, 3, 131, 253}));
   std::vector<std::uint8_t> huge_count = whole;
   huge_count[header] = 0xFF;
   huge_count[header + 1] = 0xFF;

@@ -131,22 +131,22 @@ int TimeUndo(int blocks) {
 // Every shown interface control that takes taps, by its path under the canvas
 // ("UpperUI/SettingsButton"): its rectangle in CSS pixels from the top left of the page
 // ([left, top, width, height]) and its centre, where a test taps it.
-nlohmann::ordered_json State(double pixel_ratio, int css_height) {
+nlohmann::json State(double pixel_ratio, int css_height) {
   WebGame* game = WebGame::current();
-  if (!game) return nlohmann::ordered_json::object();
+  if (!game) return nlohmann::json::object();
   // Places in CSS pixels from the top left of the page, where a test taps.
   platform::StateJsonPlaces places;
   places.point_key = "page";
   places.point = [&](engine::Vec2 s) {
-    return nlohmann::ordered_json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
+    return nlohmann::json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
   };
   places.control = [&](const engine::Rect& r) {
     const double left = r.x / pixel_ratio, top = css_height - (r.y + r.height) / pixel_ratio;
     const double width = r.width / pixel_ratio, height = r.height / pixel_ratio;
-    return nlohmann::ordered_json{{"page", {left, top, width, height}},
-                                  {"center", {left + width / 2, top + height / 2}}};
+    return nlohmann::json{{"page", {left, top, width, height}},
+                          {"center", {left + width / 2, top + height / 2}}};
   };
-  nlohmann::ordered_json s;
+  nlohmann::json s;
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
   // The system's theme and motion choice as the page reports them.
@@ -194,7 +194,7 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
     }
     const Hint& hint = RewardedHint::Current();
     if (hint.found) {
-      nlohmann::ordered_json path = nlohmann::ordered_json::array();
+      nlohmann::json path = nlohmann::json::array();
       for (const HintSegment& leg : hint.path) path.push_back({leg.column, leg.row, leg.side});
       s["hint"] = {
           {"cell", {hint.column, hint.row}}, {"quarter_turns", hint.quarter_turns}, {"path", path}};
