@@ -141,7 +141,7 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     // board, whose full bowl stays in sight.
     RunFor(0.3);
     EXPECT_TRUE(Shown("Win/Card"));
-    const engine::Rect card = RectOf("Win/Card");
+    const engine::Rect card = RectOf(game(), "Win/Card");
     const engine::Vec3 board_low =
         gameplay()._main_camera->WorldToScreenPoint({0, -board()._grid_square_size * 0.6f, 0});
     EXPECT_LT(card.y + card.height, board_low.y) << "the card lies over the board";
@@ -187,7 +187,7 @@ TEST_F(ProgressGameTest, TheEarnedStarsLandOneByOneUnlessMotionIsReduced) {
       ASSERT_TRUE(Shown("Win/Card"));
       for (int s = 0; s < 3; ++s) {
         const float size = 34 * u * (s == 1 ? 1.15f : 1.0f);
-        const float width = RectOf("Win/Card/Star" + std::to_string(s + 1)).width;
+        const float width = RectOf(game(), "Win/Card/Star" + std::to_string(s + 1)).width;
         if (standing[s] < 0 && std::abs(width - size) < 0.5f) standing[s] = frame;
       }
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/common/data_folder.h"
 #include "platform/common/layout_proof.h"
 #include "platform/common/replace_file.h"
 
@@ -36,8 +37,7 @@ std::string ExportLayoutFile(const EditorFiles& files, const std::string& text,
   const std::string levels =
       files.game.levels_dir.empty() ? files.game.data_dir + "/levels" : files.game.levels_dir;
   if (files.file.empty() || PathInside(files.file, levels) ||
-      PathInside(files.file, files.game.data_dir) ||
-      PathInside(files.file, files.settings_path)) {
+      PathInside(files.file, files.game.data_dir) || PathInside(files.file, files.settings_path)) {
     *error = (files.file.empty() ? std::string("no file") : files.file) +
              " is the game's own data or settings; choose another file";
     return "";
@@ -56,8 +56,8 @@ std::string ExportLayoutFile(const EditorFiles& files, const std::string& text,
 
 std::optional<std::string> ImportLayoutFile(const EditorFiles& files, std::string* error) {
   std::string text, why;
-  if (!ReadWholeFile(files.file, kMaxLayoutFileBytes, "layout file", &text, &why)) {
-    *error = files.file + " " + why;
+  if (!ReadWholeFile(files.file, kMaxLayoutFileBytes, "a layout file", &text, &why)) {
+    *error = files.file + ": " + why;
     return std::nullopt;
   }
   return text;
