@@ -13,6 +13,7 @@
 #include "game/board_fixture.h"
 #include "game/hint.h"
 #include "game/progress.h"
+#include "shipped_data.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -45,9 +46,7 @@ TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
       {"tablet 768 x 1024", 768, 1024, {0, 0, 768, 1024}},
       {"large tablet 2048 x 2732", 2048, 2732, {0, 40, 2048, 2732 - 80}},
   };
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(loaded.data) << loaded.error;
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
@@ -115,9 +114,7 @@ TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
       {"wide window 1280 x 720", 1280, 720, {0, 0, 1280, 720}},
       {"tablet 768 x 1024", 768, 1024, {0, 0, 768, 1024}},
   };
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(loaded.data) << loaded.error;
   const int levels = static_cast<int>(loaded.data->layouts.size());
   for (const Screen& s : screens) {

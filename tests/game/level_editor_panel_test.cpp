@@ -24,6 +24,7 @@
 #include "platform/common/game_data_files.h"
 #include "platform/common/layout_proof.h"
 #include "platform/headless/headless_game.h"
+#include "shipped_data.h"
 
 namespace aquaturn {
 namespace {
@@ -40,9 +41,7 @@ std::string ReadText(const std::string& path) {
 class LevelEditorPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDataResult loaded =
-        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+    GameDataResult loaded = aquaturn::test::LoadShippedData();
     ASSERT_TRUE(loaded.data) << loaded.error;
     data_ = std::move(*loaded.data);
     game_ = HeadlessGame::Create(data_, {});

@@ -13,6 +13,7 @@
 
 #include "platform/common/layout_proof.h"
 #include "scratch_folder.h"
+#include "shipped_data.h"
 
 namespace aquaturn::platform {
 namespace {
@@ -88,9 +89,7 @@ TEST_F(EditorFilesTest, ImportSaysWhatIsWrongWithTheFile) {
 
 // The game's own data with one small row: source, straight (one tap from the solution), bowl.
 GameData RowData(LevelLayout* row) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   EXPECT_TRUE(loaded.data) << loaded.error;
   LayoutReadResult read = ParseLevelLayout(
       R"({"name": "row", "cell_size": 2.5, "pieces": [

@@ -21,6 +21,7 @@
 #include "platform/headless/egl_context.h"
 #include "render/ui_renderer.h"
 #include "scratch_folder.h"
+#include "shipped_data.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -38,9 +39,7 @@ struct Layout {
 };
 
 Layout LayoutAtLevel(int level) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   EXPECT_TRUE(loaded.data) << loaded.error;
   HeadlessGame::Options options;
   options.screen_width = kWidth;
