@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/options.h"
 #include "common/png.h"
 #include "engine/device.h"
 #include "engine/time.h"
@@ -169,14 +170,7 @@ int ShotCommand(int argc, char** argv) {
   ShotOptions options;
   ShotInterface interface;
   std::string error = ParseShotOptions(argc, argv, &options, &interface);
-  if (error == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (!error.empty()) {
-    std::cerr << "aquaturn shot: " << error << "\n";
-    return 2;
-  }
+  if (const int status = OptionsOutcome("shot", error, kUsage); status >= 0) return status;
   std::error_code ec;
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) {

@@ -151,6 +151,7 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 # play whose water differs, or whose sound differs from the native tool's .wav files. It reads
 # the source tree's data, the package's masks and the native sounds directly.
 file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp tools/common/numbers.cpp
+     tools/common/options.cpp
      src/platform/common/*.cpp)
 foreach(suffix "" _simd)
   add_executable(aquaturn_web_digest${suffix} src/platform/web/digest/web_digest_main.cpp
