@@ -18,17 +18,12 @@
 namespace aquaturn::testing {
 namespace {
 
-// Source, two straights turned across the flow, a bowl: two taps win it, so turning the first
-// leaves the level playing.
-const std::string kTwoTaps = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                     Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-
 class RewardedHintFlowTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServiceSettings s = LocalAds();
     s.local.ads.show_seconds = 0;  // the ad stays until its close control is tapped
-    StartServices(s, {}, {kTwoTaps, kTwoTaps});
+    StartServices(s, {}, {kTwoTapRow, kTwoTapRow});
     RewardedHint::Clear();
     RunUntil(4);  // started, and a rewarded ad loaded
   }
@@ -49,7 +44,7 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   ASSERT_FALSE(Shown("AdPlaceholder/Screen"));
   const std::vector<int> start = Directions();
   // What the solver says for the layout as written, worked out apart from the board.
-  LayoutReadResult layout = ParseLevelLayout(kTwoTaps, "two taps");
+  LayoutReadResult layout = ParseLevelLayout(kTwoTapRow, "two taps");
   ASSERT_TRUE(layout.layout) << layout.error;
   const Hint expected = NextHint(*layout.layout, start);
   ASSERT_TRUE(expected.found) << expected.error;

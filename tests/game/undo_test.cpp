@@ -175,9 +175,7 @@ TEST_F(UndoTest, UndoGoesBackToTheStartAndNoFurtherAndARetryStartsAgain) {
 // The button and the two-finger tap: each takes back one turn of the player's; the gesture's
 // own fingers turn pieces as they land, and it takes those back too.
 TEST_F(UndoTest, TheButtonAndTheTwoFingerTapTakeBackTheLastTurn) {
-  const std::string board = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                    Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-  StartGame({board});
+  StartGame({kTwoTapRow});
   game().Frame();
   Steps(5);
   const StepState start = State();
