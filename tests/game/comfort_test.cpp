@@ -67,11 +67,9 @@ TEST_F(ComfortTest, ArrowsMoveAVisibleFocusSpaceTurnsTheFocusedPieceAndUUndoes) 
 }
 
 TEST_F(ComfortTest, LessMotionThrowsAQuarterOfTheConfettiAndStillsTheHintsRing) {
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
   for (bool less : {false, true}) {
     SCOPED_TRACE(less ? "less motion" : "as ever");
-    StartGame({one_tap, one_tap});
+    StartGame({kOneTapRow, kOneTapRow});
     engine::DeviceInfo device = engine::Device::info();
     device.reduced_motion = less;
     engine::Device::SetInfo(device);

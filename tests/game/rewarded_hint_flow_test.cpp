@@ -181,9 +181,7 @@ TEST_F(RewardedHintFlowTest, AHintEndsWhenTheLevelChanges) {
 TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenTheNextLevelComes) {
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 0;
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-  StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
+  StartServices(s, {{"Level", 4}}, {kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow});
   RunUntil(6);
   board()._completion._last_time_interstitial_ad_shown =
       -100;  // the interstitial rule lets this win ask

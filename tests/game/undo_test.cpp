@@ -142,9 +142,7 @@ TEST_F(UndoTest, TheWaterAfterAnUndoIsTheWaterOfThePlayWithoutTheTapStepByStep) 
 // Undo goes back tap by tap to the level's start and no further, takes nothing during a win,
 // and a retry starts its history again.
 TEST_F(UndoTest, UndoGoesBackToTheStartAndNoFurtherAndARetryStartsAgain) {
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-  StartGame({one_tap});
+  StartGame({kOneTapRow});
   Steps(5);
   const StepState start = State();
   Tap(-2.5f, 0);
