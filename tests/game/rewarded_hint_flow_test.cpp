@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
+#include "file_bytes.h"
 #include "framework/services_fixture.h"
 #include "game/hint.h"
 #include "game/solver.h"
@@ -120,8 +121,8 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
 // A game level whose hinted piece needs three quarter turns: the badge counts them down, tap
 // by tap, and the ring goes with the last; a retry part way ends the hint too.
 TEST_F(RewardedHintFlowTest, TheBadgeCountsTheTurnsDownAndTheRingGoesWithTheLast) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
-  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  const std::string level30 =
+      aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 0;
   for (bool retry : {false, true}) {
@@ -225,8 +226,8 @@ std::set<std::pair<int, int>> WetCells(const LevelLayout& layout, const SolveRes
 // ring and the ghost of the water's way are the solver's for the board as it then stands, and
 // a wrong turn while a hint shows works it out again.
 TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintIsFreeAndFollowsTheBoardAfterWrongTurns) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
-  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  const std::string level30 =
+      aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
   StartServices(NoAds(), {}, {level30});
   RewardedHint::Clear();
   RunUntil(2);

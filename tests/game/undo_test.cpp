@@ -13,6 +13,7 @@
 #include "engine/input_record.h"
 #include "engine/pointer_events.h"
 #include "engine/random.h"
+#include "file_bytes.h"
 #include "game/board_fixture.h"
 #include "game/particle_digest.h"
 #include "game/progress.h"
@@ -21,8 +22,8 @@ namespace aquaturn::testing {
 namespace {
 
 std::string ReadLevel(int n) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n));
-  return {std::istreambuf_iterator<char>(file), {}};
+  return aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" +
+                               LayoutFileName(n));
 }
 
 // What a step leaves: the water's digest and every piece's turn, bit for bit.

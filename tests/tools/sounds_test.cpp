@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "file_bytes.h"
 #include "framework/sound_synth.h"
 #include "game/board_fixture.h"
 
@@ -112,9 +113,9 @@ TEST(Sounds, CommandWritesEveryClipAndRefusesBadArguments) {
   std::filesystem::remove_all(dir);
   ASSERT_EQ(std::system((std::string(AQUATURN_BINARY) + " sounds --out " + dir).c_str()), 0);
   for (const SoundClip& clip : SoundClips()) {
-    std::ifstream in(dir + "/" + clip.name + ".wav", std::ios::binary);
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(bytes, EncodeWav(SynthesizeClip(clip.name), kSoundRate)) << clip.name;
+    EXPECT_EQ(aquaturn::test::SlurpBytes(dir + "/" + clip.name + ".wav"),
+              EncodeWav(SynthesizeClip(clip.name), kSoundRate))
+        << clip.name;
   }
   std::filesystem::remove_all(dir);
   EXPECT_NE(std::system((std::string(AQUATURN_BINARY) + " sounds 2>/dev/null").c_str()), 0);
