@@ -2,7 +2,6 @@
 #include "levels/generator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
 #include "game/solver.h"
 #include "levels/curriculum.h"
 #include "platform/common/game_data_files.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -414,10 +413,11 @@ int RunGenerate(std::vector<std::string> args) {
   return GenerateCommand(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(GenerateCommand, WritesTheLayoutFiles) {
-  std::filesystem::path out = std::filesystem::temp_directory_path() /
-                              ("aquaturn_generate_test_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(out);
+// `aquaturn generate` writing into a folder of the test's own.
+class GenerateCommandTest : public aquaturn::test::ScratchFolderTest {};
+
+TEST_F(GenerateCommandTest, WritesTheLayoutFiles) {
+  const std::filesystem::path out = dir_ / "levels";
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunGenerate({"generate", "--out", out.string(), "--only", "3"}), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("level003.json"), std::string::npos);
@@ -438,10 +438,9 @@ TEST(GenerateCommand, WritesTheLayoutFiles) {
   LayoutReadResult read = ParseLevelLayout(other, "other");
   ASSERT_TRUE(read.layout) << read.error;
   ExpectPlayable(*read.layout);
-  std::filesystem::remove_all(out);
 }
 
-TEST(GenerateCommand, RefusesBadArguments) {
+TEST_F(GenerateCommandTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"generate"},
       {"generate", "--only", "3"},
