@@ -3,7 +3,6 @@
 #include "run/run_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "game/play_record.h"
 #include "game/rotating_pipes.h"
 #include "run/run_command.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -58,19 +58,13 @@ Played Play(const std::vector<std::string>& args) {
   return p;
 }
 
-class RunRecordTest : public ::testing::Test {
+class RunRecordTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("aquaturn_record_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string File(const std::string& name) { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(File(name)) << text;
     return File(name);
   }
-  fs::path dir_;
 };
 
 // Taps, a finger held while the settings panel opens and closes, a sound switch and a retry,

@@ -82,7 +82,7 @@ add_custom_command(
   COMMENT "Generating the browser's data package and icons")
 # One data package for both builds, packed once (pack_data.py): aquaturn.data, which each
 # build's first script (fetch_data.js) fetches before the game starts, and the game reads from
-# memory, so the page needs no file system of emscripten's (10 KB less to download).
+# memory, so the page needs no file system of emscripten's (18 KB less to download).
 add_custom_command(
   OUTPUT ${WEB_SITE}/aquaturn.data
   COMMAND python3 ${CMAKE_SOURCE_DIR}/src/platform/web/pack_data.py ${WEB_PACKAGE}/data
@@ -95,7 +95,7 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 # The game's data comes from the package in memory; the game starts through the front-end
 # contract every front end shares.
 list(APPEND WEB_SOURCES src/platform/common/data_package.cpp
-     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp
+     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp src/platform/common/full_board.cpp
      src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
 # Two programs of each build from the same objects: the player's, and the test build that the
 # page loads when opened with ?test=1 (aquaturn-test.js, aquaturn-simd-test.js), the only one
