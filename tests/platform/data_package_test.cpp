@@ -15,7 +15,8 @@ const std::string kGood = std::string("AQDATA1\n") +
                           "3 levels/level001.json\n"
                           "4 font/font.atlas\n"
                           "\n"
-                          "{}abc" + std::string("\0\n\xFF ", 4);
+                          "{}abc" +
+                          std::string("\0\n\xFF ", 4);
 
 TEST(DataPackageTest, ItsFoldersReadAsTheGameReadsThem) {
   std::string error;

@@ -46,8 +46,9 @@ std::optional<DataPackage> DataPackage::Read(std::string_view bytes, const std::
   package.name_ = name;
   for (const Entry& e : entries) {
     if (e.size > bytes.size() - at) {
-      return fail(e.name + " (" + std::to_string(e.size) + " bytes) runs past the end of the package (" +
-                  std::to_string(bytes.size() - at) + " bytes left)");
+      return fail(e.name + " (" + std::to_string(e.size) +
+                  " bytes) runs past the end of the package (" + std::to_string(bytes.size() - at) +
+                  " bytes left)");
     }
     if (!package.files_.emplace(e.name, std::string(bytes.substr(at, e.size))).second)
       return fail(e.name + " is in it twice");
