@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/log.h"
 #include "game/game_scene.h"
