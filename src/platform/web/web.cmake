@@ -80,21 +80,21 @@ add_custom_command(
           -DPACKAGE=${WEB_PACKAGE} -DSITE=${WEB_SITE} -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_package.cmake
   DEPENDS ${WEB_DATA_FILES} ${AQUATURN_NATIVE_TOOL} ${CMAKE_SOURCE_DIR}/src/platform/web/make_package.cmake
   COMMENT "Generating the browser's data package and icons")
-# One data package for both builds, packed once: aquaturn.data and its loader, which each
-# build carries (--pre-js) and which fetches the package by that name.
+# One data package for both builds, packed once (pack_data.py): aquaturn.data, which each
+# build's first script (fetch_data.js) fetches before the game starts, and the game reads from
+# memory, so the page needs no file system of emscripten's (18 KB less to download).
 add_custom_command(
-  OUTPUT ${WEB_SITE}/aquaturn.data ${WEB_PACKAGE}/aquaturn.data.js
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs python3
-          ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${WEB_SITE}/aquaturn.data
-          --preload ${WEB_PACKAGE}/data@/data --js-output=${WEB_PACKAGE}/aquaturn.data.js
-  DEPENDS ${WEB_PACKAGE}/.stamp
+  OUTPUT ${WEB_SITE}/aquaturn.data
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/src/platform/web/pack_data.py ${WEB_PACKAGE}/data
+          ${WEB_SITE}/aquaturn.data
+  DEPENDS ${WEB_PACKAGE}/.stamp ${CMAKE_SOURCE_DIR}/src/platform/web/pack_data.py
   COMMENT "Packing the browser's data package")
 add_custom_target(web_package DEPENDS ${WEB_PACKAGE}/.stamp ${WEB_SITE}/aquaturn.data)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-# The preloaded package at /data is read as a folder, like the desktop reads its data; the game
-# starts through the front-end contract every front end shares.
-list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
+# The game's data comes from the package in memory; the game starts through the front-end
+# contract every front end shares.
+list(APPEND WEB_SOURCES src/platform/common/data_package.cpp
      src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp src/platform/common/full_board.cpp
      src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
 # Two programs of each build from the same objects: the player's, and the test build that the
@@ -122,11 +122,12 @@ foreach(suffix "" _simd)
     add_executable(${target} src/platform/web/${hooks})
     target_link_libraries(${target} PRIVATE aquaturn_page${suffix})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 ${CMAKE_SOURCE_DIR}/src/platform/web/fetch_data.js)
     target_link_options(${target} PRIVATE
       -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
       -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
-      -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js"
+      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/fetch_data.js"
       # A smaller download: the small allocator (the step allocates nothing per particle, and
       # times the same with it), and no WebGL 1 extension names, temporary buffers or deferred
       # requests (the renderer asks for WebGL 2 and no extension, the page for no full screen).
