@@ -229,24 +229,41 @@ function damagedPackage(bytes) {
   return out;
 }
 
-test('a broken layout in the data package shows its error on the page', async () => {
-  const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
-  try {
-    await context.route('**/aquaturn.data', async (route) => {
-      const response = await route.fetch();
-      await route.fulfill({response, body: damagedPackage(await response.body())});
-    });
-    const {page} = await openGame(context, shared.server.url, {waitForBoard: false});
-    const message = page.locator('#message');
-    await message.waitFor({state: 'visible', timeout: 30000});
-    const text = await message.textContent();
-    assert.match(text, /level001\.json/);
-    assert.match(text, /pieces/);
-    await page.screenshot({path: path.join(artifacts, 'broken_layout.png')});
-  } finally {
-    await context.close();
-  }
-});
+// A data package the game cannot use shows what is wrong on the page, naming the file.
+const badPackages = [
+  {name: 'a broken layout in the data package shows its error on the page', shot: 'broken_layout.png',
+   answer: async (route) => {
+     const response = await route.fetch();
+     await route.fulfill({response, body: damagedPackage(await response.body())});
+   },
+   says: [/level001\.json/, /pieces/]},
+  {name: 'a data package cut short shows which file it cuts', shot: 'cut_package.png',
+   answer: async (route) => {
+     const response = await route.fetch();
+     const body = await response.body();
+     await route.fulfill({response, body: body.subarray(0, body.length - 1000)});
+   },
+   says: [/The game data is damaged: aquaturn\.data: .+ runs past the end of the package/]},
+  {name: 'a data package the server refuses says it could not be fetched', shot: 'no_package.png',
+   answer: (route) => route.fulfill({status: 404, body: 'not here'}),
+   says: [/The game's data could not be fetched \(the server answered 404\)/]},
+];
+for (const c of badPackages) {
+  test(c.name, async () => {
+    const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      await context.route('**/aquaturn.data', c.answer);
+      const {page} = await openGame(context, shared.server.url, {waitForBoard: false});
+      const message = page.locator('#message');
+      await message.waitFor({state: 'visible', timeout: 30000});
+      const text = await message.textContent();
+      for (const pattern of c.says) assert.match(text, pattern);
+      await page.screenshot({path: path.join(artifacts, c.shot)});
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 // A stored entry the game cannot use as it is. It is in place before the page's own scripts
 // run, as it would be on a player's phone: corrupting it under a running game races that

@@ -21,6 +21,7 @@
 #include "platform/headless/egl_context.h"
 #include "render/ui_renderer.h"
 #include "scratch_folder.h"
+#include "shipped_data.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -38,9 +39,7 @@ struct Layout {
 };
 
 Layout LayoutAtLevel(int level) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   EXPECT_TRUE(loaded.data) << loaded.error;
   HeadlessGame::Options options;
   options.screen_width = kWidth;
@@ -246,7 +245,9 @@ TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
       {"--press 0.05", 2, "--press 0.05: not T:PATH"},
       {"--insets 40", 2, "--insets 40: not TOP,BOTTOM"},
       {"--press 0.05:LowerUI/Nothing", 1, "no interface control at Canvas/LowerUI/Nothing"},
-      {"--font /nonexistent/font.atlas", 1, "/nonexistent/font.atlas: cannot read the font atlas"},
+      {"--font /nonexistent/font.atlas", 1,
+       "/nonexistent/font.atlas: cannot read the font atlas: cannot open the file"},
+      {"--font /tmp", 1, "/tmp: cannot read the font atlas: is a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -12,7 +12,6 @@
 
 #include "engine/log.h"
 #include "game/language.h"
-#include "platform/common/data_folder.h"
 #include "render/renderer.h"
 #include "render/ui_renderer.h"
 
@@ -20,9 +19,6 @@ namespace aquaturn::web {
 namespace {
 std::unique_ptr<render::Renderer> g_renderer;
 std::unique_ptr<render::UiRenderer> g_interface;
-
-// The interface font, baked at build time into the data package.
-constexpr const char* kFontAtlas = "/data/font/font.atlas";
 
 // A right-to-left language's own glyphs are not in the package: fetched from the site when the
 // language is chosen (the service worker keeps them once fetched), then added to the font.
@@ -52,7 +48,7 @@ void LoadChosenLanguageGlyphs() {
 }
 }  // namespace
 
-bool InitDrawing(std::string* error) {
+bool InitDrawing(const std::string& font_atlas, const std::string& atlas_name, std::string* error) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -81,17 +77,10 @@ bool InitDrawing(std::string* error) {
     g_renderer.reset();
     return false;
   }
-  std::string bytes, missing;
   g_interface = std::make_unique<render::UiRenderer>();
-  if (!platform::DataFolder("").Read(kFontAtlas, &bytes, &missing)) {
-    *error = "The game's data is incomplete: " + missing;
-    g_renderer.reset();
-    g_interface.reset();
-    return false;
-  }
-  const std::vector<std::uint8_t> atlas(bytes.begin(), bytes.end());
+  const std::vector<std::uint8_t> atlas(font_atlas.begin(), font_atlas.end());
   if (!g_interface->Init(atlas, &reason)) {
-    *error = std::string("The game cannot draw its interface: ") + kFontAtlas + ": " + reason;
+    *error = "The game cannot draw its interface: " + atlas_name + ": " + reason;
     g_renderer.reset();
     g_interface.reset();
     return false;

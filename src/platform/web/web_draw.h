@@ -9,9 +9,10 @@
 
 namespace aquaturn::web {
 
-// Makes the WebGL2 context on the canvas and prepares the renderer; false and the reason when
-// the browser cannot.
-bool InitDrawing(std::string* error);
+// Makes the WebGL2 context on the canvas and prepares the renderer with the interface font
+// (`font_atlas`, the bytes of the package's "font/font.atlas", named `atlas_name` in messages);
+// false and the reason when the browser cannot.
+bool InitDrawing(const std::string& font_atlas, const std::string& atlas_name, std::string* error);
 // The renderer, for the game to run its full-screen passes through (nullptr before
 // InitDrawing succeeded).
 engine::GraphicsDevice* DrawingDevice();

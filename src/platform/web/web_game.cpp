@@ -147,8 +147,7 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   ResizeCanvas(g_canvas);
 
   platform::Frontend frontend;
-  frontend.data = {kDataRoot, std::string(kDataRoot) + "/levels",
-                   std::string(kDataRoot) + "/masks"};
+  // The data came from the package in memory (main.cpp): no folders to name in frontend.data.
   auto* store = settings.release();  // handed to the game's start, which keeps it
   frontend.settings = [store] { return std::unique_ptr<engine::SettingsStore>(store); };
   frontend.audio = g_audio;

@@ -14,9 +14,6 @@
 
 namespace aquaturn::web {
 
-// Where the data package is mounted in the page's file system.
-inline constexpr const char* kDataRoot = "/data";
-
 class WebGame {
  public:
   // The running game, or nullptr before it started or when it could not.
