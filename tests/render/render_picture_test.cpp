@@ -321,6 +321,9 @@ TEST_F(RenderPictureTest, TheCutOutPassShadesTheWaterOnceWhereChannelsOverlap) {
   Draw();
   EXPECT_TRUE(Near(At({0, 0}), straight, kExact)) << "the crossing's middle";
   EXPECT_TRUE(Near(At({0.6f, 0}), straight, kExact)) << "one of its arms";
+  // One cut-out pass over the channels, none over the whole screen.
+  EXPECT_EQ(renderer_->counts().cut_out_passes, 1);
+  EXPECT_EQ(renderer_->counts().full_screen_passes, 0);
 }
 
 TEST_F(RenderPictureTest, UnknownMeshesAndCoversOfAlphaZeroDrawNothing) {
