@@ -14,6 +14,7 @@
 #include "framework/zovrel.h"
 #include "game/game_scene.h"
 #include "game/host_name.h"
+#include "game/level_editor_panel.h"
 #include "game/math.h"
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
@@ -181,7 +182,8 @@ bool Gameplay::PlayLevel(int level) {
 
 bool Gameplay::BoardCovered() const {
   return (_settings && _settings->ActiveInHierarchy()) ||
-         (_level_map && _level_map->ActiveInHierarchy());
+         (_level_map && _level_map->ActiveInHierarchy()) ||
+         (LevelEditorPanel::_editor_panel && LevelEditorPanel::_editor_panel->is_open());
 }
 
 void Gameplay::SetSoundFX(bool active) {

@@ -12,9 +12,17 @@ GuestEntryHandler& Handler() {
   return handler;
 }
 
+bool& WithHome() {
+  static bool home = false;
+  return home;
+}
+
 }  // namespace
 
-void SetGuestEntryHandler(GuestEntryHandler handler) { Handler() = std::move(handler); }
+void SetGuestEntryHandler(GuestEntryHandler handler, bool home) {
+  Handler() = std::move(handler);
+  WithHome() = home;
+}
 
 std::vector<MapEntry> GuestMapEntries() {
   if (!Handler()) return {};
@@ -22,11 +30,15 @@ std::vector<MapEntry> GuestMapEntries() {
   for (const auto& [name, label] : {std::pair{kDailyEntry, "Daily"}, {kEditorEntry, "Editor"}}) {
     entries.push_back({name, label, ui::Control("OpenEntry", name)});
   }
+  if (WithHome())
+    entries.push_back({kHomeEntry, "My levels", ui::Control("OpenEntry", kHomeEntry)});
   return entries;
 }
 
 bool OpenGuestEntry(const std::string& entry) {
-  if (!Handler() || (entry != kDailyEntry && entry != kEditorEntry)) return false;
+  if (!Handler() ||
+      (entry != kDailyEntry && entry != kEditorEntry && (entry != kHomeEntry || !WithHome())))
+    return false;
   Handler()(entry);
   return true;
 }

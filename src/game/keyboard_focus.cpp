@@ -39,6 +39,8 @@ bool KeyboardFocus::Valid() const {
 bool KeyboardFocus::OnKey(const std::string& key) {
   RotatingPipes* board = RotatingPipes::_rotating_pipes;
   if (!board || !Gameplay::_current_level_object) return false;
+  // A panel over the board (settings, the level map, the editor) takes no key for the board.
+  if (Gameplay::_gameplay && Gameplay::_gameplay->BoardCovered()) return false;
   if (key == "undo") return Gameplay::_gameplay && Gameplay::_gameplay->Undo();
   const bool move = key == "left" || key == "right" || key == "up" || key == "down";
   if (!move && key != "turn") return false;

@@ -49,6 +49,7 @@ bool LevelEditor::Place(int column, int row, int type) {
   if (const auto& old = cells_[Index(column, row)]) piece.direction = old->direction;
   piece.kind = type == kWaterSource ? 1 : 0;
   cells_[Index(column, row)] = piece;
+  Edited();
   return true;
 }
 
@@ -56,18 +57,21 @@ bool LevelEditor::Turn(int column, int row) {
   if (!At(column, row)) return false;
   auto& piece = *cells_[Index(column, row)];
   piece.direction = (piece.direction + 1) % 4;
+  Edited();
   return true;
 }
 
 bool LevelEditor::Remove(int column, int row) {
   if (!At(column, row)) return false;
   cells_[Index(column, row)].reset();
+  Edited();
   return true;
 }
 
 bool LevelEditor::SetKind(int column, int row, int kind) {
   auto piece = At(column, row);
   if (!piece || piece->type != kWaterSource || kind < 0 || kind > 3) return false;
+  if (cells_[Index(column, row)]->kind != kind) Edited();
   cells_[Index(column, row)]->kind = kind;
   return true;
 }
@@ -79,6 +83,7 @@ bool LevelEditor::Resize(int columns, int rows) {
       if ((c >= columns || r >= rows) && cells_[Index(c, r)]) return false;
     }
   }
+  if (columns != columns_ || rows != rows_) Edited();
   columns_ = columns;
   rows_ = rows;
   return true;
@@ -86,6 +91,7 @@ bool LevelEditor::Resize(int columns, int rows) {
 
 void LevelEditor::Clear() {
   for (auto& cell : cells_) cell.reset();
+  Edited();
 }
 
 std::vector<LevelEditor::Placed> LevelEditor::InLayoutOrder() const {
@@ -96,6 +102,11 @@ std::vector<LevelEditor::Placed> LevelEditor::InLayoutOrder() const {
     }
   }
   return out;
+}
+
+LevelLayout LevelEditor::ToLayout() const {
+  if (imported_) return *imported_;
+  return ToLayout(name_);
 }
 
 LevelLayout LevelEditor::ToLayout(const std::string& name) const {
@@ -122,6 +133,8 @@ std::optional<LevelEditor> LevelEditor::FromLayout(const LevelLayout& layout, st
     auto [c, r] = LayoutCell(layout, p);
     editor.cells_[Index(c, r)] = EditorPiece{p.type, DirectionFromDegrees(p.rotation), p.kind};
   }
+  if (!layout.name.empty()) editor.name_ = layout.name;
+  editor.imported_ = layout;
   return editor;
 }
 
@@ -137,7 +150,8 @@ std::vector<EditorNote> LevelEditor::Check() const {
       notes.push_back({-1, -1, text});
     }
   };
-  const LevelLayout layout = ToLayout();
+  // The board as drawn, in the order `placed` numbers its pieces.
+  const LevelLayout layout = ToLayout(name_);
   // The loader reads the layout as the file it would be: every rule a level file must keep.
   LayoutReadResult read = ParseLevelLayout(WriteLevelLayout(layout), "level");
   if (!read.layout) {

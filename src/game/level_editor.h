@@ -48,8 +48,15 @@ class LevelEditor {
   void Clear();
 
   // The layout the game would load: the pieces at the centres of this grid's cells, in row
-  // order from the top, cell size 2.5, no solution recorded.
-  LevelLayout ToLayout(const std::string& name = "My level") const;
+  // order from the top, cell size 2.5, no solution recorded, under the editor's name. A board
+  // read by FromLayout and not edited since is that layout as it was read (its name, cell size,
+  // tutorial, hints and solution), so an import exports unchanged.
+  LevelLayout ToLayout() const;
+  LevelLayout ToLayout(const std::string& name) const;
+  // The level's name: "My level", or the name of the layout it was read from.
+  const std::string& name() const { return name_; }
+  // Whether the board is still the layout FromLayout read.
+  bool unedited_import() const { return imported_.has_value(); }
   // The board of a layout (a file or a link); false and `error` when it cannot be drawn.
   static std::optional<LevelEditor> FromLayout(const LevelLayout& layout, std::string* error);
 
@@ -63,6 +70,9 @@ class LevelEditor {
     EditorPiece piece;
   };
   std::vector<Placed> InLayoutOrder() const;
+  void Edited() { imported_.reset(); }
+  std::string name_ = "My level";
+  std::optional<LevelLayout> imported_;  // until the first edit
   int columns_;
   int rows_;
   std::vector<std::optional<EditorPiece>> cells_;  // row * kLayoutMaxColumns + column

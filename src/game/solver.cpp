@@ -189,6 +189,7 @@ class Search {
 
   bool too_large() const { return too_large_; }
   bool capped() const { return capped_; }
+  bool stopped() const { return stopped_; }
   int solutions() const { return solutions_; }
   int best_taps() const { return best_taps_; }
   std::int64_t steps() const { return steps_; }
@@ -338,7 +339,13 @@ class Search {
       too_large_ = true;
       return;
     }
-    if (options_.progress && (steps_ & (kProgressSteps - 1)) == 0) options_.progress(steps_);
+    if ((steps_ & (kProgressSteps - 1)) == 0) {
+      if (options_.progress) options_.progress(steps_);
+      if (options_.stop && options_.stop->load(std::memory_order_relaxed)) {
+        too_large_ = stopped_ = true;
+        return;
+      }
+    }
     Settle(s);
     if (!CanStillReach(s)) return;
 
@@ -421,6 +428,7 @@ class Search {
   SolveOptions options_;
   std::int64_t steps_ = 0;
   bool too_large_ = false;
+  bool stopped_ = false;
   bool capped_ = false;
   int solutions_ = 0;
   int best_taps_ = INT_MAX;
@@ -648,8 +656,10 @@ SolveResult SolveLayout(const LevelLayout& layout, const SolveOptions& options) 
   result.steps = search.steps();
   if (search.too_large()) {
     result.status = SolveStatus::kTooLarge;
-    result.error = LayoutLabel(layout) + ": search too large (more than " +
-                   std::to_string(options.max_steps) + " steps)";
+    result.stopped = search.stopped();
+    result.error = search.stopped() ? LayoutLabel(layout) + ": search stopped"
+                                    : LayoutLabel(layout) + ": search too large (more than " +
+                                          std::to_string(options.max_steps) + " steps)";
     return result;
   }
   result.solutions = search.solutions();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +87,9 @@ struct SolveOptions {
   // Called with the steps spent every kProgressSteps steps (an editor shows it); it must not
   // touch the layout.
   std::function<void(std::int64_t steps)> progress;
+  // Looked at as often as `progress` is called: once set, the search ends early and the result
+  // is kTooLarge with `stopped` set (an editor stops a search its player has edited past).
+  const std::atomic<bool>* stop = nullptr;
 };
 inline constexpr std::int64_t kProgressSteps = 1 << 16;
 
@@ -101,6 +105,7 @@ struct SolveResult {
   std::vector<int> wet;           // per piece: which pipes the water reaches in that solution
   int wet_pieces = 0;             // pieces the water reaches in that solution
   std::int64_t steps = 0;         // search steps spent
+  bool stopped = false;           // SolveOptions::stop ended the search
 
   bool solvable() const { return status == SolveStatus::kSolved; }
 };

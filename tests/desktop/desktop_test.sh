@@ -2,7 +2,8 @@
 # The desktop game under a virtual display: the window opens at its size, a click on a piece
 # turns it, resizing keeps the board fitted, the debug keys pause and single-step, a hidden
 # window pauses the game, quitting writes the settings, F2 shows the developer panel, level 1 is won
-# with the mouse, and a recorded play replays in the headless game. Screenshots go to build/artifacts/.
+# with the mouse, a recorded play replays in the headless game, and the level editor opens from
+# the map, takes clicks, proves a level and exports it. Screenshots go to build/artifacts/.
 # usage: tests/desktop/desktop_test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -259,7 +260,7 @@ taps = layout['solution']['taps']
 for column, row, n in taps[:int(sys.argv[3])] if len(sys.argv) > 3 else taps:
     for _ in range(n):
         print(*where[(column, row)])
-" "$work/state.json" "$root/data/levels/level001.json" "$@")
+" "$work/state.json" "${solution_file:-$root/data/levels/level001.json}" "$@")
   sleep 0.6
   while read -r x y; do
     xdotool mousemove --window "$window" "$x" "$y" click 1
@@ -299,7 +300,87 @@ PY
 }
 check "the replay turns the same pieces and stops at the same fixed step" same_play
 
-echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png"
+# --- The level editor from the map: drawn by clicks, checked, won by the water, exported ------
+control() {  # control PATH: the window point of a control the state file lists
+  json "$work/state.json" "' '.join(map(str, s['controls'].get('$1', [])))"
+}
+click_control() {  # click_control PATH...: clicks each, waiting for the state file between
+  local x y
+  for path in "$@"; do
+    read -r x y <<<"$(control "$path")"
+    [ -n "$y" ] || { echo "no control $path on the screen"; return 1; }
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.4
+  done
+}
+editor() { json "$work/state.json" "s.get('editor', {}).get($1)"; }
+echo '{"Level": 1, "BestTaps_1": 9}' >"$work/editor_settings.json"
+layouts_before=$(ls "$root/tests/desktop/layouts" | wc -l)
+start_game --settings "$work/editor_settings.json" --editor-file "$work/mine/level.json"
+click_control UpperUI/MapButton Map/Panel/Card/Entries/Editor
+check "the map's Editor entry opens the editor on a 4 x 5 grid" test "$(editor "'grid'")" = "[4, 5]"
+click_control Editor/Panel/ColumnsMore Editor/Panel/ColumnsMore Editor/Panel/Tool0
+for c in 0 1 2 3 4 5; do click_control "Editor/Panel/Grid/Cell${c}_4"; done
+check "clicks place six sources" test "$(json "$work/state.json" "len(s['editor']['pieces'])")" = 6
+check "the sixth is refused beside its cell, in the loader's words" test "$(editor "'notes'")" = \
+  "[{'cell': [5, 4], 'text': 'level: pieces[5].type: water source number 6: the board takes at most 5'}]"
+import -window "$window" "$artifacts/desktop_editor_note.png"
+click_control Editor/Panel/Clear Editor/Panel/Tool0 Editor/Panel/Grid/Cell0_0 Editor/Panel/Tool9 \
+  Editor/Panel/Grid/Cell0_0 Editor/Panel/Grid/Cell0_0 Editor/Panel/Tool3 Editor/Panel/Grid/Cell1_0 \
+  Editor/Panel/Grid/Cell1_0 Editor/Panel/Tool1 Editor/Panel/Grid/Cell2_0
+wait_for 20 grep -q '"verdict": "Solvable' "$work/state.json"
+check "the solver's verdict comes: one solution, one tap" test "$(editor "'verdict'")" = \
+  "Solvable: 1 solution, fewest taps 1"
+click_control Editor/Panel/PlayIt
+wait_for 60 grep -q '"verdict": "Won!' "$work/state.json"
+check "Play it: the water wins it in a game of its own" grep -q "Editor: the water won it in" "$work/log"
+import -window "$window" "$artifacts/desktop_editor.png"
+click_control Editor/Panel/Share Editor/Panel/Export
+check "Share prints the level's link" grep -q "^Level link: https://.*/#level=1\." "$work/log"
+sleep 0.5
+stop_game
+check "Export writes the layout where --editor-file says" test -s "$work/mine/level.json"
+"$build/aquaturn" levels "$work/mine/level.json" >"$work/levels.out" 2>&1 && status=0 || status=$?
+check "aquaturn levels proves the exported layout (status $status)" test "$status" = 0
+check "the editor leaves the stored level and best alone" bash -c "grep -Eq '\"Level\": ?1,' '$work/editor_settings.json' && grep -Eq '\"BestTaps_1\": ?9' '$work/editor_settings.json'"
+check "and writes nothing into the game's levels" test "$(ls "$root/tests/desktop/layouts" | wc -l)" = "$layouts_before"
+
+# --- The daily puzzle from the map: won with the mouse, the streak kept in the player's file ---
+today=$(date +%F)
+"$build/aquaturn" daily --date "$today" --out "$work/today.json"
+echo "{\"Level\": 1, \"DailyLast\": \"$(date -d yesterday +%F)\", \"DailyStreak\": 2, \"DailyBest\": 2}" \
+  >"$work/streak_settings.json"
+start_game --settings "$work/streak_settings.json"
+click_control UpperUI/MapButton Map/Panel/Card/Entries/Daily
+check "the map's Daily entry plays today's puzzle" wait_for 10 grep -q "Playing Daily $today apart" "$work/log"
+sleep 1
+map_has() {  # map_has ENTRY: opens the map and finds the entry in it
+  click_control UpperUI/MapButton >/dev/null
+  sleep 0.4
+  test -n "$(control "Map/Panel/Card/Entries/$1")"
+}
+check "its map has the way home" map_has Home
+click_control Map/Panel/Card/CloseButton
+sleep 0.5
+solution_file=$work/today.json click_solution
+check "won, the streak grows from yesterday's" wait_for 40 grep -q "Daily $today solved: streak 3, best 3" "$work/log"
+sleep 1
+import -window "$window" "$artifacts/desktop_daily.png"
+click_control Win/Card
+games_started() { test "$(grep -c "^\[info\] Settings: $work/streak_settings.json" "$work/log")" -ge "$1"; }
+check "the win card's tap leads home (a third game on the settings)" wait_for 20 games_started 3
+sleep 1
+check "home: the player's own game, whose map has no way home" bash -c \
+  "$(declare -f json control click_control map_has); window=$window work=$work; map_has Editor && ! map_has Home"
+stop_game
+check "the streak is in the player's file" python3 -c "
+import json, sys
+s = json.load(open(sys.argv[1]))
+sys.exit(0 if (s['DailyLast'], s['DailyStreak'], s['DailyBest'], s['Level']) == (sys.argv[2], 3, 3, 1) else 1)
+" "$work/streak_settings.json" "$today"
+
+echo "screenshots: $artifacts/desktop.png, desktop_resized.png, desktop_debug.png, desktop_level2.png,"
+echo "  desktop_editor.png, desktop_editor_note.png, desktop_daily.png"
 if [ $failures -gt 0 ]; then
   echo "--- game log"
   cat "$work/log"

@@ -31,6 +31,16 @@ TEST(GuestEntriesTest, TheMapCarriesThemOnlyWithAHandlerWhichGetsKnownEntriesOnl
     EXPECT_EQ(OpenGuestEntry(c.entry), c.taken) << c.entry;
   }
   EXPECT_EQ(asked, (std::vector<std::string>{"Daily", "Editor"}));
+
+  // A game played apart also has the way home; the player's own game does not.
+  EXPECT_FALSE(OpenGuestEntry(kHomeEntry));
+  SetGuestEntryHandler([&asked](const std::string& entry) { asked.push_back(entry); }, true);
+  entries = MapEntries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].name, "Home");
+  EXPECT_EQ(entries[2].label, "My levels");
+  EXPECT_TRUE(OpenGuestEntry(kHomeEntry));
+  EXPECT_EQ(asked.back(), "Home");
   SetGuestEntryHandler({});
 }
 

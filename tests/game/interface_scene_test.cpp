@@ -17,12 +17,6 @@
 namespace aquaturn::testing {
 namespace {
 
-engine::Rect RectOf(HeadlessGame& game, const std::string& path) {
-  engine::GameObject* o = game.engine().scene().Find("Canvas/" + path);
-  EXPECT_NE(o, nullptr) << path;
-  return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
-}
-
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
   const float e = 0.01f;
   return inner.x >= outer.x - e && inner.y >= outer.y - e &&
@@ -33,8 +27,6 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-
-engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 // The game's own build settings have no ad service: the hint button is the free one.
 const char* const kHud[] = {"UpperUI/Level", "UpperUI/SettingsButton", "LowerUI/RetryButton",
@@ -229,14 +221,6 @@ class InterfaceTest : public BoardTest {
     EXPECT_FALSE(board()._pieces._clicking) << "the board saw the finger on " << path;
     engine::Input::TouchUp(5);
     Steps(2);
-  }
-  std::vector<int> Directions() {
-    std::vector<int> out;
-    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
-      Grid g = board()._rotating_object_grid_index[k];
-      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
-    }
-    return out;
   }
   bool Active(const std::string& path) {
     return game().engine().scene().Find("Canvas/" + path)->ActiveInHierarchy();

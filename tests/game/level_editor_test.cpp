@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 
 #include "game/level_link.h"
 #include "game/solver.h"
@@ -127,6 +129,18 @@ TEST(LevelEditorTest, EveryShippedLayoutComesInAndGoesOutTheSame) {
       return out;
     };
     EXPECT_EQ(pieces(e->ToLayout()), pieces(*read.layout)) << n;
+    // Not edited, it goes out as the file it came from; edited, under its own name, unsolved.
+    std::ifstream in(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n),
+                     std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WriteLevelLayout(e->ToLayout()), file) << n;
+    EXPECT_TRUE(e->unedited_import());
+    const LayoutPiece& first = read.layout->pieces[0];
+    auto [c, r] = LayoutCell(*read.layout, first);
+    ASSERT_TRUE(e->Turn(c, r));
+    EXPECT_FALSE(e->unedited_import());
+    EXPECT_EQ(e->ToLayout().name, read.layout->name);
+    EXPECT_FALSE(e->ToLayout().solution);
   }
 }
 

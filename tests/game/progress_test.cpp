@@ -82,32 +82,9 @@ const std::string kOneTap =
 
 class ProgressGameTest : public ServicesTest {
  protected:
-  engine::GameObject* Object(const std::string& path) {
-    engine::GameObject* o = game().engine().scene().Find("Canvas/" + path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  engine::Rect RectOf(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
-  }
-  bool Shown(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o && o->ActiveInHierarchy();
-  }
   std::string TextOf(const std::string& path) {
-    engine::GameObject* o = Object(path);
+    engine::GameObject* o = CanvasObject(game(), path);
     return o ? o->GetComponent<engine::TextElement>()->text : "";
-  }
-  void TapScreen(engine::Vec2 at) {
-    engine::Input::TouchDown(7, at);
-    Frames(3);
-    engine::Input::TouchUp(7);
-    Frames(3);
-  }
-  void TapControl(const std::string& path) {
-    const engine::Rect r = RectOf(path);
-    TapScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   }
   // Taps the straight `times` times, each turn run out.
   void TurnStraight(int times) {
@@ -153,8 +130,8 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     EXPECT_EQ(TextOf("Win/Card/Title"), "COMPLETED!");
     const int want_stars = StarsFor(1 + extra, 1);
     for (int s = 0; s < 3; ++s) {
-      const auto* star =
-          Object("Win/Card/Star" + std::to_string(s + 1))->GetComponent<engine::UiImage>();
+      const auto* star = CanvasObject(game(), "Win/Card/Star" + std::to_string(s + 1))
+                             ->GetComponent<engine::UiImage>();
       EXPECT_EQ(star->icon_color.b < 0.5f, s < want_stars) << "star " << s + 1;
     }
     EXPECT_EQ(TextOf("Win/Card/Taps"), "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
@@ -164,7 +141,7 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     // board, whose full bowl stays in sight.
     RunFor(0.3);
     EXPECT_TRUE(Shown("Win/Card"));
-    const engine::Rect card = RectOf("Win/Card");
+    const engine::Rect card = RectOf(game(), "Win/Card");
     const engine::Vec3 board_low =
         gameplay()._main_camera->WorldToScreenPoint({0, -board()._grid_square_size * 0.6f, 0});
     EXPECT_LT(card.y + card.height, board_low.y) << "the card lies over the board";
@@ -210,7 +187,7 @@ TEST_F(ProgressGameTest, TheEarnedStarsLandOneByOneUnlessMotionIsReduced) {
       ASSERT_TRUE(Shown("Win/Card"));
       for (int s = 0; s < 3; ++s) {
         const float size = 34 * u * (s == 1 ? 1.15f : 1.0f);
-        const float width = RectOf("Win/Card/Star" + std::to_string(s + 1)).width;
+        const float width = RectOf(game(), "Win/Card/Star" + std::to_string(s + 1)).width;
         if (standing[s] < 0 && std::abs(width - size) < 0.5f) standing[s] = frame;
       }
     }
@@ -244,8 +221,8 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   auto stars = [&](int cell) {
     int gold = 0;
     for (int s = 1; s <= 3; ++s) {
-      engine::GameObject* star =
-          Object("Map/Panel/Card/Cell" + std::to_string(cell) + "/Star" + std::to_string(s));
+      engine::GameObject* star = CanvasObject(
+          game(), "Map/Panel/Card/Cell" + std::to_string(cell) + "/Star" + std::to_string(s));
       if (star->ActiveInHierarchy() && star->GetComponent<engine::UiImage>()->icon_color.b < 0.5f)
         ++gold;
     }
@@ -255,7 +232,7 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   EXPECT_EQ(stars(1), 2);
   EXPECT_EQ(stars(2), 0) << "level 3 not won yet";
   EXPECT_EQ(stars(3), 0) << "a broken best shows no stars";
-  EXPECT_FALSE(Object("Map/Panel/Card/Cell3/Star1")->ActiveInHierarchy());
+  EXPECT_FALSE(CanvasObject(game(), "Map/Panel/Card/Cell3/Star1")->ActiveInHierarchy());
   // The page goes on to the furthest level, and no further.
   EXPECT_TRUE(Shown("Map/Panel/Card/Next"));
   EXPECT_FALSE(Shown("Map/Panel/Card/Previous"));
@@ -293,8 +270,10 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   EXPECT_EQ(store().GetString(BestTapsKey(4)), "corrupt") << "kept until a win replaces it";
   TapControl("Map/Panel/Card/Next");
   EXPECT_EQ(TextOf("Map/Panel/Card/Cell1/Number"), "22");
-  EXPECT_TRUE(Object("Map/Panel/Card/Cell1")->GetComponent<ButtonScript>()->_interactable);
-  EXPECT_FALSE(Object("Map/Panel/Card/Cell2")->GetComponent<ButtonScript>()->_interactable);
+  EXPECT_TRUE(
+      CanvasObject(game(), "Map/Panel/Card/Cell1")->GetComponent<ButtonScript>()->_interactable);
+  EXPECT_FALSE(
+      CanvasObject(game(), "Map/Panel/Card/Cell2")->GetComponent<ButtonScript>()->_interactable);
   TapControl("Map/Panel/Card/CloseButton");
   EXPECT_FALSE(Shown("Map/Panel"));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -295,6 +296,21 @@ TEST(Solver, StopsAtItsBounds) {
   SolveResult r = SolveLayout(layout, tight);
   EXPECT_EQ(r.status, SolveStatus::kTooLarge);
   EXPECT_NE(r.error.find("search too large"), std::string::npos) << r.error;
+  EXPECT_FALSE(r.stopped);
+
+  // Stopped from outside (an editor whose board changed): it ends at the next progress call.
+  std::atomic<bool> stop{false};
+  SolveOptions stoppable;
+  stoppable.max_steps = 1'000'000'000;
+  stoppable.stop = &stop;
+  std::int64_t calls = 0;
+  stoppable.progress = [&](std::int64_t) {
+    if (++calls == 2) stop = true;
+  };
+  SolveResult stopped = SolveLayout(layout, stoppable);
+  EXPECT_EQ(stopped.status, SolveStatus::kTooLarge);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_EQ(stopped.steps, 2 * kProgressSteps);
 
   SolveOptions first_few;
   first_few.stop_after_solutions = 2;

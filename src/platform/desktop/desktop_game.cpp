@@ -5,20 +5,26 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <random>
 
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/haptics.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "framework/player_services.h"
 #include "framework/translate_script.h"
 #include "game/daily_puzzle.h"
 #include "game/gameplay.h"
+#include "game/level_editor_panel.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
+#include "platform/common/editor_files.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/replace_file.h"
@@ -63,7 +69,24 @@ std::string DeviceId(const std::string& folder) {
   return id;
 }
 
+// The clipboard and the console: where a shared level's link goes on the desktop.
+std::string ShareLink(const std::string& web_host, const std::string& fragment) {
+  const std::string link = "https://" + web_host + "/#" + fragment;
+  std::cout << "Level link: " << link << std::endl;
+  engine::Log::Info("Editor: shared " + link);
+  return SDL_SetClipboardText(link.c_str()) == 0 ? "copied to the clipboard" : "printed";
+}
+
 }  // namespace
+
+std::string LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
 
 std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, int screen_width,
                                                  int screen_height,
@@ -170,8 +193,26 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
                     std::to_string(screen_width) + " x " + std::to_string(screen_height));
   frontend.threads = options.threads >= 0 ? options.threads : platform::ThreadPool::kDefaultThreads;
   frontend.seed = seed;
+  const auto shared_data = std::make_shared<const GameData>(*data.data);
   game->game_ = platform::StartGame(*data.data, std::move(frontend));
   engine::Log::Info("Water step threads: " + std::to_string(game->game_->step_threads()));
+  game->daily_ = options.daily;
+  game->settings_path_ = settings_path;
+  if (!apart) {
+    // The level editor over the player's own game (the map's "Editor").
+    if (engine::GameObject* canvas = game->engine().scene().Find("Canvas")) {
+      platform::EditorFiles files{options.editor_file.empty()
+                                      ? platform::DefaultEditorFile(settings_path)
+                                      : options.editor_file,
+                                  options.paths, settings_path};
+      EditorHost host = platform::FileEditorHost(&game->jobs_, shared_data, std::move(files));
+      host.share = [web_host = data.data->build.web_host](const std::string& fragment) {
+        return ShareLink(web_host, fragment);
+      };
+      BuildLevelEditorPanel(*canvas, std::move(host));
+      game->open_editor_ = options.editor;
+    }
+  }
   game->record_file_ = options.record_file;
   if (!game->record_file_.empty()) game->recorder_.Begin(*data.data, seed);
   return game;
@@ -182,7 +223,45 @@ DesktopGame::~DesktopGame() {
   audio_.reset();
 }
 
-void DesktopGame::Start() { game_->Start(); }
+void DesktopGame::Start() {
+  game_->Start();
+  if (open_editor_) OpenLevelEditor(true);
+}
+
+bool DesktopGame::AfterFrame() {
+  if (daily_.empty()) return false;
+  engine::Context::Scope in(game_->engine().context());
+  RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  if (!daily_recorded_ && board && Gameplay::_level_number == 1 &&
+      board->_completion._win_status == WinStatus::Win) {
+    daily_recorded_ = true;
+    // The streak is the one thing a daily puzzle writes, to the player's own settings file and
+    // under its own keys; the level and the rest stay as they are.
+    DailyDate date;
+    std::string bad;
+    if (ParseDailyDate(daily_, &bad, &date)) {
+      platform::FileSettingsStore player(settings_path_);
+      const DailyStreak streak = RecordDailyWin(player, date);
+      if (!player.Flush()) engine::Log::Error("Daily: the streak could not be written");
+      streak_ = streak.streak;
+      engine::Log::Info("Daily " + daily_ + " solved: streak " + std::to_string(streak.streak) +
+                        ", best " + std::to_string(streak.best));
+    }
+  }
+  // The label says what is played. After the win the card's tap (or the end of the win) moves
+  // the game on to the layout's copy: the puzzle is done, and the player goes home.
+  std::string label = "Daily " + daily_;
+  if (daily_recorded_) label += " \xC2\xB7 streak " + std::to_string(streak_);
+  if (engine::GameObject* o = game_->engine().scene().Find("Canvas/UpperUI/Level/Text")) {
+    if (auto* text = o->GetComponent<engine::TextElement>(); text && text->text != label)
+      text->text = label;
+  }
+  if (daily_recorded_ && Gameplay::_level_number != 1) {
+    if (Gameplay::_gameplay) Gameplay::_gameplay->_level_playing = false;
+    return true;
+  }
+  return false;
+}
 
 void DesktopGame::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;

@@ -14,6 +14,7 @@
 #include "game/play_record.h"
 #include "platform/common/frontend.h"
 #include "platform/common/game_data_files.h"
+#include "platform/common/job_threads.h"
 #include "platform/common/logged_notifications.h"
 #include "platform/common/thread_pool.h"
 #include "platform/desktop/log_haptics.h"
@@ -37,6 +38,8 @@ struct DesktopOptions {
   // Play one layout apart from the progress (its settings a copy in memory, nothing written):
   std::string daily;        // the daily puzzle of this date, YYYY-MM-DD
   std::string layout_file;  // a layout file (an editor's export, a link read by `aquaturn link`)
+  bool editor = false;      // open the level editor at the start
+  std::string editor_file;  // the editor's export and import; empty: beside the settings
 };
 
 // Parses the command line; "" when fine, "help" for --help, else the error.
@@ -57,6 +60,12 @@ class DesktopGame {
   void Start();
   // The window's drawable size changed: the screen facts follow and the board is fitted again.
   void Resize(int width, int height);
+  // After each frame: a daily puzzle won keeps the streak in the player's own settings file.
+  // True once it is done (won, and its win is over): time to go back to the player's game.
+  bool AfterFrame();
+  // The daily puzzle's date this game plays ("" for the player's own game or another layout).
+  const std::string& daily() const { return daily_; }
+  const std::string& settings_path() const { return settings_path_; }
   // Writes the record of the play so far to the --record file (nothing without one); false
   // and `error` when it cannot be written. The file is replaced whole or not at all.
   bool SaveRecord(std::string* error);
@@ -64,7 +73,8 @@ class DesktopGame {
  private:
   DesktopGame() = default;
 
-  // The back ends outlive the game that uses them.
+  // The back ends outlive the game that uses them; the editor's jobs end before they go.
+  platform::JobThreads jobs_;
   std::unique_ptr<SdlAudio> audio_;
   LogHaptics haptics_;
   platform::LoggedNotifications notifications_;
@@ -72,6 +82,14 @@ class DesktopGame {
   std::string record_file_;
   PlayRecorder recorder_;
   bool resized_while_recording_ = false;
+  std::string daily_;
+  std::string settings_path_;
+  bool daily_recorded_ = false;
+  int streak_ = 0;
+  bool open_editor_ = false;
 };
+
+// Today's date on this computer's calendar, YYYY-MM-DD.
+std::string LocalDate();
 
 }  // namespace aquaturn::desktop

@@ -27,6 +27,10 @@ const char* const kDesktopUsage =
     "                    game's thread alone (default: 1)\n"
     "  --daily DATE      play the daily puzzle of DATE (YYYY-MM-DD), apart from the progress\n"
     "  --layout FILE     play the layout in FILE, apart from the progress\n"
+    "  --editor          open the level editor at the start (the map's Editor entry)\n"
+    "  --editor-file FILE  where the editor exports and imports its layout; default\n"
+    "                    my_levels/level.json beside the settings file (never the game's\n"
+    "                    own levels)\n"
     "Keys: F1 debug overlay; with the overlay on, P pauses the game and S runs one fixed step;\n"
     "F2 developer panel; Escape quits.\n";
 
@@ -36,6 +40,10 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
     if (arg == "--help" || arg == "-h") return "help";
     if (arg == "--debug") {
       o->debug = true;
+      continue;
+    }
+    if (arg == "--editor") {
+      o->editor = true;
       continue;
     }
     if (i + 1 >= argc) return arg + ": unknown option or missing value (see --help)";
@@ -66,6 +74,8 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions* o) {
       o->daily = value;
     } else if (arg == "--layout") {
       o->layout_file = value;
+    } else if (arg == "--editor-file") {
+      o->editor_file = value;
     } else if (arg == "--record") {
       o->record_file = value;
     } else if (arg == "--level") {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -18,6 +19,8 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
+#include "game/guest_entries.h"
+#include "game/level_editor_panel.h"
 #include "game/rotating_pipes.h"
 #include "platform/desktop/debug_overlay.h"
 #include "platform/desktop/desktop_game.h"
@@ -66,6 +69,9 @@ class App {
   void UpdateSizes();
   void UpdateTitle(bool force);
   void Dump();
+  // The level map's entries: noted inside the frame, carried out after it.
+  bool StartGame(const DesktopOptions& options);
+  void TakeEntry();
 
   DesktopOptions options_;
   Window sdl_;
@@ -81,10 +87,50 @@ class App {
   bool step_once_ = false;     // the debug single step
   bool minimised_ = false;
   bool running_ = true;
+  bool apart_ = false;  // the game plays a layout apart from the progress
   int window_w_ = 0, window_h_ = 0, drawable_w_ = 0, drawable_h_ = 0;
   std::string title_;
   double last_title_ = -1;
+  std::string entry_;
 };
+
+bool App::StartGame(const DesktopOptions& options) {
+  const bool apart = !options.daily.empty() || !options.layout_file.empty();
+  // A game played apart has the way back in its map; the entries are built with the scene.
+  SetGuestEntryHandler([this](const std::string& entry) { entry_ = entry; }, apart);
+  apart_ = apart;
+  std::string error;
+  game_.reset();  // writes the settings before the next game reads them
+  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
+  if (!game_) {
+    std::cerr << "aquaturn_desktop: " << error << "\n";
+    return false;
+  }
+  game_->Start();
+  return true;
+}
+
+void App::TakeEntry() {
+  if (entry_.empty()) return;
+  const std::string entry = std::exchange(entry_, "");
+  DesktopOptions next = options_;
+  next.level.reset();
+  next.record_file.clear();  // a record is of the game the window started with
+  next.editor = false;
+  next.layout_file.clear();
+  next.daily.clear();
+  if (entry == kEditorEntry && !apart_) {
+    OpenLevelEditor(true);
+    return;
+  }
+  if (entry == kDailyEntry) {
+    next.daily = LocalDate();
+    engine::Log::Info("Daily puzzle of " + next.daily);
+  } else {
+    next.editor = entry == kEditorEntry;  // from a game apart: home, to the editor
+  }
+  if (!StartGame(next)) running_ = false;
+}
 
 bool App::OpenWindow(const DesktopOptions& options) {
   // The OpenGL ES context through EGL on X11 too, as the headless pictures get theirs; the
@@ -324,12 +370,7 @@ int App::Run(const DesktopOptions& options) {
   }
   overlay_ready_ = overlay_.Init();
   overlay_on_ = options.debug && overlay_ready_;
-  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
-  if (!game_) {
-    std::cerr << "aquaturn_desktop: " << error << "\n";
-    return 2;
-  }
-  game_->Start();
+  if (!StartGame(options)) return 2;
   engine::Log::Info("Window " + std::to_string(window_w_) + " x " + std::to_string(window_h_) +
                     " points, " + std::to_string(drawable_w_) + " x " +
                     std::to_string(drawable_h_) + " pixels");
@@ -359,6 +400,7 @@ int App::Run(const DesktopOptions& options) {
       engine.RunFrame(engine::Time::fixedDeltaTime());  // exactly one fixed step
     }
     game_->haptics().Tick(SDL_GetTicks64() / 1000.0);
+    if (game_->AfterFrame() && entry_.empty()) entry_ = kHomeEntry;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_w_, drawable_h_);
@@ -381,6 +423,7 @@ int App::Run(const DesktopOptions& options) {
     SDL_GL_SwapWindow(sdl_.window);
     UpdateTitle(false);
 
+    TakeEntry();
     // The state file follows the game for tests that drive the window: at the first frame,
     // then every 10 frames (a sixth of a second at 60 a second), and at quit.
     if (++frames == 1 || frames % 10 == 0) Dump();
