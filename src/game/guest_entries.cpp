@@ -30,7 +30,8 @@ std::vector<MapEntry> GuestMapEntries() {
   for (const auto& [name, label] : {std::pair{kDailyEntry, "Daily"}, {kEditorEntry, "Editor"}}) {
     entries.push_back({name, label, ui::Control("OpenEntry", name)});
   }
-  if (WithHome()) entries.push_back({kHomeEntry, "My levels", ui::Control("OpenEntry", kHomeEntry)});
+  if (WithHome())
+    entries.push_back({kHomeEntry, "My levels", ui::Control("OpenEntry", kHomeEntry)});
   return entries;
 }
 

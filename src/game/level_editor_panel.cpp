@@ -49,8 +49,8 @@ constexpr int kLayer = 14;  // over the level map
 constexpr int kControlLayer = 15;
 
 const char* const kToolLabels[LevelEditorPanel::kTools] = {
-    "Source", "Bowl",     "Bend", "Straight", "Crossing", "Dbl bend",
-    "Str 2",  "Junction", "4-way", "Turn",    "Colour",   "Erase"};
+    "Source", "Bowl",     "Bend",  "Straight", "Crossing", "Dbl bend",
+    "Str 2",  "Junction", "4-way", "Turn",     "Colour",   "Erase"};
 
 std::string CellName(int column, int row) {
   return "Cell" + std::to_string(column) + "_" + std::to_string(row);
@@ -105,7 +105,8 @@ void PlaceButton(GameObject* o, Rect r, float text_size) {
 void Enable(GameObject* button, bool on) {
   if (auto* b = button->GetComponent<ButtonScript>()) b->SetInteractable(on);
   SetColor(button, on ? kButton : kOff);
-  if (GameObject* label = button->Find("Label")) SetText(label, label->GetComponent<engine::TextElement>()->text, on ? kInk : kDim);
+  if (GameObject* label = button->Find("Label"))
+    SetText(label, label->GetComponent<engine::TextElement>()->text, on ? kInk : kDim);
 }
 
 }  // namespace
@@ -188,8 +189,6 @@ void LevelEditorPanel::Open(bool open) {
     LayOut();
   }
 }
-
-bool LevelEditorPanel::is_open() const { return panel && panel->active_self(); }
 
 void LevelEditorPanel::ChooseTool(int tool) {
   if (tool >= 0 && tool < kTools) tool_ = tool;
@@ -412,15 +411,17 @@ void LevelEditorPanel::Refresh() {
     case Verdict::kChecking:
       verdict_text_ = "Checking...";
       if (job_) {
-        verdict_text_ += " " + Millions(static_cast<std::int64_t>(
-                                   progress() * static_cast<double>(kEditorSolveSteps))) +
+        verdict_text_ += " " +
+                         Millions(static_cast<std::int64_t>(
+                             progress() * static_cast<double>(kEditorSolveSteps))) +
                          " steps";
       }
       break;
     case Verdict::kSolvable:
     case Verdict::kStartSolved: {
-      const std::string count = solved_.solutions_capped ? std::to_string(solved_.solutions - 1) + "+"
-                                                         : std::to_string(solved_.solutions);
+      const std::string count = solved_.solutions_capped
+                                    ? std::to_string(solved_.solutions - 1) + "+"
+                                    : std::to_string(solved_.solutions);
       verdict_text_ = "Solvable: " + count + (solved_.solutions == 1 ? " solution" : " solutions") +
                       ", fewest taps " + std::to_string(solved_.taps_needed);
       if (verdict_ == Verdict::kStartSolved) verdict_text_ = "Solved at the start: turn a piece";
@@ -444,8 +445,10 @@ void LevelEditorPanel::Refresh() {
   GameObject* p = panel;
   SetText(p->Find("Columns"), "Columns " + std::to_string(editor_.columns()), kInk);
   SetText(p->Find("Rows"), "Rows " + std::to_string(editor_.rows()), kInk);
-  for (int t = 0; t < kTools; ++t) SetColor(p->Find("Tool" + std::to_string(t)), t == tool_ ? kChosen : kButton);
-  Enable(p->Find("PlayIt"), verdict_ == Verdict::kSolvable && proof_ != Proof::kPlaying && host.prove);
+  for (int t = 0; t < kTools; ++t)
+    SetColor(p->Find("Tool" + std::to_string(t)), t == tool_ ? kChosen : kButton);
+  Enable(p->Find("PlayIt"),
+         verdict_ == Verdict::kSolvable && proof_ != Proof::kPlaying && host.prove);
   Enable(p->Find("Share"), proof_ == Proof::kWon);
   Enable(p->Find("Export"), static_cast<bool>(host.export_layout));
   Enable(p->Find("Import"), static_cast<bool>(host.import_layout));
@@ -456,7 +459,8 @@ void LevelEditorPanel::Refresh() {
   std::vector<int> directions(static_cast<std::size_t>(kLayoutMaxColumns * kLayoutMaxRows), -1);
   std::vector<int> wet(directions.size(), 0);
   if (won) {
-    for (std::size_t i = 0; i < solved_layout_.pieces.size() && i < solved_.directions.size(); ++i) {
+    for (std::size_t i = 0; i < solved_layout_.pieces.size() && i < solved_.directions.size();
+         ++i) {
       auto [c, r] = LayoutCell(solved_layout_, solved_layout_.pieces[i]);
       if (c < 0 || r < 0 || c >= kLayoutMaxColumns || r >= kLayoutMaxRows) continue;
       const std::size_t at = static_cast<std::size_t>(r * kLayoutMaxColumns + c);
@@ -467,7 +471,8 @@ void LevelEditorPanel::Refresh() {
   std::vector<int> badge(directions.size(), 0);
   for (std::size_t n = 0; n < notes_.size(); ++n) {
     const EditorNote& note = notes_[n];
-    if (note.column >= 0 && note.row >= 0 && note.column < kLayoutMaxColumns && note.row < kLayoutMaxRows) {
+    if (note.column >= 0 && note.row >= 0 && note.column < kLayoutMaxColumns &&
+        note.row < kLayoutMaxRows) {
       int& b = badge[static_cast<std::size_t>(note.row * kLayoutMaxColumns + note.column)];
       if (b == 0) b = static_cast<int>(n) + 1;
     }
@@ -487,9 +492,9 @@ void LevelEditorPanel::Refresh() {
       for (int slot = 0; slot < 2; ++slot) {
         const int open = piece ? PipeOpenSides(piece->type, slot, direction) : 0;
         const bool slot_wet = (wet[at] >> slot & 1) != 0;
-        const Color ink = slot_wet                                       ? kWet
+        const Color ink = slot_wet                                                 ? kWet
                           : slot == 1 || (piece && piece->type == kStraightSecond) ? kSecondPipe
-                                                                         : kPipe;
+                                                                                   : kPipe;
         for (int side = 0; side < 4; ++side) {
           GameObject* arm = cell->Find("Arm" + std::to_string(slot) + std::to_string(side));
           arm->SetActive((open >> side & 1) != 0);
@@ -501,7 +506,8 @@ void LevelEditorPanel::Refresh() {
       hub_object->SetActive(hub);
       cell->Find("HubInside")->SetActive(piece && piece->type == kDestination);
       if (hub) {
-        SetColor(hub_object, piece->type == kWaterSource ? kKinds[std::clamp(piece->kind, 0, 3)] : kPipe);
+        SetColor(hub_object,
+                 piece->type == kWaterSource ? kKinds[std::clamp(piece->kind, 0, 3)] : kPipe);
         SetColor(cell->Find("HubInside"), won && wet[at] ? kWet : kCell);
       }
     }
@@ -516,7 +522,9 @@ void LevelEditorPanel::Refresh() {
     SetText(p->Find("Note" + std::to_string(n)), text, kNote);
   }
   SetText(p->Find("Verdict"), verdict_text_,
-          won ? kGood : (verdict_ == Verdict::kSolvable || proof_ == Proof::kPlaying) ? kInk : kNote);
+          won                                                             ? kGood
+          : (verdict_ == Verdict::kSolvable || proof_ == Proof::kPlaying) ? kInk
+                                                                          : kNote);
   if (verdict_ == Verdict::kChecking || verdict_ == Verdict::kSolvable) {
     SetText(p->Find("Verdict"), verdict_text_, won ? kGood : kInk);
   }
@@ -529,7 +537,8 @@ void LevelEditorPanel::LayOut() {
   const Rect safe = device.safe_area;
   const float u = InterfaceLayout::UnitFor(device);
   GameObject* p = panel;
-  ui::Place(p, {0, 0, static_cast<float>(device.screen_width), static_cast<float>(device.screen_height)});
+  ui::Place(
+      p, {0, 0, static_cast<float>(device.screen_width), static_cast<float>(device.screen_height)});
   const float width = std::min(360 * u, safe.width) - 16 * u;
   const float x = safe.x + (safe.width - width) * 0.5f;
   const float gap = 5 * u;
@@ -573,7 +582,8 @@ void LevelEditorPanel::LayOut() {
   const float bottom = safe.y + 8 * u;
   const float status_h = 18 * u, buttons_h = 38 * u, progress_h = 6 * u, verdict_h = 22 * u,
               note_h = 16 * u;
-  const float below = status_h + buttons_h + progress_h + verdict_h + kShownNotes * note_h + 6 * gap;
+  const float below =
+      status_h + buttons_h + progress_h + verdict_h + kShownNotes * note_h + 6 * gap;
   const float grid_h = std::max(top - bottom - below, 40 * u);
   const float cell = std::min({width / static_cast<float>(editor_.columns()),
                                grid_h / static_cast<float>(editor_.rows()), 58 * u});
@@ -607,7 +617,8 @@ void LevelEditorPanel::LayOut() {
       ui::Place(o->Find("Hub"), {mx - hub * 0.5f, my - hub * 0.5f, hub, hub});
       const float inside = hub * 0.62f;
       ui::Place(o->Find("HubInside"), {mx - inside * 0.5f, my - inside * 0.5f, inside, inside});
-      ui::Place(o->Find("Badge"), {ox + c_size * 0.62f, oy + c_size * 0.66f, c_size * 0.36f, c_size * 0.32f},
+      ui::Place(o->Find("Badge"),
+                {ox + c_size * 0.62f, oy + c_size * 0.66f, c_size * 0.36f, c_size * 0.32f},
                 c_size * 0.3f);
     }
   }
@@ -629,8 +640,8 @@ void LevelEditorPanel::LayOut() {
   const float button_w = (width - 3 * 6 * u) / 4;
   const char* buttons[] = {"PlayIt", "Share", "Export", "Import"};
   for (int k = 0; k < 4; ++k) {
-    PlaceButton(p->Find(buttons[k]), {x + static_cast<float>(k) * (button_w + 6 * u), y, button_w, buttons_h},
-                16 * u);
+    PlaceButton(p->Find(buttons[k]),
+                {x + static_cast<float>(k) * (button_w + 6 * u), y, button_w, buttons_h}, 16 * u);
   }
   y = row(status_h);
   ui::Place(p->Find("Status"), {x, y, width, status_h}, FitText(status_, width, 12 * u));

@@ -40,9 +40,9 @@ std::string ReadText(const std::string& path) {
 class LevelEditorPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDataResult loaded = LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                                          std::string(AQUATURN_SOURCE_DIR) + "/data/levels",
-                                          AQUATURN_MASKS_DIR});
+    GameDataResult loaded =
+        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
     ASSERT_TRUE(loaded.data) << loaded.error;
     data_ = std::move(*loaded.data);
     game_ = HeadlessGame::Create(data_, {});
@@ -170,7 +170,8 @@ class LevelEditorPanelTest : public ::testing::Test {
   std::string exported_, to_import_, shared_;
 };
 
-TEST_F(LevelEditorPanelTest, ClicksDrawTheBoardAndARefusedPlacementShowsTheLoadersMessageAtItsCell) {
+TEST_F(LevelEditorPanelTest,
+       ClicksDrawTheBoardAndARefusedPlacementShowsTheLoadersMessageAtItsCell) {
   OpenGate();
   OpenLevelEditor(true);
   Frames(2);
@@ -183,10 +184,12 @@ TEST_F(LevelEditorPanelTest, ClicksDrawTheBoardAndARefusedPlacementShowsTheLoade
   EXPECT_EQ(panel_->editor().At(5, 1)->type, kWaterSource);
   EXPECT_EQ(panel_->editor().At(0, 0)->type, kDestination);
   // The sixth source is refused where it stands, in the loader's own words, numbered on it.
-  const std::string message = "level: pieces[5].type: water source number 6: the board takes at most 5";
+  const std::string message =
+      "level: pieces[5].type: water source number 6: the board takes at most 5";
   EXPECT_EQ(TextOf("Note0"), "1. " + message);
   EXPECT_EQ(TextOf("Grid/Cell5_1/Badge"), "1");
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(TextOf("Grid/Cell" + std::to_string(c) + "_1/Badge"), "") << c;
+  for (int c = 0; c < 5; ++c)
+    EXPECT_EQ(TextOf("Grid/Cell" + std::to_string(c) + "_1/Badge"), "") << c;
   EXPECT_NE(Find("Grid/Cell5_1")->GetComponent<engine::UiImage>()->color.r,
             Find("Grid/Cell4_1")->GetComponent<engine::UiImage>()->color.r);
   EXPECT_EQ(panel_->verdict(), LevelEditorPanel::Verdict::kNotes);
@@ -230,10 +233,12 @@ TEST_F(LevelEditorPanelTest, TheVerdictComesFromAThreadWhileTheGameGoesOnAndAnEd
   Click("Tool9");
   ClickCell(1, 0);  // now the straight lies across: solved at the start
   OpenGate();
-  ASSERT_TRUE(FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
   EXPECT_EQ(panel_->verdict(), LevelEditorPanel::Verdict::kStartSolved);
   ClickCell(1, 0);  // upright again
-  ASSERT_TRUE(FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
   EXPECT_EQ(panel_->verdict(), LevelEditorPanel::Verdict::kSolvable);
   EXPECT_EQ(TextOf("Verdict"), "Solvable: 1 solution, fewest taps 1");
   EXPECT_FALSE(Find("Progress")->active_self());
@@ -243,7 +248,8 @@ TEST_F(LevelEditorPanelTest, PlayItWinsInASecondGameLeavingTheMainGameAsItWasAnd
   OpenGate();
   OpenLevelEditor(true);
   DrawRow();
-  ASSERT_TRUE(FramesUntil([&] { return panel_->verdict() == LevelEditorPanel::Verdict::kSolvable; }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return panel_->verdict() == LevelEditorPanel::Verdict::kSolvable; }));
   Click("Share");  // refused: the button is off until the water has won
   EXPECT_EQ(shared_, "");
   panel_->Share();
@@ -288,7 +294,8 @@ TEST_F(LevelEditorPanelTest, ExportAndImportCarryAShippedLayoutByteForByte) {
   OpenLevelEditor(true);
   for (int n : {5, 51, 96}) {
     SCOPED_TRACE(n);
-    const std::string file = ReadText(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n));
+    const std::string file =
+        ReadText(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n));
     to_import_ = file;
     Click("Import");
     EXPECT_EQ(panel_->status().rfind("Imported ", 0), 0u) << panel_->status();
@@ -301,7 +308,8 @@ TEST_F(LevelEditorPanelTest, ExportAndImportCarryAShippedLayoutByteForByte) {
   Click("Tool9");
   ClickCell(column, 0);
   ASSERT_FALSE(panel_->editor().unedited_import());
-  ASSERT_TRUE(FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return panel_->verdict() != LevelEditorPanel::Verdict::kChecking; }));
   Click("Export");
   LayoutReadResult back = ParseLevelLayout(exported_, "exported");
   ASSERT_TRUE(back.layout) << back.error;

@@ -1,6 +1,8 @@
 // The level editor's file and its proof on a front end with a file system: export never lands in
 // the game's data or on the settings, import is bounded, and the water's proof in a game of its
 // own wins what it should, in the time it says, beside another game or alone.
+#include "platform/common/editor_files.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/common/editor_files.h"
 #include "platform/common/layout_proof.h"
 
 namespace aquaturn::platform {
@@ -97,9 +98,9 @@ TEST_F(EditorFilesTest, ImportSaysWhatIsWrongWithTheFile) {
 
 // The game's own data with one small row: source, straight (one tap from the solution), bowl.
 GameData RowData(LevelLayout* row) {
-  GameDataResult loaded = LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                                        std::string(AQUATURN_SOURCE_DIR) + "/data/levels",
-                                        AQUATURN_MASKS_DIR});
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
   EXPECT_TRUE(loaded.data) << loaded.error;
   LayoutReadResult read = ParseLevelLayout(
       R"({"name": "row", "cell_size": 2.5, "pieces": [

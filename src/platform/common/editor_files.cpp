@@ -36,8 +36,7 @@ std::string ExportLayoutFile(const EditorFiles& files, const std::string& text,
   const std::string levels =
       files.game.levels_dir.empty() ? files.game.data_dir + "/levels" : files.game.levels_dir;
   if (files.file.empty() || PathInside(files.file, levels) ||
-      PathInside(files.file, files.game.data_dir) ||
-      PathInside(files.file, files.settings_path)) {
+      PathInside(files.file, files.game.data_dir) || PathInside(files.file, files.settings_path)) {
     *error = (files.file.empty() ? std::string("no file") : files.file) +
              " is the game's own data or settings; choose another file";
     return "";

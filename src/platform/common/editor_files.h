@@ -31,8 +31,7 @@ bool PathInside(const std::string& path, const std::string& folder);
 
 // Export: writes `text` to the file (its folder made when missing, the file replaced whole);
 // the path, or "" and `error` (the refusal of a path in the game's data or on the settings).
-std::string ExportLayoutFile(const EditorFiles& files, const std::string& text,
-                             std::string* error);
+std::string ExportLayoutFile(const EditorFiles& files, const std::string& text, std::string* error);
 // Import: the file's text, or nothing and `error` naming the file.
 std::optional<std::string> ImportLayoutFile(const EditorFiles& files, std::string* error);
 

@@ -88,15 +88,15 @@ LevelProof ProveLayoutInOwnGame(const GameData& data, const LevelLayout& layout,
     }
     engine.RunFrame(frame);
     RotatingPipes* board = RotatingPipes::_rotating_pipes;
-    if (board && Gameplay::_level_number == 1 &&
-        board->_completion._win_status == WinStatus::Win) {
+    if (board && Gameplay::_level_number == 1 && board->_completion._win_status == WinStatus::Win) {
       proof.won = true;
       proof.win_seconds = engine::Time::time();
       return proof;
     }
     if (progress && ++frames % 30 == 0) progress(engine::Time::time());
   }
-  proof.error = "the water did not win it within " + std::to_string(static_cast<int>(bound_seconds)) + " s";
+  proof.error =
+      "the water did not win it within " + std::to_string(static_cast<int>(bound_seconds)) + " s";
   return proof;
 }
 

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <random>
 
 #include "engine/audio.h"
@@ -24,9 +24,9 @@
 #include "game/level_editor_panel.h"
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
+#include "platform/common/editor_files.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/game_data_files.h"
-#include "platform/common/editor_files.h"
 #include "platform/common/replace_file.h"
 #include "sdk/event_log.h"
 
