@@ -13,8 +13,7 @@
 #include "engine/camera.h"
 #include "engine/device.h"
 #include "engine/game_object.h"
-#include "engine/random.h"
-#include "game/full_board_layout.h"
+#include "full_board_game.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/headless/egl_context.h"
@@ -31,39 +30,10 @@ namespace {
 // camera's cut-out pass goes through (none: the frame is counted without it).
 std::unique_ptr<HeadlessGame> FullBoard(int particles, std::string* error,
                                         engine::GraphicsDevice* graphics = nullptr) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  if (!loaded.data) {
-    *error = loaded.error;
-    return nullptr;
-  }
-  GameData data = std::move(*loaded.data);
-  data.layouts.clear();
-  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-  if (!layout.layout) {
-    *error = layout.error;
-    return nullptr;
-  }
-  data.layouts[1] = *layout.layout;
-  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-  data.tuning._pipe_type_ball_count[1] = 120;
   HeadlessGame::Options options;
   options.graphics = graphics;
-  auto game = HeadlessGame::Create(data, options);
-  game->Start();
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  engine::Random::InitState(7);
-  for (int i = 0; i < particles; ++i) {
-    Grid g{i % 6, (i / 6) % 7, 0};
-    engine::Vec2 p = b.GridCenterPosition(g) + engine::Vec2{engine::Random::Range(-1.2f, 1.2f),
-                                                            engine::Random::Range(-0.25f, 0.25f)};
-    int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-    if (slot < 0) break;
-    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
-  }
-  for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
-  game->Frame();
+  auto game = FullBoardGame(particles, error, options);
+  if (game) game->Frame();
   return game;
 }
 
@@ -71,6 +41,43 @@ void Report(benchmark::State& state) {
   const RotatingPipes& b = *RotatingPipes::_rotating_pipes;
   state.counters["particles"] = b._water._number_of_enabled_balls;
 }
+
+// The full board drawn through OpenGL ES into an off-screen picture of `width` x `height`
+// pixels. Members end in reverse: the game, then the renderer, then the context.
+class DrawnBoard {
+ public:
+  DrawnBoard(int particles, int width, int height) : width_(width), height_(height) {
+    gl_ = HeadlessGl::Create(width, height, &error_);
+    if (!gl_) {
+      error_ = "no off-screen OpenGL ES: " + error_;
+      return;
+    }
+    renderer_ = std::make_unique<render::Renderer>();
+    if (!renderer_->Init(&error_)) return;
+    game_ = FullBoard(particles, &error_, renderer_.get());
+    if (game_) engine::Device::SetScreenSize(width, height);
+  }
+  bool ready() const { return game_ != nullptr; }
+  const std::string& error() const { return error_; }
+  HeadlessGame& game() { return *game_; }
+  const render::Renderer& renderer() const { return *renderer_; }
+  // The board into the render list and the whole picture drawn, finished.
+  void Draw() {
+    engine::Scene& scene = game_->engine().scene();
+    scene.render_list().Clear();
+    RotatingPipes::_rotating_pipes->DrawBoard(scene.render_list());
+    gl_->BindTarget();
+    renderer_->Draw(scene, width_, height_);
+    glFinish();
+  }
+
+ private:
+  int width_, height_;
+  std::string error_;
+  std::unique_ptr<HeadlessGl> gl_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<HeadlessGame> game_;
+};
 
 // The CPU side of a frame: the board fills the render list, the renderer lays it out as its
 // three vertex batches (the water as field sprites for the water camera's texture).
@@ -104,37 +111,11 @@ BENCHMARK(BM_FrameBuild)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 // The whole frame through OpenGL ES, finished: on these machines Mesa's llvmpipe rasterises
 // on the CPU, so this is an upper bound far above what a phone's GPU takes.
 void BM_FrameDraw(benchmark::State& state) {
-  std::string error;
-  constexpr int kWidth = 540, kHeight = 960;
-  auto gl = HeadlessGl::Create(kWidth, kHeight, &error);
-  if (!gl) {
-    state.SkipWithError(("no off-screen OpenGL ES: " + error).c_str());
-    return;
-  }
-  auto renderer = std::make_unique<render::Renderer>();
-  if (!renderer->Init(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto game = FullBoard(static_cast<int>(state.range(0)), &error, renderer.get());
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine::Device::SetScreenSize(kWidth, kHeight);
-  game->Frame();  // the water camera makes its texture at the picture's size
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  engine::Scene& scene = game->engine().scene();
-  for (auto _ : state) {
-    scene.render_list().Clear();
-    b.DrawBoard(scene.render_list());
-    gl->BindTarget();
-    renderer->Draw(scene, kWidth, kHeight);
-    glFinish();
-  }
+  DrawnBoard board(static_cast<int>(state.range(0)), 540, 960);
+  if (!board.ready()) return state.SkipWithError(board.error().c_str());
+  board.game().Frame();  // the water camera makes its texture at the picture's size
+  for (auto _ : state) board.Draw();
   Report(state);
-  game.reset();
-  renderer.reset();
 }
 BENCHMARK(BM_FrameDraw)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
@@ -143,40 +124,19 @@ BENCHMARK(BM_FrameDraw)->Arg(250)->Arg(1500)->Unit(benchmark::kMicrosecond);
 // counts are of the last of 120 frames, the water camera's rebuilds over all of them; the
 // pixels are what each batch's triangles cover (a sprite over another counts twice).
 void BM_FramePhone(benchmark::State& state) {
-  std::string error;
   constexpr int kWidth = 390 * 3, kHeight = 844 * 3;
-  auto gl = HeadlessGl::Create(kWidth, kHeight, &error);
-  if (!gl) {
-    state.SkipWithError(("no off-screen OpenGL ES: " + error).c_str());
-    return;
-  }
-  auto renderer = std::make_unique<render::Renderer>();
-  if (!renderer->Init(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto game = FullBoard(static_cast<int>(state.range(0)), &error, renderer.get());
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine::Device::SetScreenSize(kWidth, kHeight);
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  engine::Scene& scene = game->engine().scene();
+  DrawnBoard board(static_cast<int>(state.range(0)), kWidth, kHeight);
+  if (!board.ready()) return state.SkipWithError(board.error().c_str());
   int rebuilds = 0;
   auto frame = [&] {
-    game->Frame();  // the water camera checks the screen's size
-    scene.render_list().Clear();
-    b.DrawBoard(scene.render_list());
-    gl->BindTarget();
-    renderer->Draw(scene, kWidth, kHeight);
-    glFinish();
-    rebuilds += renderer->counts().target_rebuilds;
+    board.game().Frame();  // the water camera checks the screen's size
+    board.Draw();
+    rebuilds += board.renderer().counts().target_rebuilds;
   };
   for (int i = 0; i < 120; ++i) frame();
   for (auto _ : state) frame();
-  const render::FrameCounts& c = renderer->counts();
-  const render::Frame& f = renderer->frame();
+  const render::FrameCounts& c = board.renderer().counts();
+  const render::Frame& f = board.renderer().frame();
   auto pixels = [&](const std::vector<render::Vertex>& v) {
     return render::CoveredPixels(v, f.view_projection, kWidth, kHeight);
   };
@@ -214,8 +174,6 @@ void BM_FramePhone(benchmark::State& state) {
   state.counters["screens_shaded"] = (under + channels + water + over + passes) / screen;
   state.counters["screens_shaded_early_depth"] =
       (under + channels + water + over + channels * c.full_screen_passes) / screen;
-  game.reset();
-  renderer.reset();
 }
 BENCHMARK(BM_FramePhone)->Arg(1500)->Iterations(10)->Unit(benchmark::kMillisecond);
 

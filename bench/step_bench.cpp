@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/random.h"
-#include "game/full_board_layout.h"
+#include "full_board_game.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/full_board.h"
 #include "platform/headless/headless_game.h"
 
 namespace aquaturn {
@@ -50,48 +50,9 @@ class FullBoard {
  public:
   // `spread`: particles take every spread-th slot of the pool, the others stay free.
   // `threads`: the step's loops on that many threads (1: on this one alone).
-  explicit FullBoard(int particles, int spread = 1, int threads = 1) {
-    GameDataResult loaded =
-        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-    if (!loaded.data) {
-      error_ = loaded.error;
-      return;
-    }
-    GameData data = std::move(*loaded.data);
-    data.layouts.clear();
-    LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-    if (!layout.layout) {
-      error_ = layout.error;
-      return;
-    }
-    data.layouts[1] = *layout.layout;
-    data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-    // The game's capacities, but bowls that never fill, so the level stays in play.
-    data.tuning._pipe_type_ball_count[1] = 120;
-    HeadlessGame::Options options;
-    options.threads = threads;
-    game_ = HeadlessGame::Create(data, options);
-    game_->Start();
-    RotatingPipes& b = board();
-    engine::Random::InitState(7);
-    for (int i = 0; i < particles * spread; ++i) {
-      int column = i % 6, row = (i / 6) % 7;
-      Grid g{column, row, 0};
-      engine::Vec2 c = b.GridCenterPosition(g);
-      engine::Vec2 p = c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f),
-                                        engine::Random::Range(-0.25f, 0.25f)};
-      int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-      if (slot < 0) break;
-      b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
-      if (slot % spread != 0) b._water._balls[static_cast<std::size_t>(slot)].DisableBall();
-    }
-    for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt());
-    snapshot_ = b._water._balls;
-    squares_snapshot_ = b._water._squares;
-    slots_snapshot_ = b._water._slots_in_play;
-    filled_snapshot_ = b._water._filled_squares;
-    game_->log().Clear();
+  explicit FullBoard(int particles, int spread = 1, int threads = 1)
+      : game_(FullBoardGame(particles, &error_, Threads(threads), spread)) {
+    if (game_) snapshot_ = platform::WaterSnapshot(board());
   }
 
   const std::string& error() const { return error_; }
@@ -101,19 +62,20 @@ class FullBoard {
   // the next step empties the squares the snapshot's particles were entered in, so no stale
   // entry is left.
   void Restore() {
-    board()._water._balls = snapshot_;
-    board()._water._squares = squares_snapshot_;
-    board()._water._slots_in_play = slots_snapshot_;
-    board()._water._filled_squares = filled_snapshot_;
+    snapshot_.Restore(board());
     game_->log().Clear();
   }
 
  private:
+  static HeadlessGame::Options Threads(int threads) {
+    HeadlessGame::Options options;
+    options.threads = threads;
+    return options;
+  }
+
+  std::string error_;  // before the game, which is made with it
   std::unique_ptr<HeadlessGame> game_;
-  std::vector<Ball> snapshot_;
-  std::vector<Square> squares_snapshot_;
-  std::vector<std::int32_t> slots_snapshot_, filled_snapshot_;
-  std::string error_;
+  platform::WaterSnapshot snapshot_;
 };
 
 template <class Pass>

@@ -7,16 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "build_font.h"
 #include "engine/input.h"
 #include "engine/pointer_events.h"
 #include "game/gameplay.h"
 #include "game/interface_scene.h"
 #include "platform/headless/headless_game.h"
 #include "render/ui_renderer.h"
-
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
 
 namespace aquaturn {
 namespace {
@@ -26,10 +23,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
   GameDataResult loaded =
       LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
                     std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
   std::string error;
-  auto font = render::FontAtlas::Parse(
-      std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
+  auto font = render::FontAtlas::Parse(aquaturn::test::BuildFontBytes(), "", &error);
   if (!loaded.data || !font) {
     state.SkipWithError((loaded.error + error).c_str());
     return;

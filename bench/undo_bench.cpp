@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/random.h"
-#include "game/full_board_layout.h"
+#include "full_board_game.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
@@ -20,73 +19,46 @@
 namespace aquaturn {
 namespace {
 
-std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
-  if (!loaded.data) {
-    *error = loaded.error;
-    return nullptr;
-  }
-  GameData data = std::move(*loaded.data);
-  data.layouts.clear();
-  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-  if (!layout.layout) {
-    *error = layout.error;
-    return nullptr;
-  }
-  data.layouts[1] = *layout.layout;
-  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;
-  data.tuning._pipe_type_ball_count[1] = 120;
-  auto game = HeadlessGame::Create(data, HeadlessGame::Options{});
-  game->Start();
+// Times `timed` on the full board's undo history, each time after `prepare` (outside the
+// timing); both are handed the history and the board.
+template <class Prepare, class Timed>
+void TimeUndo(benchmark::State& state, Prepare prepare, Timed timed) {
+  std::string error;
+  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
+  if (!game) return state.SkipWithError(error.c_str());
   RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  engine::Random::InitState(7);
-  for (int i = 0; i < particles; ++i) {
-    Grid g{i % 6, (i / 6) % 7, 0};
-    engine::Vec2 c = b.GridCenterPosition(g);
-    engine::Vec2 p =
-        c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
-    int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-    if (slot < 0) break;
-    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
+  UndoHistory& undo = *UndoHistory::_undo;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare(undo, b);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(timed(undo, b));
   }
-  for (int i = 0; i < 20; ++i) b.PhysicsUpdate(0.02f);
-  game->log().Clear();
-  return game;
+  state.counters["particles"] = b._water._number_of_enabled_balls;
+  // What one snapshot holds, where one is still kept (an undo has used its own).
+  if (undo.SnapshotBytes() > 0) {
+    state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
+  }
 }
 
 void BM_UndoKeep(benchmark::State& state) {
-  std::string error;
-  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
-  if (!game) return state.SkipWithError(error.c_str());
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  UndoHistory& undo = *UndoHistory::_undo;
-  for (auto _ : state) {
-    state.PauseTiming();
-    undo.Clear();
-    undo.Update();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(undo.Keep(b, 1));
-  }
-  state.counters["particles"] = b._water._number_of_enabled_balls;
-  state.counters["snapshot_kB"] = static_cast<double>(undo.SnapshotBytes()) / 1024.0;
+  TimeUndo(
+      state,
+      [](UndoHistory& undo, RotatingPipes&) {
+        undo.Clear();
+        undo.Update();
+      },
+      [](UndoHistory& undo, RotatingPipes& b) { return undo.Keep(b, 1); });
 }
 
 void BM_UndoRestore(benchmark::State& state) {
-  std::string error;
-  auto game = FullBoardGame(static_cast<int>(state.range(0)), &error);
-  if (!game) return state.SkipWithError(error.c_str());
-  RotatingPipes& b = *RotatingPipes::_rotating_pipes;
-  UndoHistory& undo = *UndoHistory::_undo;
-  for (auto _ : state) {
-    state.PauseTiming();
-    undo.Update();
-    undo.Keep(b, 1);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(undo.Undo(b));
-  }
-  state.counters["particles"] = b._water._number_of_enabled_balls;
+  TimeUndo(
+      state,
+      [](UndoHistory& undo, RotatingPipes& b) {
+        undo.Update();
+        undo.Keep(b, 1);
+      },
+      [](UndoHistory& undo, RotatingPipes& b) { return undo.Undo(b); });
 }
 
 BENCHMARK(BM_UndoKeep)->Arg(1500)->Unit(benchmark::kMicrosecond);

@@ -3,26 +3,32 @@
 const VERSION = "@VERSION@";
 const CACHE = "aquaturn-" + VERSION;
 // What every player needs, then each build's own files: the page runs the vector build where
-// these probes validate, the plain one elsewhere, and the worker keeps the same one, so a player
-// downloads one build. Should the page ever ask for the other, it is kept when first fetched,
-// as are the icons that only an installing browser asks for.
+// these probes validate, the plain one where only the exceptions' probe does (nothing where that
+// fails: the browser is too old), and the worker keeps the same one, so a player downloads one
+// build. Should the page ever ask for the other, it is kept when first fetched, as are the icons
+// that only an installing browser asks for.
 const COMMON = [
 @COMMON_FILES@];
-const BUILDS = {
+// Registered as sw.js?test=1 by a page opened with ?test=1, which runs each build's test build.
+const TEST = new URL(self.location.href).searchParams.get("test") === "1";
+const BUILDS = TEST ? {
+  simd: [@SIMD_TEST_FILES@],
+  plain: [@PLAIN_TEST_FILES@],
+} : {
   simd: [@SIMD_FILES@],
   plain: [@PLAIN_FILES@],
 };
 const build = (() => {
   try {
-    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) &&
-        WebAssembly.validate(new Uint8Array([@EXCEPTIONS_PROBE@])) ? "simd" : "plain";
+    if (!WebAssembly.validate(new Uint8Array([@EXCEPTIONS_PROBE@]))) return "";
+    return WebAssembly.validate(new Uint8Array([@SIMD_PROBE@])) ? "simd" : "plain";
   } catch (e) {
-    return "plain";
+    return "";
   }
 })();
 // The level editor's worker, kept when the editor first fetches it, like the other build.
 const EDITOR = [@EDITOR_FILES@];
-const FILES = COMMON.concat(BUILDS[build]);
+const FILES = COMMON.concat(BUILDS[build] || []);
 // Kept when first fetched: the other build, the icons of an install, a right-to-left
 // language's glyphs (fetched only when that language is chosen) and the level editor's files.
 const LATER = new Set(BUILDS[build === "simd" ? "plain" : "simd"].concat([@INSTALL_FILES@], [@LAZY_FILES@], EDITOR)

@@ -78,4 +78,10 @@ int LogRecorder::Count(std::string_view text) const {
   return n;
 }
 
+int LogRecorder::Mentions(std::string_view text) const {
+  int n = 0;
+  for (const LogLine& l : lines_) n += l.text.find(text) != std::string::npos;
+  return n;
+}
+
 }  // namespace engine

@@ -58,8 +58,11 @@ class LogRecorder {
   LogRecorder& operator=(const LogRecorder&) = delete;
 
   const std::vector<LogLine>& lines() const { return lines_; }
+  // Whether a line is `text`, and how many are.
   bool Contains(std::string_view text) const;
   int Count(std::string_view text) const;
+  // How many lines have `text` in them.
+  int Mentions(std::string_view text) const;
   void Clear() { lines_.clear(); }
 
  private:

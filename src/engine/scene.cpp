@@ -22,18 +22,24 @@ Scene::Scene() : root_(std::make_unique<GameObject>("")) { root_->SetScene(this)
 
 Scene::~Scene() = default;
 
-void Scene::Start() {
-  started_ = true;
-  OnActivated(*root_);
-  VisitActive(*root_, [](GameObject& o) {
+template <class Hook>
+void Scene::StartAndVisit(Hook hook) {
+  VisitActive(*root_, [&hook](GameObject& o) {
     for (std::size_t i = 0; i < o.components().size(); ++i) {
       Component* c = o.components()[i].get();
       if (!c->started_) {
         c->started_ = true;
         c->Start();
       }
+      hook(*c);
     }
   });
+}
+
+void Scene::Start() {
+  started_ = true;
+  OnActivated(*root_);
+  StartAndVisit([](Component&) {});
 }
 
 void Scene::OnActivated(GameObject& object) {
@@ -61,29 +67,11 @@ void Scene::OnDeactivated(GameObject& object) {
 }
 
 void Scene::FixedUpdate() {
-  VisitActive(*root_, [](GameObject& o) {
-    for (std::size_t i = 0; i < o.components().size(); ++i) {
-      Component* c = o.components()[i].get();
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-      }
-      c->FixedUpdate();
-    }
-  });
+  StartAndVisit([](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::Update() {
-  VisitActive(*root_, [](GameObject& o) {
-    for (std::size_t i = 0; i < o.components().size(); ++i) {
-      Component* c = o.components()[i].get();
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-      }
-      c->Update();
-    }
-  });
+  StartAndVisit([](Component& c) { c.Update(); });
 }
 
 void Scene::ApplicationPause(bool paused) {

@@ -40,6 +40,10 @@ class Scene {
 
  private:
   friend class GameObject;
+  // Each component of the active objects, in hierarchy order: started the first time it is met
+  // (so its Start comes before its first FixedUpdate or Update), then handed to `hook`.
+  template <class Hook>
+  void StartAndVisit(Hook hook);
   // Called by objects whose activity in the hierarchy changed.
   void OnActivated(GameObject& object);
   void OnDeactivated(GameObject& object);

@@ -104,7 +104,7 @@ bool SettingsStore::Flush() {
 }
 
 std::string SettingsStore::ToJson() const {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  nlohmann::json out = nlohmann::json::object();  // keys sorted, as the map holds them
   for (const auto& entry : values_) {
     const std::string& key = entry.first;
     std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);

@@ -1,4 +1,4 @@
-// Decoding and repairing UTF-8.
+// Decoding and repairing UTF-8; UTF-16 to and from codepoints.
 #include "engine/utf8.h"
 
 namespace engine {
@@ -71,6 +71,27 @@ void AppendUtf8(char32_t cp, std::string* out) {
     out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
     out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+char32_t NextUtf16Codepoint(std::u16string_view units, std::size_t* at) {
+  const char32_t unit = units[*at];
+  ++*at;
+  if (unit >= 0xD800 && unit < 0xDC00 && *at < units.size() && units[*at] >= 0xDC00 &&
+      units[*at] < 0xE000) {
+    return 0x10000 + ((unit - 0xD800) << 10) + (units[(*at)++] - 0xDC00);
+  }
+  return unit;
+}
+
+void AppendUtf16(char32_t cp, std::u16string* out) {
+  if ((cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) cp = 0xFFFD;
+  if (cp < 0x10000) {
+    out->push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
 }
 

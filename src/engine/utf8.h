@@ -1,5 +1,6 @@
 // UTF-8 text: the one decoder of the game (the interface font, right-to-left reversal, the
-// developer panel) and the repair of text that must be valid before a JSON writer sees it.
+// developer panel), the repair of text that must be valid before a JSON writer sees it, and
+// the one way to and from UTF-16 (the reversal's units, the browser's stored texts).
 #pragma once
 
 #include <cstddef>
@@ -24,5 +25,14 @@ std::string ValidUtf8(std::string_view s);
 
 // Appends the UTF-8 form of a codepoint (U+FFFD for a surrogate or a value above U+10FFFF).
 void AppendUtf8(char32_t codepoint, std::string* out);
+
+// The codepoint at units[*at] of UTF-16 text, moving *at past it: a high surrogate followed by
+// a low one is one codepoint; a surrogate without its partner comes back as itself (0xD800 ..
+// 0xDFFF) and moves one unit, so it never swallows the unit after it. A caller refuses it or
+// lets AppendUtf8 write it as U+FFFD.
+char32_t NextUtf16Codepoint(std::u16string_view units, std::size_t* at);
+
+// Appends the UTF-16 form of a codepoint (U+FFFD for a surrogate or a value above U+10FFFF).
+void AppendUtf16(char32_t codepoint, std::u16string* out);
 
 }  // namespace engine

@@ -95,29 +95,16 @@ const TranslationBlock* BlockFor(const std::string& code) {
 
 std::u16string Utf16(const std::string& s) {
   std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp = engine::NextCodepoint(s, &i);  // a broken byte: one replacement character
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
+  // A broken byte: one replacement character.
+  for (std::size_t i = 0; i < s.size();) engine::AppendUtf16(engine::NextCodepoint(s, &i), &out);
   return out;
 }
 
 std::string Utf8(const std::u16string& s) {
   std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-    }
-    engine::AppendUtf8(cp, &out);  // a lone surrogate becomes U+FFFD
-  }
+  // A lone surrogate becomes U+FFFD.
+  for (std::size_t i = 0; i < s.size();)
+    engine::AppendUtf8(engine::NextUtf16Codepoint(s, &i), &out);
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "game/hint.h"
 #include "game/level_objects.h"
 #include "game/rotating_pipes.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -23,10 +24,9 @@ using engine::GameObject;
 
 constexpr float kPulsePeriod = 0.9f;  // seconds of one swell of the ring
 constexpr float kPulseSwell = 0.1f;   // extra size at the top of the swell
-constexpr Color kRing{1.0f, 0.84f, 0.22f, 1};
-constexpr Color kBadge{1.0f, 0.66f, 0.16f, 1};
-// The ghost of the water's way: the water's own blue, pale and half seen, over the pieces.
-constexpr Color kWay{0.55f, 0.86f, 1.0f, 0.62f};
+constexpr Color kRing = ui::palette::kFocus;
+constexpr Color kBadge = ui::palette::kHint;
+constexpr Color kWay = ui::palette::kWay;
 constexpr float kWayWidth = 0.22f;  // of a cell
 
 GameObject* Element(GameObject* parent, const char* name) {
@@ -64,7 +64,7 @@ HintMarker* BuildHintMarker(GameObject& canvas) {
   badge_look->color = kBadge;
   badge_look->shadow = 0.1f;
   GameObject* label = Element(marker->badge, "Label");
-  label->AddComponent<engine::TextElement>()->color = Color{1, 1, 1, 1};
+  label->AddComponent<engine::TextElement>()->color = ui::palette::kOnColor;
   marker->ring->SetActive(false);
   return marker;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/input_record.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
@@ -14,14 +15,17 @@
 #include "framework/button_script.h"
 #include "framework/rewarded_ad_preload.h"
 #include "game/ad_placeholder_view.h"
+#include "game/gameplay.h"
 #include "game/hint.h"
 #include "game/hint_marker.h"
 #include "game/keyboard_focus.h"
 #include "game/language.h"
 #include "game/level_map.h"
 #include "game/piece_marks.h"
+#include "game/rotating_pipes.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 #include "game/undo.h"
 #include "game/win_card.h"
 
@@ -33,14 +37,7 @@ using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};          // text and icons on light faces
-constexpr Color kChip{1, 1, 1, 0.94f};                 // label and round buttons
-constexpr Color kAd{1.0f, 0.66f, 0.16f, 1};            // the rewarded-ad button
-constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.86f};  // dims the board while the panel is open
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kRow{0.93f, 0.95f, 0.98f, 1};
-constexpr Color kLink{0.22f, 0.52f, 0.93f, 1};
-constexpr Color kClose{0.94f, 0.40f, 0.40f, 1};
+using namespace ui::palette;
 
 // Interface layers for the hit test: the open panel lies over everything else.
 constexpr int kHudLayer = 0;
@@ -81,7 +78,7 @@ GameObject* Face(GameObject* panel, const char* name, const char* label, const c
   Look(face, Shape::RoundedRect, kRow, 0.45f);
   MakeButton(face, std::move(action));
   auto* glyph = Look(Element(face, "Icon", kPanelControlLayer, false), Shape::Circle,
-                     on ? kLink : Color{0.62f, 0.66f, 0.74f, 1});
+                     on ? kAccent : kSwitchOff);
   glyph->icon = icon;
   GameObject* name_text = Element(face, "Label", kPanelControlLayer, false);
   name_text->GetComponent<engine::UiRect>()->text_align = 0;
@@ -123,7 +120,7 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   map_look->shadow = 0.08f;
   MakeButton(map, Control("OpenLevelMap", "true"));
   GameObject* taps = Element(upper, "Taps", kHudLayer, false);
-  Text(taps, "", Color{1, 1, 1, 0.92f});
+  Text(taps, "", ui::ThemeFor(false).on_backdrop);
   taps->AddComponent<TapCounter>();
 
   // The bottom bar: retry at the left, the rewarded-ad button at the right.
@@ -144,26 +141,26 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
   undo->AddComponent<UndoGesture>();
   if (with_ads) {
     GameObject* ad = Element(lower, "AdButton", kHudLayer, true);
-    Look(ad, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    Look(ad, Shape::RoundedRect, kHint, 1)->shadow = 0.08f;
     // A watched ad's reward is a hint for the board as it stands, shown by the hint's ring.
     auto* ad_button = MakeButton<AdButtonScript>(ad, [] { RewardedHint::Request(); });
     ad->AddComponent<RewardedAdPreload>();
     // Ready: a play icon and the word; loading: the whole button greys behind a spinner.
     ad_button->AdIcon = Element(ad, "AdIcon", kHudLayer, false);
-    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "ad";
-    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Look(Element(ad_button->AdIcon, "Icon", kHudLayer, false), Shape::None, kHint)->icon = "ad";
+    Text(Element(ad_button->AdIcon, "Label", kHudLayer, false), "Hint", kOnColor);
     ad_button->LoadingIcon = Element(ad, "LoadingIcon", kHudLayer, false);
-    Look(ad_button->LoadingIcon, Shape::RoundedRect, Color{0.80f, 0.83f, 0.88f, 1}, 1);
-    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kAd)->icon =
+    Look(ad_button->LoadingIcon, Shape::RoundedRect, kQuiet, 1);
+    Look(Element(ad_button->LoadingIcon, "Icon", kHudLayer, false), Shape::None, kHint)->icon =
         "loading";
-    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Text(Element(ad_button->LoadingIcon, "Label", kHudLayer, false), "Hint", kOnColor);
   } else {
     // No ad service: the hint is free, one step of the solution for each tap.
     GameObject* hint = Element(lower, "HintButton", kHudLayer, true);
-    Look(hint, Shape::RoundedRect, kAd, 1)->shadow = 0.08f;
+    Look(hint, Shape::RoundedRect, kHint, 1)->shadow = 0.08f;
     MakeButton(hint, Control("ShowHint"));
-    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kAd)->icon = "bulb";
-    Text(Element(hint, "Label", kHudLayer, false), "Hint", Color{1, 1, 1, 1});
+    Look(Element(hint, "Icon", kHudLayer, false), Shape::None, kHint)->icon = "bulb";
+    Text(Element(hint, "Label", kHudLayer, false), "Hint", kOnColor);
   }
 
   // The settings panel: a backing over the whole screen (it dims the board and takes every
@@ -183,8 +180,8 @@ InterfaceObjects BuildInterface(GameObject& root, bool with_ads) {
                           Control("SetVibration", "true"));
   auto page = [settings](const char* name, const char* label, std::function<void()> action) {
     GameObject* o = Element(settings, name, kPanelControlLayer, true);
-    Look(o, Shape::RoundedRect, kLink, 1);
-    Text(Element(o, "Label", kPanelControlLayer, false), label, Color{1, 1, 1, 1});
+    Look(o, Shape::RoundedRect, kAccent, 1);
+    Text(Element(o, "Label", kPanelControlLayer, false), label, kOnColor);
     MakeButton(o, std::move(action));
   };
   page("PrivacyButton", "Privacy Policy", Control("OpenPrivacyPolicy"));
@@ -224,40 +221,98 @@ float InterfaceLayout::UnitFor(const engine::DeviceInfo& device) {
   return std::max(std::min(safe.width / 360.0f, safe.height / 640.0f), 0.01f);
 }
 
+namespace {
+
+// The board's panel on the screen: its cells as the main camera shows them, and the panel's
+// rim around them (a tenth of a cell). Nothing when no level is on the board.
+bool BoardOnScreen(Rect* out) {
+  const RotatingPipes* board = RotatingPipes::_rotating_pipes;
+  const GameObject* level = Gameplay::_current_level_object;
+  const Gameplay* gameplay = Gameplay::_gameplay;
+  if (!board || !level || !level->ActiveInHierarchy() || !gameplay || !gameplay->_main_camera ||
+      board->_grid_size_x <= 0 || board->_grid_size_y <= 0)
+    return false;
+  const engine::Camera& camera = *gameplay->_main_camera;
+  const float s = board->_grid_square_size;
+  const float half_w = s * (static_cast<float>(board->_grid_size_x) * 0.5f + 0.1f);
+  const float half_h = s * (static_cast<float>(board->_grid_size_y) * 0.5f + 0.1f);
+  const engine::Vec3 low = camera.WorldToScreenPoint({-half_w, -half_h, 0});
+  const engine::Vec3 high = camera.WorldToScreenPoint({half_w, half_h, 0});
+  if (!(high.x > low.x && high.y > low.y)) return false;  // a camera that shows no board
+  *out = {low.x, low.y, high.x - low.x, high.y - low.y};
+  return true;
+}
+
+}  // namespace
+
+HudFrame FitHud(const engine::DeviceInfo& device) {
+  using F = HudFrame;
+  const Rect safe = device.safe_area;
+  const float safe_top = safe.y + safe.height, safe_right = safe.x + safe.width;
+  HudFrame f;
+  f.unit = InterfaceLayout::UnitFor(device);
+  f.has_board = BoardOnScreen(&f.board);
+  if (f.has_board) {
+    // Room between the board and the safe area's edges, in pixels: the bars shrink to fit it,
+    // down to six tenths of their size (below that a sliver of board is covered instead).
+    const float above = safe_top - (f.board.y + f.board.height);
+    const float below = f.board.y - safe.y;
+    const float fit = std::min(above / (F::kMargin + F::kTopBlock + F::kGap),
+                               below / (F::kMargin + F::kButton + F::kGap));
+    f.unit = std::max(std::min(f.unit, fit), f.unit * 0.6f);
+  }
+  const float u = f.unit;
+  const float margin = F::kMargin * u;
+  f.top = safe_top - margin;
+  f.bottom = safe.y + margin;
+  f.left = safe.x + margin;
+  f.right = safe_right - margin;
+  if (!f.has_board) return f;
+  // Close around the board: just above and below its panel, no further out than the margins.
+  f.top = std::min(f.top, f.board.y + f.board.height + (F::kGap + F::kTopBlock) * u);
+  f.bottom = std::max(f.bottom, f.board.y - (F::kGap + F::kButton) * u);
+  // As wide as the board, centred on it, at least as wide as the controls need.
+  const float mid = f.board.x + f.board.width * 0.5f;
+  const float half = std::max(f.board.width, F::kMinWidth * u) * 0.5f;
+  f.left = std::max(f.left, mid - half);
+  f.right = std::min(f.right, mid + half);
+  return f;
+}
+
 void InterfaceLayout::LayOut() {
   const engine::DeviceInfo& device = engine::Device::info();
   const Rect safe = device.safe_area;
-  const float u = UnitFor(device);
-  const float top = safe.y + safe.height;
-  const float right = safe.x + safe.width;
+  const float u = UnitFor(device);  // the panels'
   const float margin = 10 * u;
-  const float button = 48 * u;  // the round buttons, also the bars' height
   GameObject* canvas = game_object();
 
-  // Top bar.
-  const float label_w = 150 * u;
-  const float label_h = 42 * u;
-  const float bar_mid = top - margin - button * 0.5f;
-  Place(canvas, "UpperUI/Level",
-        {safe.x + (safe.width - label_w) * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h});
-  Place(canvas, "UpperUI/Level/Text",
-        {safe.x + (safe.width - label_w) * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h});
-  SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * u);
-  Place(canvas, "UpperUI/SettingsButton",
-        {right - margin - button, top - margin - button, button, button});
-  Place(canvas, "UpperUI/MapButton", {safe.x + margin, top - margin - button, button, button});
-  const float taps_h = 20 * u;
-  Place(canvas, "UpperUI/Taps",
-        {safe.x + (safe.width - label_w) * 0.5f - 20 * u, bar_mid - label_h * 0.5f - taps_h - 2 * u,
-         label_w + 40 * u, taps_h});
-  SetTextSize(canvas->Find("UpperUI/Taps"), 15 * u);
+  // The bars, around the board.
+  const HudFrame hud = FitHud(device);
+  const float b = hud.unit;
+  const float button = HudFrame::kButton * b;  // the round buttons, also the bars' height
+  const float centre = (hud.left + hud.right) * 0.5f;
 
-  // Bottom bar.
-  const float bottom = safe.y + margin;
-  Place(canvas, "LowerUI/RetryButton", {safe.x + margin, bottom, button, button});
-  Place(canvas, "LowerUI/UndoButton", {safe.x + 2 * margin + button, bottom, button, button});
-  const float ad_w = 96 * u;
-  const Rect ad{right - margin - ad_w, bottom, ad_w, button};
+  // Top bar: the map, the level label with the taps under it, the settings.
+  const float label_w = 150 * b;
+  const float label_h = 42 * b;
+  const float bar_mid = hud.top - button * 0.5f;
+  const Rect label{centre - label_w * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h};
+  Place(canvas, "UpperUI/Level", label);
+  Place(canvas, "UpperUI/Level/Text", label);
+  SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * b);
+  Place(canvas, "UpperUI/SettingsButton", {hud.right - button, hud.top - button, button, button});
+  Place(canvas, "UpperUI/MapButton", {hud.left, hud.top - button, button, button});
+  const float taps_h = 20 * b;
+  Place(canvas, "UpperUI/Taps",
+        {label.x - 20 * b, label.y - taps_h - 2 * b, label_w + 40 * b, taps_h});
+  SetTextSize(canvas->Find("UpperUI/Taps"), 15 * b);
+
+  // Bottom bar: retry and undo at the left, the hint at the right.
+  const float bottom = hud.bottom;
+  Place(canvas, "LowerUI/RetryButton", {hud.left, bottom, button, button});
+  Place(canvas, "LowerUI/UndoButton", {hud.left + 10 * b + button, bottom, button, button});
+  const float ad_w = 96 * b;
+  const Rect ad{hud.right - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
   Place(canvas, "LowerUI/HintButton", ad);
   for (const char* state :
@@ -265,10 +320,10 @@ void InterfaceLayout::LayOut() {
     GameObject* o = canvas->Find(state);
     if (!o) continue;
     Place(o, ad);
-    Place(o, "Icon", {ad.x + 8 * u, ad.y, button * 0.9f, button});
+    Place(o, "Icon", {ad.x + 8 * b, ad.y, button * 0.9f, button});
     Place(o, "Label",
-          {ad.x + 8 * u + button * 0.75f, ad.y, ad.width - 14 * u - button * 0.75f, button});
-    SetTextSize(o->Find("Label"), 20 * u);
+          {ad.x + 8 * b + button * 0.75f, ad.y, ad.width - 14 * b - button * 0.75f, button});
+    SetTextSize(o->Find("Label"), 20 * b);
   }
 
   // The panel: the backing covers the whole screen, notch and all; the card sits in the safe
@@ -351,8 +406,8 @@ void InterfaceLayout::LayOut() {
     Place(chip, "Label", {cx, cy, chip_w, chip_h});
     SetTextSize(chip->Find("Label"), 15 * u);
     const bool on = chosen == l.code || (chosen.empty() && std::string(l.code) == "en");
-    chip->GetComponent<engine::UiImage>()->color = on ? kLink : kRow;
-    chip->Find("Label")->GetComponent<engine::TextElement>()->color = on ? Color{1, 1, 1, 1} : kInk;
+    chip->GetComponent<engine::UiImage>()->color = on ? kAccent : kRow;
+    chip->Find("Label")->GetComponent<engine::TextElement>()->color = on ? kOnColor : kInk;
   }
   y -= chip_rows * (chip_h + 8 * u) - 8 * u;
   Place(canvas, "Settings/Card/Version", {inner_x, y - version_h - gap * 0.5f, inner_w, version_h});

@@ -39,10 +39,27 @@ struct InterfaceObjects {
 // The game's buttons act through the step's input record, by the names of control_calls.h.
 InterfaceObjects BuildInterface(engine::GameObject& root, bool with_ads = false);
 
+// Where the two bars sit this frame: around the board as the camera shows it, inside the safe
+// area. The top bar's upper edge is `top`, the bottom bar's lower edge `bottom`; both run
+// from `left` to `right`, the board's own width (at least the width their controls need).
+// Where the board leaves less room above or below than the bars need (a wide window: the
+// board then fills the height), `unit` shrinks them to fit; elsewhere it is UnitFor.
+struct HudFrame {
+  float unit = 1;
+  float top = 0, bottom = 0, left = 0, right = 0;
+  bool has_board = false;
+  engine::Rect board;  // the board's panel on the screen, when a level is on it
+  // Design units of the bars: the margin at the safe area's edges, the round buttons (also the
+  // bottom bar's height), the top bar with the tap counter under it, the gap to the board,
+  // and the narrowest the bars may be for their controls.
+  static constexpr float kMargin = 10, kButton = 48, kTopBlock = 67, kGap = 8, kMinWidth = 292;
+};
+HudFrame FitHud(const engine::DeviceInfo& device);
+
 // Places every control of the canvas for the screen and its safe area, every frame, so a
-// rotation or a resized window lays it out again. Sizes follow a 360 x 640 design scaled to
-// the safe area, so the interface looks the same on any phone and stays clear of the board
-// on tablets.
+// rotation, a resized window or a board of another size lays it out again. Sizes follow a
+// 360 x 640 design scaled to the safe area, so the interface looks the same on any phone; the
+// bars close around the board (FitHud) and never lie over it.
 class InterfaceLayout final : public engine::ComponentBase<InterfaceLayout> {
  public:
   void Awake() override { LayOut(); }

@@ -9,6 +9,7 @@
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 
@@ -18,7 +19,7 @@ KeyboardFocus* BuildKeyboardFocus(engine::GameObject& canvas) {
   focus->ring = ui::Element(holder, "Ring", 0, false);
   auto* look = ui::Look(focus->ring, engine::UiImage::Shape::None, {0, 0, 0, 0});
   look->icon = "focus";
-  look->icon_color = {1.0f, 0.84f, 0.22f, 1};
+  look->icon_color = ui::palette::kFocus;
   look->icon_size = 1;
   focus->ring->SetActive(false);
   return focus;

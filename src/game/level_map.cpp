@@ -18,6 +18,7 @@
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -26,16 +27,10 @@ using engine::Color;
 using engine::GameObject;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kBacking{0.07f, 0.11f, 0.21f, 0.86f};
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};
-constexpr Color kOpen{0.93f, 0.95f, 0.98f, 1};
-constexpr Color kNow{0.22f, 0.52f, 0.93f, 1};
-constexpr Color kLocked{0.86f, 0.88f, 0.91f, 1};
-constexpr Color kLockedInk{0.66f, 0.69f, 0.75f, 1};
-constexpr Color kGold{1.0f, 0.74f, 0.16f, 1};
-constexpr Color kUnearned{0.80f, 0.83f, 0.88f, 1};
-constexpr Color kClose{0.94f, 0.40f, 0.40f, 1};
+using namespace ui::palette;
+constexpr Color kOpen = kRow;    // a level reached
+constexpr Color kNow = kAccent;  // the level being played
+constexpr Color kUnearned = kQuiet;
 constexpr int kLayer = 12;  // over the win card and the bars
 constexpr int kControlLayer = 13;
 
@@ -96,7 +91,7 @@ void LevelMap::AddEntry(MapEntry entry) {
   GameObject* entries = panel->Find("Card/Entries");
   GameObject* o = ui::Element(entries, entry.name, kControlLayer, true);
   ui::Look(o, Shape::RoundedRect, kNow, 1);
-  ui::Text(ui::Element(o, "Label", kControlLayer, false), entry.label, Color{1, 1, 1, 1});
+  ui::Text(ui::Element(o, "Label", kControlLayer, false), entry.label, kOnColor);
   ui::Button(o, std::move(entry.action));
   ++entries_;
 }
@@ -132,7 +127,7 @@ void LevelMap::Refresh() {
     cell->GetComponent<ButtonScript>()->SetInteractable(open);
     auto* number = cell->Find("Number")->GetComponent<engine::TextElement>();
     number->text = std::to_string(level);
-    number->color = now ? Color{1, 1, 1, 1} : open ? kInk : kLockedInk;
+    number->color = now ? kOnColor : open ? kInk : kLockedInk;
     const int best = open ? Progress::BestTaps(store, level) : -1;
     const int par = LevelPars::ParOf(level);
     const int stars = best >= 0 && par > 0 ? StarsFor(best, par) : 0;
@@ -214,8 +209,7 @@ void TapCounter::Update() {
   if (par > 0) line += " \xC2\xB7 " + Tr("fewest") + " " + std::to_string(par);
   text->text = line;
   // Light ink on the dark backdrop, dark ink on the light one.
-  text->color =
-      engine::Device::info().light_theme ? Color{0.15f, 0.21f, 0.35f, 1} : Color{1, 1, 1, 0.92f};
+  text->color = ui::ThemeFor(engine::Device::info().light_theme).on_backdrop;
 }
 
 }  // namespace aquaturn

@@ -10,6 +10,7 @@
 #include "game/rotating_pipes.h"
 #include "game/solver.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 
@@ -20,7 +21,7 @@ PieceMarks* BuildPieceMarks(engine::GameObject& canvas) {
     engine::GameObject* mark = ui::Element(holder, "Mark" + std::to_string(k), 0, false);
     auto* look = ui::Look(mark, engine::UiImage::Shape::None, {0, 0, 0, 0});
     look->icon = "bolts";
-    look->icon_color = {0.62f, 0.65f, 0.71f, 1};
+    look->icon_color = ui::palette::kBolts;
     look->icon_size = 1;
     mark->SetActive(false);
   }

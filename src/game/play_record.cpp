@@ -16,27 +16,51 @@ namespace aquaturn {
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 using Kind = engine::InputEvent::Kind;
 
-ordered_json EventJson(const engine::InputEvent& e) {
-  ordered_json j;
+// One line's object with its keys in the order the record's format gives them (the header's
+// "aquaturn_record" first, a call's name before its argument): plain json would sort them.
+class ObjectText {
+ public:
+  ObjectText& Add(const char* key, const json& value) {
+    text_ += text_.empty() ? "{\"" : ",\"";
+    text_ += key;
+    text_ += "\":";
+    text_ += engine::JsonDump(value);
+    return *this;
+  }
+  // A value already written as JSON text.
+  ObjectText& AddText(const char* key, const std::string& value) {
+    text_ += text_.empty() ? "{\"" : ",\"";
+    text_ += key;
+    text_ += "\":";
+    text_ += value;
+    return *this;
+  }
+  std::string Text() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+ private:
+  std::string text_;
+};
+
+std::string EventText(const engine::InputEvent& e) {
+  ObjectText j;
   switch (e.kind) {
     case Kind::kDown:
     case Kind::kMove:
-      j[e.kind == Kind::kDown ? "down" : "move"] = e.finger;
-      j["x"] = e.position.x;  // a float printed as its double: read back to the same bits
-      j["y"] = e.position.y;
+      j.Add(e.kind == Kind::kDown ? "down" : "move", e.finger);
+      j.Add("x", e.position.x);  // a float printed as its double: read back to the same bits
+      j.Add("y", e.position.y);
       break;
     case Kind::kUp:
-      j["up"] = e.finger;
+      j.Add("up", e.finger);
       break;
     case Kind::kCall:
-      j["call"] = e.name;
-      j["argument"] = e.argument;
+      j.Add("call", e.name);
+      j.Add("argument", e.argument);
       break;
   }
-  return j;
+  return j.Text();
 }
 
 constexpr float kMaxCoordinate = 3.0e38f;  // screen pixels
@@ -177,28 +201,27 @@ bool ReadHeader(const json& j, LineReader& r, PlayRecord* record) {
 
 std::string PlayRecordText(const PlayRecord& record) {
   std::string out;
-  ordered_json header;
-  header["aquaturn_record"] = 1;
-  header["level"] = record.level;
-  header["layout"] = record.layout;
-  header["layout_name"] = record.layout_name;
-  header["seed"] = record.seed;
-  header["screen"] = {record.screen_width, record.screen_height};
-  header["step_seconds"] = record.step_seconds;
   json settings = json::parse(record.settings, nullptr, false);
-  header["settings"] = settings.is_object() ? settings : json::object();
-  out += engine::JsonDump(header) + "\n";
+  out += ObjectText()
+             .Add("aquaturn_record", 1)
+             .Add("level", record.level)
+             .Add("layout", record.layout)
+             .Add("layout_name", record.layout_name)
+             .Add("seed", record.seed)
+             .Add("screen", {record.screen_width, record.screen_height})
+             .Add("step_seconds", record.step_seconds)
+             .Add("settings", settings.is_object() ? settings : json::object())
+             .Text() +
+         "\n";
   for (const engine::StepInput& step : record.steps) {
-    ordered_json line;
-    line["step"] = step.step;
-    line["input"] = ordered_json::array();
-    for (const engine::InputEvent& e : step.events) line["input"].push_back(EventJson(e));
-    out += engine::JsonDump(line) + "\n";
+    std::string input = "[";
+    for (const engine::InputEvent& e : step.events) {
+      if (input.size() > 1) input += ",";
+      input += EventText(e);
+    }
+    out += ObjectText().Add("step", step.step).AddText("input", input + "]").Text() + "\n";
   }
-  ordered_json end;
-  end["end_step"] = record.end_step;
-  end["frames"] = record.frames;
-  out += engine::JsonDump(end) + "\n";
+  out += ObjectText().Add("end_step", record.end_step).Add("frames", record.frames).Text() + "\n";
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "game/interface_scene.h"
 #include "game/language.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -31,11 +32,11 @@ TutorialHand* BuildTutorialHand(GameObject& canvas) {
   view->hand = ui::Element(holder, "Hand", 0, false);
   auto* look = ui::Look(view->hand, Shape::None, Color{0, 0, 0, 0});
   look->icon = "hand";
-  look->icon_color = Color{1, 1, 1, 1};
+  look->icon_color = ui::palette::kHand;
   look->icon_size = 1;
   view->label = ui::Element(holder, "Label", 0, false);
-  ui::Look(view->label, Shape::RoundedRect, Color{0.07f, 0.11f, 0.21f, 0.88f}, 1);
-  ui::Text(ui::Element(view->label, "Text", 0, false), "Tap to turn", Color{1, 1, 1, 1});
+  ui::Look(view->label, Shape::RoundedRect, ui::palette::kTutorialLabel, 1);
+  ui::Text(ui::Element(view->label, "Text", 0, false), "Tap to turn", ui::palette::kOnColor);
   view->hand->SetActive(false);
   view->label->SetActive(false);
   return view;
@@ -80,8 +81,12 @@ void TutorialHand::Update() {
 
   const float w = 150 * u, h = 32 * u;
   const engine::Rect safe = device.safe_area;
-  float ly = at.y + 58 * u;  // above the piece
-  if (ly + h > safe.y + safe.height - 80 * u) ly = at.y - 48 * u - h - size;
+  // Above the piece, or under the hand where the top bar (it sits close over the board) or the
+  // screen's top leaves no room for it.
+  const HudFrame hud = FitHud(device);
+  const float room_top = hud.top - (HudFrame::kTopBlock + 4) * hud.unit;
+  float ly = at.y + 58 * u;
+  if (ly + h > std::min(room_top, safe.y + safe.height - 80 * u)) ly = at.y - 48 * u - h - size;
   const float lx = std::clamp(at.x - w * 0.5f, safe.x + 8 * u, safe.x + safe.width - w - 8 * u);
   ui::Place(label, {lx, ly, w, h});
   GameObject* text = label->Find("Text");

@@ -17,6 +17,7 @@
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
+#include "game/ui_palette.h"
 
 namespace aquaturn {
 namespace {
@@ -25,14 +26,21 @@ using engine::Color;
 using engine::GameObject;
 using Shape = engine::UiImage::Shape;
 
-constexpr Color kCard{1, 1, 1, 0.97f};
-constexpr Color kInk{0.15f, 0.21f, 0.35f, 1};
-constexpr Color kSoft{0.42f, 0.47f, 0.58f, 1};
-constexpr Color kGold{1.0f, 0.74f, 0.16f, 1};
-constexpr Color kUnearned{0.83f, 0.86f, 0.90f, 1};
-constexpr Color kBest{0.20f, 0.66f, 0.42f, 1};
+using namespace ui::palette;
+constexpr Color kSoft = kSoftInk;
+constexpr Color kUnearned = kQuiet;
 constexpr int kLayer = 8;           // over the bars, under the panels
 constexpr float kEntrance = 0.25f;  // seconds the card takes to rise into place
+constexpr float kStarGap = 0.15f;   // seconds between two earned stars landing
+constexpr float kStarLand = 0.22f;  // seconds one star takes to land
+
+// The size of an earned star `since` seconds after it starts to land: from nothing to a
+// quarter past its size in the first 60 per cent of the landing, then settling.
+float Landing(float since) {
+  const float p = std::clamp(since / kStarLand, 0.0f, 1.0f);
+  if (since <= 0) return 0;
+  return p < 0.6f ? 1.25f * p / 0.6f : 1.25f - 0.25f * (p - 0.6f) / 0.4f;
+}
 
 }  // namespace
 
@@ -40,11 +48,11 @@ WinCard* BuildWinCard(GameObject& canvas) {
   GameObject* holder = canvas.CreateChild("Win");
   auto* win = holder->AddComponent<WinCard>();
   GameObject* card = win->card = ui::Element(holder, "Card", kLayer, true);
-  ui::Look(card, Shape::RoundedRect, kCard, 0.3f)->shadow = 0.05f;
+  ui::Look(card, Shape::RoundedRect, kWinCard, 0.3f)->shadow = 0.05f;
   ui::Button(card, ui::Control("SkipWin"));
   ui::Text(ui::Element(card, "Title", kLayer, false), "COMPLETED!", kInk);
   for (const char* name : {"Star1", "Star2", "Star3"}) {
-    auto* star = ui::Look(ui::Element(card, name, kLayer, false), Shape::None, kCard);
+    auto* star = ui::Look(ui::Element(card, name, kLayer, false), Shape::None, kWinCard);
     star->icon = "star";
     star->icon_size = 1;
   }
@@ -99,25 +107,37 @@ void WinCard::Update() {
 void WinCard::LayOut() {
   const engine::DeviceInfo& device = engine::Device::info();
   const engine::Rect safe = device.safe_area;
-  const float u = InterfaceLayout::UnitFor(device);
+  // In place of the bottom bar, under the board, so the full bowls stay in sight: smaller
+  // where the board leaves less room under it (a tablet, a wide window), down to six tenths;
+  // below that it keeps to the safe area's edge, over the board's lowest cells.
+  const HudFrame hud = FitHud(device);
+  float u = InterfaceLayout::UnitFor(device);
+  if (hud.has_board) u = std::max(std::min(u, (hud.board.y - safe.y) / 150.0f), u * 0.6f);
   const float w = std::min(300 * u, safe.width - 20 * u);
   const float h = 132 * u;
-  // It rises from below the screen's edge into place over the bottom bar, easing out.
+  // It rises into place from its own height below, easing out.
   const float t =
       device.reduced_motion
           ? 1.0f
           : std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
   const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
-  const float x = safe.x + (safe.width - w) * 0.5f;
-  const float y = safe.y + 10 * u - (1 - rise) * (h + 20 * u);
+  const float bar_top = hud.bottom + HudFrame::kButton * hud.unit;
+  const float x = std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
+  const float card_top = hud.has_board ? std::min(bar_top, hud.board.y - 8 * u) : bar_top;
+  const float rest = std::max(card_top - h, safe.y + 10 * u);
+  const float y = rest - (1 - rise) * (h + 20 * u);
   ui::Place(card, {x, y, w, h});
   float top = y + h - 12 * u;
   ui::Place(card->Find("Title"), {x, top - 34 * u, w, 34 * u}, 28 * u);
   top -= 34 * u + 4 * u;
   const float star = 34 * u;
+  const float since = engine::Time::unscaledTime() - shown_at_;
   for (int k = 0; k < 3; ++k) {
-    // The middle star a little higher and larger, as the genre draws them.
-    const float s = k == 1 ? star * 1.15f : star;
+    // The middle star a little higher and larger, as the genre draws them. The stars not
+    // earned stand grey from the start; the earned ones land one by one once the card is up.
+    float s = k == 1 ? star * 1.15f : star;
+    if (k < stars_ && !device.reduced_motion)
+      s *= Landing(since - kEntrance - static_cast<float>(k) * kStarGap);
     const float cx = x + w * 0.5f + static_cast<float>(k - 1) * star * 1.25f;
     const float cy = top - star * 0.5f + (k == 1 ? 3 * u : 0);
     ui::Place(card->Find("Star" + std::to_string(k + 1)), {cx - s * 0.5f, cy - s * 0.5f, s, s});

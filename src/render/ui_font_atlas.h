@@ -20,13 +20,15 @@ struct FontGlyph {
   float advance = 0;   // pen movement to the next glyph
 };
 
-// The file "font.atlas" (all numbers little-endian): "AQFONT1\0"; u32 width, height; f32 size
+// The file "font.atlas" (all numbers little-endian): "AQFONT2\0"; u32 width, height; f32 size
 // (baked pixel height), ascent, descent (negative), spread (distance in pixels from the edge to
 // value 0 or 255); u32 glyph count; per glyph u32 codepoint, u16 x, y, width, height, f32
 // offset_x, offset_y, advance; then width * height bytes of distance, 128 on the outline, more
-// inside, rows from the top. Optionally then "RUNS", u32 run count and per run u32 bytes and
-// the bytes of a text (UTF-8, logical order), u32 count and the codepoints it is drawn with,
-// left to right (shaped when the atlas was baked: Arabic joined, right-to-left text reversed).
+// inside, rows from the top, each row after the first stored as its difference from the row
+// above (byte minus the byte above, modulo 256). Optionally then "RUNS", u32 run count and per run
+// u32 bytes and the bytes of a text (UTF-8, logical order), u32 count and the codepoints it is
+// drawn with, left to right (shaped when the atlas was baked: Arabic joined, right-to-left text
+// reversed).
 //
 // Lines are drawn left to right from their codepoints, unless a line holds right-to-left
 // letters (Hebrew, Arabic): then a line that is a shaped run is drawn as that run, and any

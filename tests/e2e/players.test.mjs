@@ -206,16 +206,45 @@ test('the keyboard plays the board: arrows move the focus, space turns, u undoes
   }
 });
 
-test('a light system theme and less motion reach the game', async () => {
-  const context = await shared.browser.newContext({...phone, colorScheme: 'light', reducedMotion: 'reduce'});
+// A window that changes shape (a desktop window made narrow, a phone turned) fits the board
+// again: a quarter cell free at each side, as when a level loads, and the bars on the screen.
+test('a window of another shape fits the board and its bars again', async () => {
+  const context = await shared.browser.newContext({viewport: {width: 1280, height: 720}});
   try {
     const {page, errors} = await openGame(context, shared.server.url);
-    const s = await waitForState(page, (s) => s.light_theme === true);
-    assert.equal(s.reduced_motion, true);
-    await page.waitForTimeout(300);
-    await page.screenshot({path: path.join(images, 'light_theme.png')});
+    const fits = (s, width, height) => {
+      const xs = s.pieces.map((p) => p.page[0]);
+      const columns = s.pieces.map((p) => p.cell[0]);
+      const cell = (Math.max(...xs) - Math.min(...xs)) / (Math.max(...columns) - Math.min(...columns));
+      const inside = Object.values(s.controls).every(({page: [l, t, w, h]}) =>
+        l >= 0 && t >= 0 && l + w <= width && t + h <= height);
+      return inside && Math.min(...xs) - cell / 2 >= cell / 4 - 2 && Math.max(...xs) + cell / 2 <= width - cell / 4 + 2;
+    };
+    await waitForState(page, (s) => fits(s, 1280, 720));
+    await page.setViewportSize({width: 390, height: 844});
+    await waitForState(page, (s) => fits(s, 390, 844), 5000);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
 });
+
+// The system's theme and motion choice reach the game; a picture of the board in each theme.
+for (const {colorScheme, reducedMotion, picture} of [
+  {colorScheme: 'light', reducedMotion: 'reduce', picture: 'light_theme.png'},
+  {colorScheme: 'dark', reducedMotion: 'no-preference', picture: 'dark_theme.png'},
+]) {
+  test(`a ${colorScheme} system theme and ${reducedMotion} motion reach the game`, async () => {
+    const context = await shared.browser.newContext({...phone, colorScheme, reducedMotion});
+    try {
+      const {page, errors} = await openGame(context, shared.server.url);
+      const s = await waitForState(page, (s) => s.light_theme === (colorScheme === 'light'));
+      assert.equal(s.reduced_motion, reducedMotion === 'reduce');
+      await page.waitForTimeout(300);
+      await page.screenshot({path: path.join(images, picture)});
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

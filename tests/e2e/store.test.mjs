@@ -1,7 +1,8 @@
 // The browser's settings store at the edges of what localStorage holds: an entry that UTF-8
 // cannot carry as it is (a lone surrogate, a NUL) is reported and kept aside exactly as the
 // browser held it, a well-formed one of any script comes back unchanged, and a corrupt entry too
-// big for a second copy in localStorage is kept in IndexedDB, so the progress is written again.
+// big for a second copy in localStorage is kept in IndexedDB, so the progress is written again;
+// each place keeps the two newest copies of the entry at most.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {sharedBrowser, phone, openGame, state, waitForState, tapControl} from './harness.mjs';
@@ -134,6 +135,106 @@ test('a corrupt entry too big for a second copy is kept in IndexedDB and the pro
     await waitForState(page, (s) => s.settings_open);
     await tapControl(page, 'Settings/SoundOn');
     await page.waitForFunction(() => JSON.parse(localStorage.getItem('aquaturn.settings')).SoundOn === 1);
+  } finally {
+    await context.close();
+  }
+});
+
+// A corrupt entry found again and again: each place keeps the newest two copies, deletes the
+// older ones and says which; keys that only look like copies stay.
+const copies = (n) => n.map((k) => 'aquaturn.settings.corrupt.' + k);
+const others = ['aquaturn.settings.corrupt.x', 'aquaturn.settings.corrupt.5_1', 'aquaturn.editor', 'aquaturn.settings.corrupt'];
+const pruning = [
+  {name: 'none before', before: [], kept: [], deleted: []},
+  {name: 'one before', before: copies(['5']), kept: copies(['5']), deleted: []},
+  // 2000_ was made after 2000 (the same millisecond), and a later time beats more "_".
+  {name: 'three before', before: copies(['1000', '2000', '2000_', '999__']),
+   kept: copies(['2000_']), deleted: copies(['2000', '1000', '999__'])},
+];
+for (const c of pruning) {
+  test(`a corrupt entry kept aside with ${c.name}: the two newest copies stay, the older go`, async () => {
+    const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
+    try {
+      await context.addInitScript((keys) => {
+        if (sessionStorage.getItem('entry placed')) return;
+        sessionStorage.setItem('entry placed', '1');
+        for (const k of keys) localStorage.setItem(k, 'copy ' + k);
+        localStorage.setItem('aquaturn.settings', '{"Level": 4');
+      }, [...c.before, ...others]);
+      const {page, errors} = await openGame(context, shared.server.url);
+      const stored = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+      const left = Object.keys(stored);
+      const made = left.filter((k) => /^aquaturn\.settings\.corrupt\.\d+$/.test(k) && stored[k] === '{"Level": 4');
+      assert.equal(made.length, 1, `the new copy: ${left}`);
+      const kept = left.filter((k) => k.startsWith('aquaturn.settings.corrupt.') && !others.includes(k)).sort();
+      assert.deepEqual(kept, [...c.kept, made[0]].sort());
+      for (const k of others) assert.ok(left.includes(k), `${k} stays`);
+      const report = errors.find((e) => e.includes('moved aside to "' + made[0] + '"'));
+      assert.ok(report, errors.join('\n'));
+      if (c.deleted.length) {
+        assert.ok(report.includes('(older copies deleted: ' + c.deleted.map((k) => `"${k}"`).join(', ') + ')'), report);
+      } else {
+        assert.ok(!report.includes('deleted'), report);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a corrupt entry kept in IndexedDB deletes the older copies there but the newest', async () => {
+  const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
+  try {
+    const messages = [];
+    context.on('page', (p) => p.on('console', (m) => messages.push(m.text())));
+    const {page} = await openGame(context, shared.server.url);
+    // Older copies in IndexedDB, and an entry too big for a second copy in localStorage.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('aquaturn', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('kept-aside');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('kept-aside', 'readwrite');
+        const store = tx.objectStore('kept-aside');
+        for (const k of ['1000', '3000', '2000']) store.put('old ' + k, 'aquaturn.settings.corrupt.' + k);
+        store.put('other', 'aquaturn.editor.corrupt.1');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }));
+    await page.evaluate(() => {
+      const head = '{"Level": 7, "pad": "';
+      let lo = 0, hi = 1 << 24;
+      while (lo < hi) {
+        const mid = Math.ceil((lo + hi) / 2);
+        try {
+          localStorage.setItem('aquaturn.settings', head + 'x'.repeat(mid));
+          lo = mid;
+        } catch {
+          hi = mid - 1;
+        }
+      }
+      localStorage.setItem('aquaturn.settings', head + 'x'.repeat(lo));
+    });
+    await page.reload();
+    await page.waitForFunction(() => {
+      const text = localStorage.getItem('aquaturn.settings');
+      return text && text.length < 10000;
+    }, null, {timeout: 30000});
+    const keys = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('aquaturn');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const all = open.result.transaction('kept-aside', 'readonly').objectStore('kept-aside').getAllKeys();
+        all.onsuccess = () => resolve(all.result);
+      };
+    }));
+    const made = keys.filter((k) => !/\.(1000|2000|3000|1)$/.test(k));
+    assert.equal(made.length, 1, `the new copy: ${keys}`);
+    assert.deepEqual([...keys].sort(), ['aquaturn.editor.corrupt.1', 'aquaturn.settings.corrupt.3000', made[0]].sort());
+    assert.ok(messages.some((m) => m.includes('kept aside to IndexedDB "aquaturn" (store "kept-aside", key "' + made[0] + '")' +
+                                              ' (older copies deleted: "aquaturn.settings.corrupt.2000", "aquaturn.settings.corrupt.1000")')),
+              messages.filter((m) => m.includes('kept aside')).join('\n'));
   } finally {
     await context.close();
   }

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;

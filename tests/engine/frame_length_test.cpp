@@ -12,13 +12,6 @@
 namespace engine {
 namespace {
 
-// Log lines that contain `text`.
-int Mentions(const LogRecorder& log, const std::string& text) {
-  int n = 0;
-  for (const LogLine& l : log.lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
-
 TEST(FrameLengthTest, ANonsenseFrameTakesNoTimeAndTheStepsGoOnAfterIt) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -44,7 +37,7 @@ TEST(FrameLengthTest, ANonsenseFrameTakesNoTimeAndTheStepsGoOnAfterIt) {
     for (int i = 0; i < 5; ++i) engine.RunFrame(0.02);
     EXPECT_EQ(engine.fixed_steps(), before + 5) << "and the steps go on after them";
     EXPECT_TRUE(std::isfinite(Time::time()));
-    EXPECT_EQ(Mentions(log, "is not a time"), 1) << "said once";
+    EXPECT_EQ(log.Mentions("is not a time"), 1) << "said once";
   }
 }
 
@@ -55,7 +48,7 @@ TEST(FrameLengthTest, AStepOfNoLengthIsRefusedInsteadOfLoopingForever) {
   for (float bad : {0.0f, -0.02f, std::numeric_limits<float>::quiet_NaN()})
     engine.SetFixedDeltaTime(bad);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
-  EXPECT_EQ(Mentions(log, "refused"), 3);
+  EXPECT_EQ(log.Mentions("refused"), 3);
   engine.Start();
   engine.RunFrame(0.1);
   EXPECT_EQ(engine.fixed_steps(), 5);

@@ -2,7 +2,6 @@
 #include "engine/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/common/file_settings_store.h"
+#include "scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -19,24 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using aquaturn::platform::FileSettingsStore;
 
-class FileStoreTest : public ::testing::Test {
+class FileStoreTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_settings_" + std::to_string(::getpid()) + "_" + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchFolderTest::SetUp();
     path_ = (dir_ / "settings.json").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void WriteFile(const std::string& text) { std::ofstream(path_) << text; }
-  std::string ReadFile(const std::string& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 
-  fs::path dir_;
   std::string path_;
 };
 
@@ -110,10 +100,10 @@ TEST_F(FileStoreTest, ACorruptFileIsReportedAndMovedAsideNeverOverwritten) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::kError);
     EXPECT_NE(log.lines()[0].text.find(path_), std::string::npos) << log.lines()[0].text;
-    EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
+    EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
     store.SetInt("Level", 1);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text);
+    EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), c.text);
   }
 }
 
@@ -122,8 +112,8 @@ TEST_F(FileStoreTest, ASecondCorruptFileDoesNotReplaceTheFirstOneSetAside) {
   { FileSettingsStore store(path_); }
   WriteFile("second broken");
   { FileSettingsStore store(path_); }
-  EXPECT_EQ(ReadFile(path_ + ".corrupt"), "first broken");
-  EXPECT_EQ(ReadFile(path_ + ".corrupt.1"), "second broken");
+  EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), "first broken");
+  EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt.1"), "second broken");
 }
 
 TEST_F(FileStoreTest, AnUnwritableFolderFailsTheFlushAndKeepsTheValues) {
@@ -141,13 +131,6 @@ TEST_F(FileStoreTest, AnUnwritableFolderFailsTheFlushAndKeepsTheValues) {
 
 namespace engine {
 namespace {
-
-// Log lines that contain `text`.
-int Mentions(const LogRecorder& log, const std::string& text) {
-  int n = 0;
-  for (const LogLine& l : log.lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
 
 TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) {
   struct Case {
@@ -187,10 +170,10 @@ TEST_F(FileStoreTest, ValuesTheStoreCannotHoldAreReportedAndTheFileKeptAsItWas) 
     }
     EXPECT_EQ(loaded, c.loaded);
     const std::string aside = c.aside;
-    EXPECT_EQ(Mentions(log, aside + " aside to " + path_ + ".corrupt"), aside.empty() ? 0 : 1);
+    EXPECT_EQ(log.Mentions(aside + " aside to " + path_ + ".corrupt"), aside.empty() ? 0 : 1);
     EXPECT_EQ(log.lines().size(), aside.empty() ? 0u : 1u);
     if (!aside.empty()) {
-      EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
+      EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), c.text) << "the player's bytes are kept";
     }
     FileSettingsStore again(path_);
     EXPECT_EQ(again.GetInt("Written"), 1) << "what the game wrote back reads again";
@@ -213,11 +196,11 @@ TEST_F(FileStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptAsideBeforeItIsRep
     FileSettingsStore store(path_);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
     EXPECT_EQ(store.GetInt("Level", 1), 1);
-    EXPECT_EQ(Mentions(log, std::string("\"Level\" is ") + c.held + ", not an integer"), 1)
+    EXPECT_EQ(log.Mentions(std::string("\"Level\" is ") + c.held + ", not an integer"), 1)
         << "said once";
     store.SetInt("Level", 2);  // the next win
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadFile(path_ + ".corrupt"), c.text) << "the stored 6 is not lost";
+    EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), c.text) << "the stored 6 is not lost";
     EXPECT_EQ(FileSettingsStore(path_).GetInt("Level"), 2);
     store.SetInt("Level", 3);
     ASSERT_TRUE(store.Flush());
@@ -276,14 +259,14 @@ TEST(SettingsRetryTest, AFailingWriteIsRetriedLessAndLessOftenAndSaidOnce) {
       engine.RunFrame(1.0 / 60);
     }
     EXPECT_EQ(backend->saves, 2) << "at the first frame and one second later";
-    EXPECT_EQ(Mentions(log, "could not be written (no such folder)"), 1);
+    EXPECT_EQ(log.Mentions("could not be written (no such folder)"), 1);
     for (int frame = 0; frame < 60 * 60; ++frame) engine.RunFrame(1.0 / 60);  // a minute more
     EXPECT_LE(backend->saves, 8) << "waits of 2, 4, 8, 16, 32 s";
-    EXPECT_EQ(Mentions(log, "could not be written"), 1);
+    EXPECT_EQ(log.Mentions("could not be written"), 1);
     backend->failing = false;
     for (int frame = 0; frame < 60 * 61; ++frame) engine.RunFrame(1.0 / 60);
     EXPECT_FALSE(store.dirty()) << "written within a minute once the folder is back";
-    EXPECT_EQ(Mentions(log, "written again"), 1);
+    EXPECT_EQ(log.Mentions("written again"), 1);
     const int saves = backend->saves;
     store.SetInt("Level", 999);
     engine.RunFrame(1.0 / 60);
@@ -354,7 +337,7 @@ TEST(SettingsKeepAsideTest, WhatCannotBeKeptAsideIsNeverWrittenOver) {
     EXPECT_EQ(backend->stored, std::optional<std::string>(c.stored)) << "the only copy is intact";
     EXPECT_EQ(store.GetInt("Level"), 2) << "the player's progress stays in memory";
     EXPECT_TRUE(store.dirty());
-    EXPECT_EQ(Mentions(log, "not written: what it holds could not be kept aside (disk full)"), 1)
+    EXPECT_EQ(log.Mentions("not written: what it holds could not be kept aside (disk full)"), 1)
         << "said once";
 
     backend->keep_fails = false;  // room again: kept first, then written

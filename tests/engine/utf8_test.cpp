@@ -1,8 +1,9 @@
-// The one UTF-8 decoder, the repair of broken text, and JSON written from any text.
+// The one UTF-8 decoder, the repair of broken text, JSON written from any text, and UTF-16.
 #include "engine/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -62,6 +63,63 @@ TEST(Utf8Test, EveryBadByteIsOneReplacementAndGoodTextIsKept) {
     // The repaired text is what the JSON library itself accepts.
     EXPECT_NO_THROW((void)nlohmann::json(repaired).dump());
   }
+}
+
+std::vector<char32_t> DecodeUtf16(std::u16string_view units) {
+  std::vector<char32_t> out;
+  for (std::size_t at = 0; at < units.size();) out.push_back(NextUtf16Codepoint(units, &at));
+  return out;
+}
+
+// A pair is one codepoint; a surrogate without its partner comes back alone and never takes the
+// unit after it (which a decoder that pairs blindly turns into another character). Whole
+// codepoints go back to the same units; a surrogate or a value beyond U+10FFFF is written as
+// U+FFFD in both encodings.
+TEST(Utf16Test, PairsAreOneCodepointAndLoneSurrogatesStandAlone) {
+  struct Case {
+    const char* what;
+    std::u16string units;
+    std::vector<char32_t> codepoints;
+  };
+  const Case cases[] = {
+      {"one unit each", u"a\u00f1\uffff", {'a', 0xF1, 0xFFFF}},
+      {"a pair", u"\U0001F600z", {0x1F600, 'z'}},
+      {"the first and last pairs", u"\U00010000\U0010FFFF", {0x10000, 0x10FFFF}},
+      {"a high surrogate at the end", std::u16string(u"a") + char16_t(0xD800), {'a', 0xD800}},
+      {"a high surrogate before a letter",
+       std::u16string(1, char16_t(0xDBFF)) + u"x",
+       {0xDBFF, 'x'}},
+      {"two high surrogates, then a low one",
+       {char16_t(0xD800), char16_t(0xD801), char16_t(0xDC00)},
+       {0xD800, 0x10400}},
+      {"a low surrogate alone", std::u16string(1, char16_t(0xDC00)) + u"b", {0xDC00, 'b'}},
+      {"a pair in the wrong order", {char16_t(0xDFFF), char16_t(0xD800)}, {0xDFFF, 0xD800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeUtf16(c.units), c.codepoints);
+    std::u16string units;
+    std::string utf8;
+    for (char32_t cp : c.codepoints) {
+      AppendUtf16(cp, &units);
+      AppendUtf8(cp, &utf8);
+    }
+    const bool lone = std::any_of(c.codepoints.begin(), c.codepoints.end(),
+                                  [](char32_t cp) { return cp >= 0xD800 && cp < 0xE000; });
+    if (!lone) {
+      EXPECT_EQ(units, c.units) << "whole codepoints go back to the same units";
+    }
+    EXPECT_TRUE(IsValidUtf8(utf8));
+    for (std::size_t i = 0; i < c.codepoints.size(); ++i) {
+      const char32_t cp = c.codepoints[i];
+      const bool surrogate = cp >= 0xD800 && cp < 0xE000;
+      EXPECT_EQ(Decode(utf8)[i], surrogate ? 0xFFFD : cp);
+      EXPECT_EQ(DecodeUtf16(units)[i], surrogate ? 0xFFFD : cp);
+    }
+  }
+  std::u16string beyond;
+  AppendUtf16(0x110000, &beyond);
+  EXPECT_EQ(beyond, u"\ufffd");
 }
 
 // Texts from outside (a file name with the byte 0xFF, a service's parameter, a log line) in

@@ -382,10 +382,7 @@ TEST_F(AdMediationFlowTest, ARevenueThatIsNotANumberOrNegativeLeavesTheTotalsAlo
   Frames(1);
   EXPECT_NEAR(store().GetFloat("TotalAdRevenue"), 0.01, 1e-6);
   EXPECT_NEAR(store().GetFloat("AdRevenue_Sent"), 0.01, 1e-6);
-  int warnings = 0;
-  for (const auto& l : log.lines())
-    warnings += l.text.find("left out of the totals") != std::string::npos;
-  EXPECT_EQ(warnings, 3);
+  EXPECT_EQ(log.Mentions("left out of the totals"), 3);
   EXPECT_EQ(store().GetInt("InterstitialsShown"), 4) << "the impressions still count";
 }
 
@@ -421,10 +418,7 @@ TEST_F(AdMediationFlowTest, ARevenueTheTotalsCannotHoldLeavesThemAlone) {
     std::string error;
     EXPECT_TRUE(back.FromJson(store().ToJson(), &error)) << error << " " << store().ToJson();
   }
-  int said = 0;
-  for (const auto& l : log.lines())
-    said += l.text.find("left out of the totals") != std::string::npos;
-  EXPECT_EQ(said, warnings);
+  EXPECT_EQ(log.Mentions("left out of the totals"), warnings);
 }
 
 // No writer can put a value in the store that JSON cannot hold.

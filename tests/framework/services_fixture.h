@@ -54,6 +54,14 @@ class ServicesTest : public BoardTest {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) game_->Frame();
   }
+  // A tap at screen point `at`, held for a few frames, with frames after it for the services.
+  void TapScreen(engine::Vec2 at) {
+    engine::Input::TouchDown(7, at);
+    Frames(3);
+    engine::Input::TouchUp(7);
+    Frames(3);
+  }
+  void TapControl(const std::string& path) { TapScreen(Middle(RectOf(*game_, path))); }
   // Runs frames until unscaled time `t`.
   void RunUntil(double t) {
     while (engine::Time::unscaledTime() < t - 1e-6) game_->Frame();

@@ -206,6 +206,15 @@ TEST_F(BoardDrawTest, ATutorialHandPressesOverAndOverWhileShown) {
   ASSERT_TRUE(view->active_self());
   ASSERT_TRUE(label->active_self());
   EXPECT_EQ(label->Find("Text")->GetComponent<engine::TextElement>()->text, "Tap to turn");
+  // The piece is on the board's top row, under the top bar: the label keeps clear of the bars.
+  const engine::Rect said = label->GetComponent<engine::UiRect>()->rect;
+  for (const char* bar : {"Canvas/UpperUI/Taps", "Canvas/UpperUI/Level", "Canvas/UpperUI/MapButton",
+                          "Canvas/LowerUI/RetryButton", "Canvas/LowerUI/HintButton"}) {
+    const engine::Rect r = game().engine().scene().Find(bar)->GetComponent<engine::UiRect>()->rect;
+    EXPECT_FALSE(said.x < r.x + r.width && r.x < said.x + said.width && said.y < r.y + r.height &&
+                 r.y < said.y + said.height)
+        << "the label lies over " << bar;
+  }
   // The fingertip (at (-0.25, 0.95) of the icon's half size from its centre) is on the piece.
   const engine::Vec3 piece = gameplay()._main_camera->WorldToScreenPoint({0, 0, 0});
   float smallest = 1e9f, largest = 0, nearest = 1e9f;

@@ -6,22 +6,27 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
+#include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/gameplay.h"
 #include "game/rotating_pipes.h"
 #include "platform/headless/headless_game.h"
 
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-#ifndef AQUATURN_MASKS_DIR
-#define AQUATURN_MASKS_DIR "build/release/masks"
-#endif
-
 namespace aquaturn::testing {
+
+constexpr float kDt = 0.02f;  // one fixed step, seconds
+
+// Both coordinates of a 2-D vector within `tol` of (ex, ey).
+#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
+  do {                                       \
+    engine::Vec2 v_ = (actual);              \
+    EXPECT_NEAR(v_.x, (ex), (tol));          \
+    EXPECT_NEAR(v_.y, (ey), (tol));          \
+  } while (0)
 
 // The game's own tuning, build settings and masks, with the layouts a test gives.
 inline GameData FixtureData(const std::vector<std::string>& layouts_json) {
@@ -43,6 +48,21 @@ inline GameData FixtureData(const std::vector<std::string>& layouts_json) {
     data.layouts[static_cast<int>(i) + 1] = *r.layout;
   }
   return data;
+}
+
+// The interface object at "Canvas/PATH" (a failure when there is none).
+inline engine::GameObject* CanvasObject(HeadlessGame& game, const std::string& path) {
+  engine::GameObject* o = game.engine().scene().Find("Canvas/" + path);
+  EXPECT_NE(o, nullptr) << path;
+  return o;
+}
+// Its rectangle on the screen, in pixels.
+inline engine::Rect RectOf(HeadlessGame& game, const std::string& path) {
+  engine::GameObject* o = CanvasObject(game, path);
+  return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
+}
+inline engine::Vec2 Middle(const engine::Rect& r) {
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
 class BoardTest : public ::testing::Test {
@@ -123,6 +143,20 @@ class BoardTest : public ::testing::Test {
     Steps(1);
   }
   RotatingPipe* PieceAt(int x, int y) { return board().PipeAt(x, y); }
+  // Where each piece is turning to (its destination direction), in the board's order.
+  std::vector<int> Directions() {
+    std::vector<int> out;
+    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
+      Grid g = board()._rotating_object_grid_index[k];
+      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
+    }
+    return out;
+  }
+  // Whether the interface object at "Canvas/PATH" is there and shown.
+  bool Shown(const std::string& path) {
+    engine::GameObject* o = CanvasObject(*game_, path);
+    return o && o->ActiveInHierarchy();
+  }
 
   // Switches every particle off, so that a test's own particles are the only ones.
   void EmptyPool() {

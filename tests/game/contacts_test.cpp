@@ -12,8 +12,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kDt = 0.02f;  // one fixed step, seconds
-
 class ContactTest : public BoardTest {
  protected:
   // Starts a layout with an empty pool and a push of known stiffness at full strength.
@@ -39,13 +37,6 @@ class ContactTest : public BoardTest {
     board().BallToBallCollision(kDt);
   }
 };
-
-#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
-  do {                                       \
-    Vec2 v_ = (actual);                      \
-    EXPECT_NEAR(v_.x, (ex), (tol));          \
-    EXPECT_NEAR(v_.y, (ey), (tol));          \
-  } while (0)
 
 const std::string kStraights = Layout({Piece(3, -1.25f, 0, 0), Piece(3, 1.25f, 0, 0)});
 

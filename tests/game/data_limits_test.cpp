@@ -1,6 +1,5 @@
 // Data files at their limits: numbers too large, wrong kinds, folders in place of files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,13 +10,7 @@
 #include "game/level_layout.h"
 #include "game/tuning.h"
 #include "platform/common/game_data_files.h"
-
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-#ifndef AQUATURN_MASKS_DIR
-#define AQUATURN_MASKS_DIR "build/release/masks"
-#endif
+#include "scratch_folder.h"
 
 namespace aquaturn {
 namespace {
@@ -177,18 +170,16 @@ TEST(HostNameTest, OnlyPlainHostNames) {
   for (const Case& c : cases) EXPECT_EQ(IsHostName(c.host), c.ok) << c.host.substr(0, 80);
 }
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderTest : public aquaturn::test::ScratchFolderTest {
  public:
+  using ScratchFolderTest::dir_;  // the cases' changes write into it
+  // The shipped data and masks, copied anew each time.
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_data_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    ScratchFolderTest::SetUp();
     fs::create_directories(dir_ / "data");
     fs::copy(fs::path(AQUATURN_SOURCE_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
     fs::copy(AQUATURN_MASKS_DIR, dir_ / "masks", fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Load() {
     GameDataResult r = LoadGameData(
         {(dir_ / "data").string(), (dir_ / "data" / "levels").string(), (dir_ / "masks").string()});
@@ -199,7 +190,6 @@ class DataFolderTest : public ::testing::Test {
     fs::remove(dir_ / file);
     fs::create_directories(dir_ / file);
   }
-  fs::path dir_;
 };
 
 TEST_F(DataFolderTest, AFolderOrAnOutOfRangeNumberInPlaceOfAFileIsRefusedByName) {

@@ -10,10 +10,6 @@
 #include "engine/data_source.h"
 #include "game/game_scene.h"
 
-#ifndef AQUATURN_SOURCE_DIR
-#define AQUATURN_SOURCE_DIR "."
-#endif
-
 namespace aquaturn {
 namespace {
 

@@ -1,5 +1,9 @@
 // The interface in the real game: where its controls sit, and what tapping them does.
+#include "game/interface_scene.h"
+
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -8,15 +12,10 @@
 #include "engine/version.h"
 #include "game/board_fixture.h"
 #include "game/hint.h"
+#include "game/progress.h"
 
 namespace aquaturn::testing {
 namespace {
-
-engine::Rect RectOf(HeadlessGame& game, const std::string& path) {
-  engine::GameObject* o = game.engine().scene().Find("Canvas/" + path);
-  EXPECT_NE(o, nullptr) << path;
-  return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
-}
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
   const float e = 0.01f;
@@ -28,8 +27,6 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-
-engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 // The game's own build settings have no ad service: the hint button is the free one.
 const char* const kHud[] = {"UpperUI/Level", "UpperUI/SettingsButton", "LowerUI/RetryButton",
@@ -102,6 +99,97 @@ TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
   }
 }
 
+// Every board size of the game's levels, on a phone, desktop windows and a tablet: the bars
+// close around the board (just above and below its panel, as wide as it), unless that would
+// take them past the safe area's margin, and never lie over the board or each other.
+TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
+  struct Screen {
+    const char* name;
+    int width, height;
+    engine::Rect safe;
+  };
+  const Screen screens[] = {
+      {"phone 390 x 844", 390, 844, {0, 34, 390, 844 - 47 - 34}},
+      {"small phone 320 x 568", 320, 568, {0, 0, 320, 568}},
+      {"desktop window 540 x 960", 540, 960, {0, 0, 540, 960}},
+      {"wide window 1280 x 720", 1280, 720, {0, 0, 1280, 720}},
+      {"tablet 768 x 1024", 768, 1024, {0, 0, 768, 1024}},
+  };
+  GameDataResult loaded =
+      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
+                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  ASSERT_TRUE(loaded.data) << loaded.error;
+  const int levels = static_cast<int>(loaded.data->layouts.size());
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    HeadlessGame::Options options;
+    options.screen_width = s.width;
+    options.screen_height = s.height;
+    auto game = HeadlessGame::Create(*loaded.data, options);
+    engine::DeviceInfo device = engine::Device::info();
+    device.safe_area = s.safe;
+    engine::Device::SetInfo(device);
+    game->settings().SetInt(kLevelReachedKey, levels);
+    game->Start();
+    const float u = InterfaceLayout::UnitFor(device);
+    const float safe_top = s.safe.y + s.safe.height;
+    std::set<std::pair<int, int>> sizes;
+    for (int level = 1; level <= levels; ++level) {
+      if (level > 1) {
+        ASSERT_TRUE(Gameplay::_gameplay->PlayLevel(level));
+      }
+      game->Frame();
+      RotatingPipes& board = *RotatingPipes::_rotating_pipes;
+      // One level of each size is enough.
+      if (!sizes.insert({board._grid_size_x, board._grid_size_y}).second) continue;
+      SCOPED_TRACE(std::to_string(board._grid_size_x) + " x " + std::to_string(board._grid_size_y));
+
+      // The board's panel on the screen: its cells, and their rim of a tenth of a cell.
+      engine::Camera* camera = Gameplay::_gameplay->_main_camera;
+      const float half_w = board._grid_square_size * (board._grid_size_x * 0.5f + 0.1f);
+      const float half_h = board._grid_square_size * (board._grid_size_y * 0.5f + 0.1f);
+      const engine::Vec3 low = camera->WorldToScreenPoint({-half_w, -half_h, 0});
+      const engine::Vec3 high = camera->WorldToScreenPoint({half_w, half_h, 0});
+      const engine::Rect panel{low.x, low.y, high.x - low.x, high.y - low.y};
+
+      const char* const bars[] = {"UpperUI/MapButton",   "UpperUI/Level",
+                                  "UpperUI/Taps",        "UpperUI/SettingsButton",
+                                  "LowerUI/RetryButton", "LowerUI/UndoButton",
+                                  "LowerUI/HintButton"};
+      for (std::size_t i = 0; i < std::size(bars); ++i) {
+        const engine::Rect r = RectOf(*game, bars[i]);
+        EXPECT_TRUE(Inside(r, s.safe)) << bars[i];
+        EXPECT_FALSE(Overlap(r, panel)) << bars[i] << " lies over the board";
+        for (std::size_t j = 0; j < i; ++j) {
+          EXPECT_FALSE(Overlap(r, RectOf(*game, bars[j]))) << bars[i] << " / " << bars[j];
+        }
+      }
+      // Close above and below: the nearest edge of each bar a few units from the panel, or the
+      // bar at the safe area's margin.
+      const engine::Rect map = RectOf(*game, "UpperUI/MapButton");
+      const engine::Rect taps = RectOf(*game, "UpperUI/Taps");
+      const engine::Rect retry = RectOf(*game, "LowerUI/RetryButton");
+      const float top_gap = std::min(map.y, taps.y) - (panel.y + panel.height);
+      const float bottom_gap = panel.y - (retry.y + retry.height);
+      EXPECT_TRUE(top_gap < 16 * u || map.y + map.height > safe_top - 12 * u)
+          << "the top bar floats " << top_gap << " px above the board";
+      EXPECT_TRUE(bottom_gap < 16 * u || retry.y < s.safe.y + 12 * u)
+          << "the bottom bar floats " << bottom_gap << " px below the board";
+      // As wide as the board when it is wide enough for the controls, and centred on it.
+      const engine::Rect gear = RectOf(*game, "UpperUI/SettingsButton");
+      const engine::Rect hint = RectOf(*game, "LowerUI/HintButton");
+      const float mid = panel.x + panel.width * 0.5f;
+      EXPECT_NEAR((map.x + gear.x + gear.width) * 0.5f, mid, 1) << "the top bar is off centre";
+      EXPECT_NEAR((retry.x + hint.x + hint.width) * 0.5f, mid, 1) << "the bottom bar is off centre";
+      if (panel.width >= 300 * u && panel.x >= s.safe.x + 10 * u) {
+        EXPECT_NEAR(map.x, panel.x, 1);
+        EXPECT_NEAR(gear.x + gear.width, panel.x + panel.width, 1);
+      }
+    }
+    EXPECT_GE(sizes.size(), 10u) << "the levels hold fewer board sizes than expected";
+  }
+}
+
 class InterfaceTest : public BoardTest {
  protected:
   void SetUp() override {
@@ -118,14 +206,6 @@ class InterfaceTest : public BoardTest {
     EXPECT_FALSE(board()._pieces._clicking) << "the board saw the finger on " << path;
     engine::Input::TouchUp(5);
     Steps(2);
-  }
-  std::vector<int> Directions() {
-    std::vector<int> out;
-    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
-      Grid g = board()._rotating_object_grid_index[k];
-      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
-    }
-    return out;
   }
   bool Active(const std::string& path) {
     return game().engine().scene().Find("Canvas/" + path)->ActiveInHierarchy();

@@ -9,8 +9,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kDt = 0.02f;  // one fixed step, seconds
-
 class MotionTest : public BoardTest {
  protected:
   // Starts a layout and empties the pool, so that the test's particles are the only ones.
@@ -27,13 +25,6 @@ class MotionTest : public BoardTest {
     return PieceAt(x, y)->_rotating_object->GetComponent<engine::Animator>()->fired("Fill");
   }
 };
-
-#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
-  do {                                       \
-    Vec2 v_ = (actual);                      \
-    EXPECT_NEAR(v_.x, (ex), (tol));          \
-    EXPECT_NEAR(v_.y, (ey), (tol));          \
-  } while (0)
 
 TEST_F(MotionTest, VelocityTakesTheForceThenTheSpeedLimitThenFriction) {
   struct Case {

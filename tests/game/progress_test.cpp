@@ -2,6 +2,7 @@
 // keys, the win card within the win routine, and the level map, all on the real game.
 #include "game/progress.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui_image.h"
 #include "framework/button_script.h"
 #include "framework/services_fixture.h"
+#include "game/interface_scene.h"
 #include "game/level_map.h"
 #include "game/win_card.h"
 
@@ -80,32 +82,9 @@ const std::string kOneTap =
 
 class ProgressGameTest : public ServicesTest {
  protected:
-  engine::GameObject* Object(const std::string& path) {
-    engine::GameObject* o = game().engine().scene().Find("Canvas/" + path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  engine::Rect RectOf(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
-  }
-  bool Shown(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o && o->ActiveInHierarchy();
-  }
   std::string TextOf(const std::string& path) {
-    engine::GameObject* o = Object(path);
+    engine::GameObject* o = CanvasObject(game(), path);
     return o ? o->GetComponent<engine::TextElement>()->text : "";
-  }
-  void TapScreen(engine::Vec2 at) {
-    engine::Input::TouchDown(7, at);
-    Frames(3);
-    engine::Input::TouchUp(7);
-    Frames(3);
-  }
-  void TapControl(const std::string& path) {
-    const engine::Rect r = RectOf(path);
-    TapScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   }
   // Taps the straight `times` times, each turn run out.
   void TurnStraight(int times) {
@@ -151,16 +130,22 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
     EXPECT_EQ(TextOf("Win/Card/Title"), "COMPLETED!");
     const int want_stars = StarsFor(1 + extra, 1);
     for (int s = 0; s < 3; ++s) {
-      const auto* star =
-          Object("Win/Card/Star" + std::to_string(s + 1))->GetComponent<engine::UiImage>();
+      const auto* star = CanvasObject(game(), "Win/Card/Star" + std::to_string(s + 1))
+                             ->GetComponent<engine::UiImage>();
       EXPECT_EQ(star->icon_color.b < 0.5f, s < want_stars) << "star " << s + 1;
     }
     EXPECT_EQ(TextOf("Win/Card/Taps"), "Taps " + std::to_string(1 + extra) + " \xC2\xB7 fewest 1");
     EXPECT_EQ(store().GetInt(BestTapsKey(1)), 1 + extra);
     EXPECT_EQ(Progress::Reached(store()), 2);
-    // Seen while the water settles, then gone with the level.
+    // Seen while the water settles, then gone with the level; risen into place under the
+    // board, whose full bowl stays in sight.
     RunFor(0.3);
     EXPECT_TRUE(Shown("Win/Card"));
+    const engine::Rect card = RectOf(game(), "Win/Card");
+    const engine::Vec3 board_low =
+        gameplay()._main_camera->WorldToScreenPoint({0, -board()._grid_square_size * 0.6f, 0});
+    EXPECT_LT(card.y + card.height, board_low.y) << "the card lies over the board";
+    EXPECT_GE(card.y, engine::Device::info().safe_area.y);
     EXPECT_EQ(store().GetInt("Level", 1), 1);
     TapControl("Win/Card");
     EXPECT_EQ(store().GetInt("Level", 1), 2) << "the tap brought the next level";
@@ -175,6 +160,45 @@ TEST_F(ProgressGameTest, TheWinCardShowsWithinTheRoutineAndItsTapBringsTheNextLe
   while (store().GetInt("Level", 1) == 1 && engine::Time::time() < won + 20) Frames(1);
   EXPECT_EQ(store().GetInt("Level", 1), 2);
   EXPECT_GT(engine::Time::time() - won, 0.5) << "the routine's last wait";
+}
+
+// The earned stars land one by one once the card is up, each after the one before; the stars
+// not earned stand grey at full size from the start; with less motion every star stands at once.
+TEST_F(ProgressGameTest, TheEarnedStarsLandOneByOneUnlessMotionIsReduced) {
+  struct Case {
+    int taps;
+    bool less_motion;
+  };
+  for (const Case c : {Case{1, false}, Case{5, false}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(c.taps) + (c.less_motion ? " taps, less motion" : " taps"));
+    StartServices(NoAds(), {}, {kOneTap, kOneTap});
+    engine::DeviceInfo device = engine::Device::info();
+    device.reduced_motion = c.less_motion;
+    engine::Device::SetInfo(device);
+    RunUntil(1);
+    TurnStraight(c.taps);
+    WaitForWin();
+    const int earned = StarsFor(c.taps, 1);
+    const float u = InterfaceLayout::UnitFor(device);
+    // The frame from which each star stands at its size (the middle one a little larger).
+    int standing[3] = {-1, -1, -1};
+    for (int frame = 0; frame < 120 && standing[earned - 1] < 0; ++frame) {
+      Frames(1);
+      ASSERT_TRUE(Shown("Win/Card"));
+      for (int s = 0; s < 3; ++s) {
+        const float size = 34 * u * (s == 1 ? 1.15f : 1.0f);
+        const float width = RectOf(game(), "Win/Card/Star" + std::to_string(s + 1)).width;
+        if (standing[s] < 0 && std::abs(width - size) < 0.5f) standing[s] = frame;
+      }
+    }
+    for (int s = 0; s < 3; ++s) {
+      if (s >= earned || c.less_motion) {
+        EXPECT_EQ(standing[s], 0) << "star " << s + 1 << " stands from the start";
+      } else {
+        EXPECT_GT(standing[s], s == 0 ? 0 : standing[s - 1]) << "star " << s + 1 << " lands after";
+      }
+    }
+  }
 }
 
 // The map lists what is reached, plays any of it again, shows stars against the best, and
@@ -197,8 +221,8 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   auto stars = [&](int cell) {
     int gold = 0;
     for (int s = 1; s <= 3; ++s) {
-      engine::GameObject* star =
-          Object("Map/Panel/Card/Cell" + std::to_string(cell) + "/Star" + std::to_string(s));
+      engine::GameObject* star = CanvasObject(
+          game(), "Map/Panel/Card/Cell" + std::to_string(cell) + "/Star" + std::to_string(s));
       if (star->ActiveInHierarchy() && star->GetComponent<engine::UiImage>()->icon_color.b < 0.5f)
         ++gold;
     }
@@ -208,7 +232,7 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   EXPECT_EQ(stars(1), 2);
   EXPECT_EQ(stars(2), 0) << "level 3 not won yet";
   EXPECT_EQ(stars(3), 0) << "a broken best shows no stars";
-  EXPECT_FALSE(Object("Map/Panel/Card/Cell3/Star1")->ActiveInHierarchy());
+  EXPECT_FALSE(CanvasObject(game(), "Map/Panel/Card/Cell3/Star1")->ActiveInHierarchy());
   // The page goes on to the furthest level, and no further.
   EXPECT_TRUE(Shown("Map/Panel/Card/Next"));
   EXPECT_FALSE(Shown("Map/Panel/Card/Previous"));
@@ -246,8 +270,10 @@ TEST_F(ProgressGameTest, TheMapPlaysAnyReachedLevelAgainAndItsStarsSurviveAResta
   EXPECT_EQ(store().GetString(BestTapsKey(4)), "corrupt") << "kept until a win replaces it";
   TapControl("Map/Panel/Card/Next");
   EXPECT_EQ(TextOf("Map/Panel/Card/Cell1/Number"), "22");
-  EXPECT_TRUE(Object("Map/Panel/Card/Cell1")->GetComponent<ButtonScript>()->_interactable);
-  EXPECT_FALSE(Object("Map/Panel/Card/Cell2")->GetComponent<ButtonScript>()->_interactable);
+  EXPECT_TRUE(
+      CanvasObject(game(), "Map/Panel/Card/Cell1")->GetComponent<ButtonScript>()->_interactable);
+  EXPECT_FALSE(
+      CanvasObject(game(), "Map/Panel/Card/Cell2")->GetComponent<ButtonScript>()->_interactable);
   TapControl("Map/Panel/Card/CloseButton");
   EXPECT_FALSE(Shown("Map/Panel"));
 }

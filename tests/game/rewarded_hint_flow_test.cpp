@@ -23,8 +23,6 @@ namespace {
 const std::string kTwoTaps = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
                                      Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
 
-engine::Vec2 Middle(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
-
 class RewardedHintFlowTest : public ServicesTest {
  protected:
   void SetUp() override {
@@ -39,35 +37,6 @@ class RewardedHintFlowTest : public ServicesTest {
     ServicesTest::TearDown();
   }
 
-  engine::GameObject* Object(const std::string& path) {
-    engine::GameObject* o = game().engine().scene().Find("Canvas/" + path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  engine::Rect RectOf(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o ? o->GetComponent<engine::UiRect>()->rect : engine::Rect{};
-  }
-  bool Shown(const std::string& path) {
-    engine::GameObject* o = Object(path);
-    return o && o->ActiveInHierarchy();
-  }
-  // A tap at screen point `at`, held for a few frames, with frames after it for the services.
-  void TapScreen(engine::Vec2 at) {
-    engine::Input::TouchDown(7, at);
-    Frames(3);
-    engine::Input::TouchUp(7);
-    Frames(3);
-  }
-  void TapControl(const std::string& path) { TapScreen(Middle(RectOf(path))); }
-  std::vector<int> Directions() {
-    std::vector<int> out;
-    for (int k = 0; k < board()._number_of_rotating_objects; ++k) {
-      Grid g = board()._rotating_object_grid_index[k];
-      out.push_back(board().PipeAt(g.x, g.y)->_data._rotating_direction_destination);
-    }
-    return out;
-  }
   engine::Vec2 ScreenOf(engine::Vec3 world) {
     engine::Vec3 s = gameplay()._main_camera->WorldToScreenPoint(world);
     return {s.x, s.y};
@@ -90,10 +59,12 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   ASSERT_TRUE(sdk::AdPlaceholder::Current().visible);
   EXPECT_EQ(sdk::AdPlaceholder::Current().format, "REWARDED");
   ASSERT_TRUE(Shown("AdPlaceholder/Screen"));
-  EXPECT_EQ(Object("AdPlaceholder/Screen/Card/Format")->GetComponent<engine::TextElement>()->text,
+  EXPECT_EQ(CanvasObject(game(), "AdPlaceholder/Screen/Card/Format")
+                ->GetComponent<engine::TextElement>()
+                ->text,
             "Rewarded");
   // Over the whole screen, the board and the other controls beneath it.
-  const engine::Rect screen = RectOf("AdPlaceholder/Screen");
+  const engine::Rect screen = RectOf(game(), "AdPlaceholder/Screen");
   EXPECT_EQ(screen.width, static_cast<float>(engine::Device::info().screen_width));
   EXPECT_EQ(screen.height, static_cast<float>(engine::Device::info().screen_height));
 
@@ -123,16 +94,17 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
 
   // The ring sits round that piece and names its taps.
   ASSERT_TRUE(Shown("Hint/Ring"));
-  const engine::Vec2 ring = Middle(RectOf("Hint/Ring"));
+  const engine::Vec2 ring = Middle(RectOf(game(), "Hint/Ring"));
   EXPECT_NEAR(ring.x, hinted.x, 1);
   EXPECT_NEAR(ring.y, hinted.y, 1);
-  EXPECT_GT(RectOf("Hint/Ring").width, 0);
-  EXPECT_EQ(Object("Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text,
-            std::to_string(expected.quarter_turns));
+  EXPECT_GT(RectOf(game(), "Hint/Ring").width, 0);
+  EXPECT_EQ(
+      CanvasObject(game(), "Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text,
+      std::to_string(expected.quarter_turns));
   // It pulses.
-  const float width = RectOf("Hint/Ring").width;
+  const float width = RectOf(game(), "Hint/Ring").width;
   RunFor(0.45);
-  EXPECT_NE(RectOf("Hint/Ring").width, width);
+  EXPECT_NE(RectOf(game(), "Hint/Ring").width, width);
 
   // The game goes on: a tap on another piece turns it and keeps the hint; a tap on the hinted
   // piece turns it and ends the hint.
@@ -172,7 +144,9 @@ TEST_F(RewardedHintFlowTest, TheBadgeCountsTheTurnsDownAndTheRingGoesWithTheLast
     const engine::Vec2 piece =
         ScreenOf(PieceAt(hint.column, hint.row)->_rotating_object->WorldPosition());
     auto badge = [&] {
-      return Object("Hint/Ring/Badge/Label")->GetComponent<engine::TextElement>()->text;
+      return CanvasObject(game(), "Hint/Ring/Badge/Label")
+          ->GetComponent<engine::TextElement>()
+          ->text;
     };
     EXPECT_EQ(badge(), "3");
     TapScreen(piece);
@@ -223,7 +197,7 @@ TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenThe
   while (!sdk::AdPlaceholder::Current().visible && engine::Time::time() < end) Frames(1);
   ASSERT_TRUE(sdk::AdPlaceholder::Current().visible) << "the win showed no interstitial";
   EXPECT_EQ(sdk::AdPlaceholder::Current().format, "INTER");
-  TapScreen(Middle(RectOf("AdPlaceholder/Screen/Card")));
+  TapScreen(Middle(RectOf(game(), "AdPlaceholder/Screen/Card")));
   TapControl("UpperUI/SettingsButton");
   RunFor(3);
   EXPECT_TRUE(sdk::AdPlaceholder::Current().visible);
@@ -296,7 +270,8 @@ TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintIsFreeAndFollowsTheBoardAf
     // Shown on the screen: the ring round that piece, one leg drawn for each.
     EXPECT_TRUE(Shown("Hint/Ring"));
     int drawn = 0;
-    for (const auto& leg : Object("Hint/Path")->children()) drawn += leg->active_self() ? 1 : 0;
+    for (const auto& leg : CanvasObject(game(), "Hint/Path")->children())
+      drawn += leg->active_self() ? 1 : 0;
     EXPECT_EQ(drawn, static_cast<int>(hint.path.size()));
   };
 

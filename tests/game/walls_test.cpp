@@ -35,13 +35,6 @@ class WallTest : public BoardTest {
   }
 };
 
-#define EXPECT_VEC_NEAR(actual, ex, ey, tol) \
-  do {                                       \
-    Vec2 v_ = (actual);                      \
-    EXPECT_NEAR(v_.x, (ex), (tol));          \
-    EXPECT_NEAR(v_.y, (ey), (tol));          \
-  } while (0)
-
 // A mask to draw on: every pixel free with normal code 0.
 std::vector<std::uint8_t> FreeMask() {
   std::vector<std::uint8_t> m(static_cast<std::size_t>(RotatingPipes::COLLIDER_BYTES));

@@ -3,32 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "scratch_folder.h"
 
 namespace aquaturn::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderSourceTest : public ::testing::Test {
+class FolderSourceTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_folder_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(FolderSourceTest, ReadsFilesWholeAndRefusesWhatIsNoFileByName) {
@@ -42,6 +33,9 @@ TEST_F(FolderSourceTest, ReadsFilesWholeAndRefusesWhatIsNoFileByName) {
   fs::create_symlink(dir_ / "gone.json", dir_ / "dangling.json");
   // Opening a pipe for reading would wait for a writer for ever.
   ASSERT_EQ(mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+  // One byte over the limit (a sparse file: nothing is written), refused before it is read.
+  Write("huge.json", "");
+  fs::resize_file(dir_ / "huge.json", DataFolder::kMaxFileBytes + 1);
 
   struct Case {
     const char* name;
@@ -58,6 +52,8 @@ TEST_F(FolderSourceTest, ReadsFilesWholeAndRefusesWhatIsNoFileByName) {
       {"level002.json", true, "", "/level002.json: is a folder, not a file"},
       {"linked_folder.json", true, "", "/linked_folder.json: is a folder, not a file"},
       {"pipe.json", true, "", "/pipe.json: is not a regular file"},
+      {"huge.json", true, "",
+       "/huge.json: is 16777217 bytes, more than the 16777216 a data file can be"},
   };
   const DataFolder folder(dir_.string());
   for (const Case& c : cases) {

@@ -85,7 +85,7 @@ TEST_F(EditorFilesTest, ImportSaysWhatIsWrongWithTheFile) {
     std::string file;
     const char* says;
   };
-  const Case cases[] = {{(dir_ / "none.json").string(), "cannot be opened"},
+  const Case cases[] = {{(dir_ / "none.json").string(), "cannot open the file"},
                         {dir_.string(), "is a folder"},
                         {big, "more than the 1048576 layout file can be"}};
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // The settings file at its edges: a file far too large, memory running out, a link to a file
 // kept elsewhere, and two games writing one file at once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -16,26 +15,18 @@
 #include "game/allocation_counter.h"
 #include "platform/common/file_settings_store.h"
 #include "platform/common/replace_file.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_settings_file_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchFolderTest::SetUp();
     path_ = (dir_ / "settings.json").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // The names in the folder (a temporary file left behind shows here).
   std::vector<std::string> Names() const {
@@ -45,7 +36,6 @@ class SettingsFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
   std::string path_;
 };
 
@@ -114,7 +104,7 @@ TEST_F(SettingsFileTest, MemoryRunningOutWhileReadingIsReportedNotThrown) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines()[0].text.find("too large to read into memory"), std::string::npos)
         << log.lines()[0].text;
-    EXPECT_EQ(Read(path_ + ".corrupt"), text) << "the player's file is kept";
+    EXPECT_EQ(aquaturn::test::Slurp(path_ + ".corrupt"), text) << "the player's file is kept";
     fs::rename(path_ + ".corrupt", path_);
   }
 }
@@ -150,7 +140,8 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughTheLink) {
     const bool had_level = c.target_text && std::string(c.target_text) == "{\"Level\": 5}";
     EXPECT_EQ(again.GetInt("Level"), had_level ? 15 : 11);
     if (c.target_text && !had_level) {
-      EXPECT_EQ(Read(target.string() + ".corrupt"), c.target_text) << "kept beside the target";
+      EXPECT_EQ(aquaturn::test::Slurp(target.string() + ".corrupt"), c.target_text)
+          << "kept beside the target";
     }
   }
 }
@@ -221,7 +212,7 @@ TEST_F(SettingsFileTest, AFailedReplacementLeavesNoTemporaryFile) {
   EXPECT_FALSE(ReplaceFile((dir_ / "folder.json").string(), "new", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder.json", "settings.json"}));
-  EXPECT_EQ(Read(path_), "old");
+  EXPECT_EQ(aquaturn::test::Slurp(path_), "old");
 }
 
 }  // namespace

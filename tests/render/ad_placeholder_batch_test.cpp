@@ -6,26 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "build_font.h"
 #include "engine/device.h"
 #include "game/board_fixture.h"
 #include "render/ui_renderer.h"
 #include "sdk/local_services.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn::testing {
 namespace {
-
-render::FontAtlas RealFont() {
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::string error;
-  auto font = render::FontAtlas::Parse(bytes, "font.atlas", &error);
-  EXPECT_TRUE(font) << error;
-  return font ? *font : render::FontAtlas{};
-}
 
 // Glyphs with ink (spaces have none) in a text.
 std::size_t Inked(const std::string& text) {
@@ -50,7 +38,7 @@ class AdPlaceholderBatchTest : public BoardTest {
     render::BuildUiBatch(game().engine().scene(), font_, 1, 0, &batch_);
     return batch_;
   }
-  render::FontAtlas font_ = RealFont();
+  render::FontAtlas font_ = aquaturn::test::BuildFont();
   render::UiBatch batch_;
 };
 

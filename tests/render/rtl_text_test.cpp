@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "build_font.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
@@ -21,10 +22,6 @@
 #include "render/ui_font_atlas.h"
 #include "render/ui_renderer.h"
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
-
 namespace aquaturn::tools {
 std::vector<std::uint32_t> ShapeLine(const std::string& utf8);
 }
@@ -33,19 +30,6 @@ namespace aquaturn::testing {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
-
-render::FontAtlas BuildAtlas() {
-  std::string error;
-  auto atlas = render::FontAtlas::Parse(ReadBytes(std::string(AQUATURN_FONT_DIR) + "/font.atlas"),
-                                        "font.atlas", &error);
-  EXPECT_TRUE(atlas) << error;
-  return atlas ? *atlas : render::FontAtlas{};
-}
 
 // The forms the letters join into, left to right as drawn: the shaper's work, checked
 // against the Unicode tables by hand.
@@ -71,7 +55,7 @@ TEST(ShapeLineTest, ArabicLettersJoinAndRightToLeftLinesReverse) {
 }
 
 TEST(FontAtlasRunsTest, ShapedRunsSurviveTheFileAndLinesAreLaidOutRightToLeft) {
-  const render::FontAtlas built = BuildAtlas();
+  const render::FontAtlas built = aquaturn::test::BuildFont();
   ASSERT_FALSE(built.runs.empty()) << "the build's atlas has no shaped texts";
   std::string error;
   const auto again = render::FontAtlas::Parse(built.Serialize(), "", &error);
@@ -159,7 +143,7 @@ constexpr float kPixels = 48;  // the text's size, pixels
 enum class Reference { kRightToLeft, kLeftToRight, kUnjoined };
 
 std::vector<bool> ReferenceInk(const std::string& text, Reference how = Reference::kRightToLeft) {
-  const std::vector<std::uint8_t> ttf = ReadBytes(kFont);
+  const std::vector<std::uint8_t> ttf = aquaturn::test::SlurpBytes(kFont);
   stbtt_fontinfo font;
   EXPECT_TRUE(stbtt_InitFont(&font, ttf.data(), 0));
   const float scale = stbtt_ScaleForPixelHeight(&font, kPixels);
@@ -230,7 +214,7 @@ class RtlPictureTest : public ::testing::Test {
     t->color = {0, 0, 0, 1};
     render::UiRenderer ui;
     std::string why;
-    EXPECT_TRUE(ui.Init(ReadBytes(std::string(AQUATURN_FONT_DIR) + "/font.atlas"), &why)) << why;
+    EXPECT_TRUE(ui.Init(aquaturn::test::BuildFontBytes(), &why)) << why;
     gl_->BindTarget();
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,8 +1,6 @@
 // Pictures of the test ads from `aquaturn shot` with the local test ads switched on: the card
 // hides the game while it shows, and the reward's ring shows on the board after it closes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "common/png.h"
 #include "platform/headless/egl_context.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -21,15 +20,13 @@ struct Rgb {
   int r, g, b;
 };
 
-class ShotAdTest : public ::testing::Test {
+class ShotAdTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
     std::string why;
     if (!aquaturn::HeadlessGl::Create(8, 8, &why))
       GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
-    dir_ = fs::temp_directory_path() / ("aquaturn_shot_ad_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchFolderTest::SetUp();
     // The game's data with the test ads on, each waiting for its close button.
     fs::copy(std::string(AQUATURN_SOURCE_DIR) + "/data", dir_ / "data",
              fs::copy_options::recursive);
@@ -38,7 +35,6 @@ class ShotAdTest : public ::testing::Test {
     build["services"]["local"]["ads"]["show_seconds"] = 0;
     std::ofstream(dir_ / "data" / "build.json") << build.dump(2);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Counts the pixels within 8 of `c` in each channel.
   static int Count(const fs::path& png, Rgb c) {
@@ -52,18 +48,15 @@ class ShotAdTest : public ::testing::Test {
     }
     return n;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ShotAdTest, TheCardHidesTheGameUntilClosedAndTheRingThenMarksThePiece) {
-  const std::string command =
-      std::string(AQUATURN_BINARY) + " shot --data " + (dir_ / "data").string() +
-      " --level 12 --width 360 --height 640 --click 4:LowerUI/AdButton"
-      " --click 6:AdPlaceholder/Screen/CloseButton --at 3.5,5,7 --out " +
-      (dir_ / "shots").string() + " >/dev/null 2>" + (dir_ / "err").string();
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+  const aquaturn::test::CommandResult r = aquaturn::test::RunAquaturn(
+      dir_, "shot --data " + (dir_ / "data").string() +
+                " --level 12 --width 360 --height 640 --click 4:LowerUI/AdButton"
+                " --click 6:AdPlaceholder/Screen/CloseButton --at 3.5,5,7 --out " +
+                (dir_ / "shots").string());
+  ASSERT_EQ(r.status, 0) << r.err;
 
   const Rgb backing{13, 13, 18};  // the ad's backing
   const Rgb ring{255, 214, 56};   // the hint's ring

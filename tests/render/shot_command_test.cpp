@@ -1,50 +1,22 @@
 // `aquaturn shot` end to end: the real program on the fixture layouts, its pictures read back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "common/png.h"
 #include "platform/headless/egl_context.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string err;
-};
+using Result = aquaturn::test::CommandResult;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class ShotCommandTest : public ::testing::Test {
+class ShotCommandTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_shot_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void SkipWithoutGl() {
     std::string why;
     if (!aquaturn::HeadlessGl::Create(8, 8, &why))
@@ -52,22 +24,16 @@ class ShotCommandTest : public ::testing::Test {
   }
 
   Result Shot(const std::string& args, const std::string& environment = "") {
-    std::string err = (dir_ / "stderr").string();
-    std::string command = environment + " " + AQUATURN_BINARY +
-                          " shot --levels " AQUATURN_TEST_DATA "/levels " + args +
-                          " >/dev/null 2>" + err;
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(err)};
+    return aquaturn::test::RunAquaturn(dir_, "shot --levels " AQUATURN_TEST_DATA "/levels " + args,
+                                       environment);
   }
-
-  fs::path dir_;
 };
 
 struct Picture {
   int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+  std::vector<std::uint8_t> rgba;
   bool Channel(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
     // The inside of a channel: a light cover or pipe interior, or water (blue above red).
     return 0.3f * r + 0.59f * g + 0.11f * b > 0.6f || b > r + 0.25f;
@@ -84,14 +50,8 @@ struct Picture {
 };
 
 Picture Load(const fs::path& path) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-  if (data) {
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-    stbi_image_free(data);
-  }
-  return p;
+  aquaturn::tools::Image image = aquaturn::tools::ReadPng(path.string());
+  return {image.width, image.height, std::move(image.rgba)};
 }
 
 // Layout 1: source, straight, bowl in a row; the straight starts upright and one tap at the

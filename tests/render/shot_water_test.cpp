@@ -1,8 +1,6 @@
 // Pictures of `aquaturn shot` read pixel by pixel: water shows in the pipes it fills, and its
 // colour never appears outside the drawn pieces.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "common/png.h"
 #include "platform/headless/egl_context.h"
 #include "render/palette.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -29,32 +28,28 @@ struct Rgb {
   float r, g, b;
 };
 
-class ShotWaterTest : public ::testing::Test {
+class ShotWaterTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
     std::string why;
     if (!aquaturn::HeadlessGl::Create(8, 8, &why))
       GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
-    dir_ = fs::temp_directory_path() / ("aquaturn_shot_water_" + std::to_string(::getpid()));
+    ScratchFolderTest::SetUp();
     fs::create_directories(dir_ / "levels");
     std::ofstream(dir_ / "levels" / "level001.json") << kLayout;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Pictures at the given times (the level is won at about 1.2 s, with confetti: these come before
   // that).
   void Shoot(const std::string& times) {
-    const std::string command = std::string(AQUATURN_BINARY) + " shot --levels " +
-                                (dir_ / "levels").string() + " --at " + times + " --out " +
-                                dir_.string() + " >/dev/null 2>&1";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    const aquaturn::test::CommandResult r =
+        aquaturn::test::RunAquaturn(dir_, "shot --levels " + (dir_ / "levels").string() + " --at " +
+                                              times + " --out " + dir_.string());
+    ASSERT_EQ(r.status, 0) << r.err;
   }
   aquaturn::tools::Image Load(const std::string& name) {
     return aquaturn::tools::ReadPng((dir_ / name).string());
   }
-
-  fs::path dir_;
 };
 
 Rgb At(const aquaturn::tools::Image& image, int x, int y) {

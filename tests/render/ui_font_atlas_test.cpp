@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
+#include "build_font.h"
 
 namespace render {
 namespace {
@@ -22,10 +20,9 @@ std::vector<std::uint32_t> Decode(std::string_view text) {
 }
 
 TEST(FontAtlasTest, TheBuildsAtlasHasEveryLetterTheInterfaceWrites) {
-  const std::string path = std::string(AQUATURN_FONT_DIR) + "/font.atlas";
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string path = aquaturn::test::BuildFontPath();
+  const std::vector<std::uint8_t> bytes = aquaturn::test::BuildFontBytes();
+  ASSERT_FALSE(bytes.empty()) << path;
   std::string error;
   auto atlas = FontAtlas::Parse(bytes, path, &error);
   ASSERT_TRUE(atlas) << error;
@@ -87,6 +84,9 @@ TEST(FontAtlasTest, AnAtlasReadsBackAsWrittenAndABrokenOneIsRefusedWithItsReason
     return a.Serialize();
   };
   std::vector<std::uint8_t> whole = Small().Serialize();
+  // The second row is stored as its difference from the first, modulo 256.
+  EXPECT_EQ(std::vector<std::uint8_t>(whole.end() - 8, whole.end()),
+            (std::vector<std::uint8_t>{0, 255, 128, 7, 1, 3, 131, 253}));
   std::vector<std::uint8_t> huge_count = whole;
   huge_count[header] = 0xFF;
   huge_count[header + 1] = 0xFF;

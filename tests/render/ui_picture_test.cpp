@@ -1,8 +1,6 @@
 // Pictures of the interface from `aquaturn shot`, read back pixel by pixel.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "build_font.h"
 #include "common/png.h"
 #include "engine/device.h"
 #include "engine/engine.h"
@@ -21,10 +20,7 @@
 #include "game/board_fixture.h"
 #include "platform/headless/egl_context.h"
 #include "render/ui_renderer.h"
-
-#ifndef AQUATURN_FONT_DIR
-#define AQUATURN_FONT_DIR "build/release/font"
-#endif
+#include "scratch_folder.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -33,11 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 360;  // the screen of every picture here, in points
 constexpr int kHeight = 640;
-
-std::vector<std::uint8_t> FontBytes() {
-  std::ifstream in(std::string(AQUATURN_FONT_DIR) + "/font.atlas", std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The label's rectangles on a 360 x 640 screen, from the game itself.
 struct Layout {
@@ -70,46 +61,28 @@ Layout LayoutAtLevel(int level) {
   return l;
 }
 
-class UiPictureTest : public ::testing::Test {
+class UiPictureTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
     std::string why;
     gl_ = HeadlessGl::Create(kWidth, kHeight, &why);
     if (!gl_) GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_ui_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    ScratchFolderTest::SetUp();
   }
 
   // Runs `aquaturn shot` for one picture at game time 0.5 and reads it.
   tools::Image Shot(const std::string& args) {
-    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.5 --width " +
-                                std::to_string(kWidth) + " --height " + std::to_string(kHeight) +
-                                " --out " + dir_.string() + " " + args + " >/dev/null 2>" +
-                                (dir_ / "stderr").string();
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    const aquaturn::test::CommandResult r = aquaturn::test::RunAquaturn(
+        dir_, "shot --at 0.5 --width " + std::to_string(kWidth) + " --height " +
+                  std::to_string(kHeight) + " --out " + dir_.string() + " " + args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
     tools::Image image = tools::ReadPng((dir_ / "shot_0.50.png").string());
     fs::remove(dir_ / "shot_0.50.png");
     return image;
   }
 
-  struct Outcome {
-    int status;
-    std::string err;
-  };
-  Outcome Run(const std::string& args) {
-    const std::string err = (dir_ / "stderr").string();
-    const std::string command = std::string(AQUATURN_BINARY) + " shot --at 0.1 --out " +
-                                dir_.string() + " " + args + " >/dev/null 2>" + err;
-    const int raw = std::system(command.c_str());
-    std::ifstream in(err);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            std::string(std::istreambuf_iterator<char>(in), {})};
+  aquaturn::test::CommandResult Run(const std::string& args) {
+    return aquaturn::test::RunAquaturn(dir_, "shot --at 0.1 --out " + dir_.string() + " " + args);
   }
 
   // The label alone, drawn by the interface renderer with a text we choose.
@@ -131,7 +104,7 @@ class UiPictureTest : public ::testing::Test {
     t->color = {0.15f, 0.21f, 0.35f, 1};
     render::UiRenderer ui;
     std::string why;
-    EXPECT_TRUE(ui.Init(FontBytes(), &why)) << why;
+    EXPECT_TRUE(ui.Init(aquaturn::test::BuildFontBytes(), &why)) << why;
     gl_->BindTarget();
     glClearColor(background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -141,7 +114,6 @@ class UiPictureTest : public ::testing::Test {
   }
 
   std::unique_ptr<HeadlessGl> gl_;
-  fs::path dir_;
 };
 
 // Pixel (x, y) of a picture, y from the bottom as the screen counts.
@@ -278,14 +250,14 @@ TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const Outcome o = Run(c.args);
+    const aquaturn::test::CommandResult o = Run(c.args);
     EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
   }
   // A file that is not an atlas is named with the reason.
   const std::string fake = (dir_ / "font.atlas").string();
   std::ofstream(fake) << "not an atlas";
-  const Outcome o = Run("--font " + fake);
+  const aquaturn::test::CommandResult o = Run("--font " + fake);
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find(fake + ": not a font atlas"), std::string::npos) << o.err;
 }

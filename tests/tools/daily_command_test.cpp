@@ -1,53 +1,26 @@
 // `aquaturn daily`: the file it writes is the game's own daily layout, and a run of dates is
 // proven in the simulation.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/daily_puzzle.h"
 #include "platform/common/game_data_files.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using aquaturn::test::Slurp;
+using Result = aquaturn::test::CommandResult;
 
 Result Daily(const fs::path& dir, const std::string& args) {
-  std::string command = std::string(AQUATURN_BINARY) + " daily " + args + " >" +
-                        (dir / "out").string() + " 2>" + (dir / "err").string();
-  Result r;
-  int raw = std::system(command.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(dir / "out");
-  r.err = Slurp(dir / "err");
-  return r;
+  return aquaturn::test::RunAquaturn(dir, "daily " + args);
 }
 
-class DailyCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_daily_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+class DailyCommandTest : public aquaturn::test::ScratchFolderTest {};
 
 TEST_F(DailyCommandTest, TheWrittenFileIsTheGamesLayoutForThatDate) {
   const fs::path file = dir_ / "daily.json";

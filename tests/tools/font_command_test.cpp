@@ -1,9 +1,6 @@
 // `aquaturn font` end to end: it bakes a readable atlas, and says which font file failed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,31 +8,17 @@
 #include <vector>
 
 #include "render/ui_font_atlas.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FontCommandTest : public ::testing::Test {
+class FontCommandTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("aquaturn_font_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+  aquaturn::test::CommandResult Font(const std::string& args) {
+    return aquaturn::test::RunAquaturn(dir_, "font " + args);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  struct Outcome {
-    int status;
-    std::string err;
-  };
-  Outcome Font(const std::string& args) {
-    const std::string err = (dir_ / "stderr").string();
-    const int raw =
-        std::system((std::string(AQUATURN_BINARY) + " font " + args + " 2>" + err).c_str());
-    std::ifstream in(err);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            std::string(std::istreambuf_iterator<char>(in), {})};
-  }
-  fs::path dir_;
 };
 
 TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
@@ -43,10 +26,8 @@ TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
   ASSERT_EQ(
       Font("--ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --out " + out.string()).status,
       0);
-  std::ifstream in(out / "font.atlas", std::ios::binary);
   std::string error;
-  auto atlas = render::FontAtlas::Parse(
-      std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}), "", &error);
+  auto atlas = render::FontAtlas::Parse(aquaturn::test::SlurpBytes(out / "font.atlas"), "", &error);
   ASSERT_TRUE(atlas) << error;
   EXPECT_EQ(atlas->Find(0xF1)->codepoint, 0xF1u);  // ñ
   for (const auto& e : fs::directory_iterator(out)) {
@@ -81,7 +62,7 @@ TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const Outcome o = Font(c.args);
+    const aquaturn::test::CommandResult o = Font(c.args);
     EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
   }

@@ -1,7 +1,5 @@
 // `aquaturn levels` end to end on small folders of layouts: what passes and what is refused.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,46 +7,27 @@
 
 #include "game/level_link.h"
 #include "platform/common/game_data_files.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Result = aquaturn::test::CommandResult;
 
 Result Levels(const fs::path& dir, const std::string& args = "") {
-  std::string command = std::string(AQUATURN_BINARY) + " levels --jobs 2 --time 20 --levels " +
-                        dir.string() + " " + args + " >" + (dir / "out").string() + " 2>" +
-                        (dir / "err").string();
-  Result r;
-  int raw = std::system(command.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(dir / "out");
-  r.err = Slurp(dir / "err");
-  return r;
+  return aquaturn::test::RunAquaturn(
+      dir, "levels --jobs 2 --time 20 --levels " + dir.string() + " " + args);
 }
 
-class LevelsCommandTest : public ::testing::Test {
+// A folder with the tutorial's layout in it.
+class LevelsCommandTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_levels_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ScratchFolderTest::SetUp();
     fs::copy_file(fs::path(AQUATURN_TEST_DATA) / "levels" / "level001.json",
                   dir_ / "level001.json");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
 };
 
 TEST_F(LevelsCommandTest, AProvenLayoutThatTheWaterWinsPasses) {

@@ -1,7 +1,6 @@
 // Tests of the pipe collision masks: the drawn shapes, the openings, wall targets, normals and the
 // checker.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -16,18 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/png.h"
 #include "masks/pipe_masks.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "scratch_folder.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -413,17 +403,8 @@ TEST(PipeMaskCheckTest, ReportsEachFaultWithItsPixel) {
 
 // Runs the subcommand in a fresh directory; argv[0] is the subcommand name, as the program passes
 // it.
-class PipeMaskCommandTest : public ::testing::Test {
+class PipeMaskCommandTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("aquaturn_masks_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "masks");
     std::vector<char*> argv;
@@ -442,7 +423,6 @@ class PipeMaskCommandTest : public ::testing::Test {
     return Mask(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path dir_;
   std::string out_;
   std::string err_;
 };
@@ -464,27 +444,19 @@ TEST_F(PipeMaskCommandTest, PreviewShowsTheChannelUpright) {
   for (const char* name : {"bend", "junction", "cross"}) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "p" / (std::string(name) + ".png"))) << name;
   }
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  unsigned char* pixels =
-      stbi_load((dir_ / "p" / "bend.png").c_str(), &width, &height, &channels, 3);
-  ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-  EXPECT_EQ(width, 600);
-  EXPECT_EQ(height, 600);
+  const Image preview = ReadPng((dir_ / "p" / "bend.png").string());
+  ASSERT_EQ(preview.width, 600);
+  ASSERT_EQ(preview.height, 600);
   auto brightness = [&](int col, int row) {  // mask pixel -> the middle of its 4 x 4 block
     const int x = col * 4 + 2;
     const int y = (149 - row) * 4 + 2;
-    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 3;
+    const std::uint8_t* p = &preview.rgba[(static_cast<std::size_t>(y) * preview.width + x) * 4];
     return std::max({p[0], p[1], p[2]});
   };
-  if (width == 600 && height == 600) {
-    EXPECT_GT(brightness(75, 0), 150);     // bottom opening
-    EXPECT_GT(brightness(0, 75), 150);     // left opening
-    EXPECT_LT(brightness(75, 149), 100);   // closed top edge
-    EXPECT_LT(brightness(140, 140), 100);  // outer corner
-  }
-  stbi_image_free(pixels);
+  EXPECT_GT(brightness(75, 0), 150);     // bottom opening
+  EXPECT_GT(brightness(0, 75), 150);     // left opening
+  EXPECT_LT(brightness(75, 149), 100);   // closed top edge
+  EXPECT_LT(brightness(140, 140), 100);  // outer corner
 }
 
 TEST_F(PipeMaskCommandTest, HelpPrintsUsage) {

@@ -46,5 +46,20 @@ TEST(OptionNumbersTest, DecimalsAreFiniteAndInsideTheRange) {
   }
 }
 
+// `run --time` and `shot --at` take the same times: up to the longest play a record can hold.
+TEST(OptionNumbersTest, GameTimesRunFromZeroToTheLongestPlay) {
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {{"0", true},    {"36000", true}, {"36000.5", false},   {"-0.01", false},
+                        {"1e9", false}, {"nan", false},  {"20 seconds", false}};
+  for (const Case& c : cases) {
+    double v = 0;
+    EXPECT_EQ(ParseGameTime(c.text, &v), c.ok) << c.text;
+  }
+  EXPECT_EQ(NotAGameTime(), "not a game time in seconds (0 .. 36000)");
+}
+
 }  // namespace
 }  // namespace aquaturn::tools

@@ -1,7 +1,5 @@
 // `aquaturn run` end to end: the real program on the fixture layouts, read back as JSON lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -23,34 +23,26 @@ struct RunResult {
   std::string err;
 };
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-RunResult RunAquaturn(const std::string& args) {
-  static int counter = 0;
-  std::string base = (fs::temp_directory_path() / ("aquaturn_run_" + std::to_string(::getpid()) +
-                                                   "_" + std::to_string(counter++)))
-                         .string();
-  std::string command = std::string(AQUATURN_BINARY) +
-                        " run --levels " AQUATURN_TEST_DATA "/levels " + args + " >" + base +
-                        ".out 2>" + base + ".err";
-  RunResult r;
-  int raw = std::system(command.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(base + ".out");
-  r.err = Slurp(base + ".err");
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    json j = json::parse(line, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << line;
-    r.lines.push_back(j);
+// `aquaturn run --levels (the fixture layouts) ARGS` from a folder of the test's own, the lines
+// it prints read as JSON.
+class RunCommandTest : public aquaturn::test::ScratchFolderTest {
+ protected:
+  RunResult Run(const std::string& args) {
+    const aquaturn::test::CommandResult c =
+        aquaturn::test::RunAquaturn(dir_, "run --levels " AQUATURN_TEST_DATA "/levels " + args);
+    RunResult r;
+    r.status = c.status;
+    r.out = c.out;
+    r.err = c.err;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      json j = json::parse(line, nullptr, false);
+      EXPECT_FALSE(j.is_discarded()) << line;
+      r.lines.push_back(j);
+    }
+    return r;
   }
-  fs::remove(base + ".out");
-  fs::remove(base + ".err");
-  return r;
-}
+};
 
 const json* PieceAt(const json& line, int x, int y) {
   for (const json& p : line["pieces"]) {
@@ -59,8 +51,8 @@ const json* PieceAt(const json& line, int x, int y) {
   return nullptr;
 }
 
-TEST(RunCommandTest, ATapTurnsTheStraightAndItsSidesSwitchInOneStep) {
-  RunResult r = RunAquaturn("--time 1 --interval 1 --tap 0.3:0,0");
+TEST_F(RunCommandTest, ATapTurnsTheStraightAndItsSidesSwitchInOneStep) {
+  RunResult r = Run("--time 1 --interval 1 --tap 0.3:0,0");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.lines.size(), 40u);
   const json& first = r.lines.front();
@@ -95,10 +87,10 @@ TEST(RunCommandTest, ATapTurnsTheStraightAndItsSidesSwitchInOneStep) {
   EXPECT_EQ(last["settings"]["SoundOn"], 0);
 }
 
-TEST(RunCommandTest, NoTurnWhileTheSettingsPanelIsOpen) {
-  RunResult r = RunAquaturn(
-      "--time 2 --interval 0 --call 0.1:OpenSettings:true --tap 0.3:0,0 "
-      "--call 1:OpenSettings:false --tap 1.5:-2.5,0");
+TEST_F(RunCommandTest, NoTurnWhileTheSettingsPanelIsOpen) {
+  RunResult r =
+      Run("--time 2 --interval 0 --call 0.1:OpenSettings:true --tap 0.3:0,0 "
+          "--call 1:OpenSettings:false --tap 1.5:-2.5,0");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ((*PieceAt(r.lines[0], 1, 0))["rotating_direction_destination"], 3)
@@ -107,30 +99,26 @@ TEST(RunCommandTest, NoTurnWhileTheSettingsPanelIsOpen) {
       << "after closing, taps turn again (the source was at 2)";
 }
 
-TEST(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
-  std::string path =
-      (fs::temp_directory_path() / ("aquaturn_settings_" + std::to_string(::getpid()) + ".json"))
-          .string();
+TEST_F(RunCommandTest, TheSettingsFileIsReadAtStartAndWrittenBack) {
+  const std::string path = (dir_ / "settings.json").string();
   { std::ofstream(path) << "{\"Level\": 2, \"SoundOn\": 1}"; }
   RunResult r =
-      RunAquaturn("--time 0.5 --interval 0 --settings " + path + " --call 0.2:SetVibration:false");
+      Run("--time 0.5 --interval 0 --settings " + path + " --call 0.2:SetVibration:false");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines[0]["layout"], 2);
   EXPECT_TRUE(r.lines[0]["sounds"].empty()) << "sound was stored off";
-  json stored = json::parse(Slurp(path));
+  json stored = json::parse(aquaturn::test::Slurp(path));
   EXPECT_EQ(stored["Level"], 2);
   EXPECT_EQ(stored["SoundOn"], 1);
   EXPECT_EQ(stored["VibrationOn"], 1);
   EXPECT_EQ(stored["StartedLevelAnalytics"], 2);
-  fs::remove(path);
 }
 
 // File names are bytes, not UTF-8: a settings file whose name is not valid UTF-8 is moved
 // aside, and the log line that names it reaches the state line with each bad byte replaced
 // (U+FFFD) instead of stopping the program.
-TEST(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
-  const fs::path dir = fs::temp_directory_path() / ("aquaturn_names_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+TEST_F(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
+  const fs::path& dir = dir_;
   struct Case {
     const char* what;
     std::string name;      // the file's name, as bytes
@@ -145,7 +133,7 @@ TEST(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
     SCOPED_TRACE(c.what);
     const std::string path = (dir / c.name).string();
     { std::ofstream(path) << "{\"Level\": "; }  // broken: moved aside and named in the log
-    RunResult r = RunAquaturn("--time 0.2 --interval 0 --settings '" + path + "'");
+    RunResult r = Run("--time 0.2 --interval 0 --settings '" + path + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     std::string log;
@@ -153,13 +141,12 @@ TEST(RunCommandTest, AFileNameThatIsNotUtf8ReachesTheStateLineReplaced) {
     EXPECT_NE(log.find((dir / c.replaced).string() + " bad JSON"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(path + ".corrupt")) << "the file itself keeps its own name";
   }
-  fs::remove_all(dir);
 }
 
-TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
+TEST_F(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
   std::string args = "--time 3 --interval 10 --seed 9 --particles --tap 0.3:0,0 --tap 0.4:0,0";
-  RunResult a = RunAquaturn(args);
-  RunResult b = RunAquaturn(args);
+  RunResult a = Run(args);
+  RunResult b = Run(args);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
 }
@@ -167,19 +154,19 @@ TEST(RunCommandTest, TheSameInputAndSeedGiveTheSameOutput) {
 // The program's own pool (--threads): the same lines, particles and all, as on the game's
 // thread alone. (A play's few hundred particles stay below the board's own ranges; the golden
 // and step digest tests cut the loops small to show the water unchanged when they split.)
-TEST(RunCommandTest, TheWaterIsTheSameOnAnyNumberOfThreads) {
+TEST_F(RunCommandTest, TheWaterIsTheSameOnAnyNumberOfThreads) {
   const std::string args = "--levels " AQUATURN_SOURCE_DIR
                            "/data/levels --level 99 --solve --time 14 --interval 100 --particles";
-  RunResult alone = RunAquaturn(args + " --threads 0");
+  RunResult alone = Run(args + " --threads 0");
   ASSERT_EQ(alone.status, 0) << alone.err;
   for (const char* threads : {"2", "4"}) {
-    RunResult many = RunAquaturn(args + " --threads " + threads);
+    RunResult many = Run(args + " --threads " + threads);
     ASSERT_EQ(many.status, 0) << many.err;
     EXPECT_EQ(many.out, alone.out) << threads << " threads";
   }
 }
 
-TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
+TEST_F(RunCommandTest, BadInputIsRefusedWithTheReason) {
   struct Case {
     const char* args;
     const char* error;
@@ -199,39 +186,38 @@ TEST(RunCommandTest, BadInputIsRefusedWithTheReason) {
        "aquaturn masks)"},
   };
   for (const Case& c : cases) {
-    RunResult r = RunAquaturn(c.args);
+    RunResult r = Run(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_EQ(r.err, std::string(c.error) + "\n") << c.args;
   }
 }
 
-TEST(RunCommandTest, AShortCollisionMaskIsRefusedAtStart) {
-  fs::path dir = fs::temp_directory_path() / ("aquaturn_masks_" + std::to_string(::getpid()));
+TEST_F(RunCommandTest, AShortCollisionMaskIsRefusedAtStart) {
+  const fs::path dir = dir_ / "masks";
   fs::create_directories(dir);
-  fs::copy_file(fs::path(AQUATURN_MASKS_DIR) / "junction.mask", dir / "junction.mask",
-                fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(AQUATURN_MASKS_DIR) / "junction.mask", dir / "junction.mask");
   std::ofstream(dir / "bend.mask", std::ios::binary) << std::string(44999, '\xff');
-  RunResult r = RunAquaturn("--masks " + dir.string());
+  RunResult r = Run("--masks " + dir.string());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "aquaturn run: " + (dir / "bend.mask").string() +
                        ": collision mask has 44999 bytes, not 45000\n");
-  fs::remove_all(dir);
 }
 
-TEST(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
-  fs::path dir = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
+TEST_F(RunCommandTest, ABrokenLayoutNamesItsFileAndField) {
+  const fs::path dir = dir_ / "levels";
   fs::create_directories(dir);
   std::ofstream(dir / "level001.json") << "{\"pieces\": [{\"type\": 12, \"x\": 0, \"y\": 0}]}";
-  RunResult r = RunAquaturn("--levels " + dir.string());
+  RunResult r = Run("--levels " + dir.string());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "aquaturn run: " + (dir / "level001.json").string() +
                        ": pieces[0].type: unknown piece type 12\n");
-  fs::remove_all(dir);
 }
 
 }  // namespace
 
 namespace {
+
+class RunCommandWaterTest : public RunCommandTest {};
 
 // The first line whose status is Win, or nullptr.
 const json* FirstWin(const RunResult& r) {
@@ -241,8 +227,8 @@ const json* FirstWin(const RunResult& r) {
   return nullptr;
 }
 
-TEST(RunCommandWaterTest, ASolvedLayoutFillsItsBowlWinsAndTheNextLayoutLoads) {
-  RunResult r = RunAquaturn("--time 10 --interval 10 --tap 0.3:0,0");
+TEST_F(RunCommandWaterTest, ASolvedLayoutFillsItsBowlWinsAndTheNextLayoutLoads) {
+  RunResult r = Run("--time 10 --interval 10 --tap 0.3:0,0");
   ASSERT_EQ(r.status, 0) << r.err;
   const json* win = FirstWin(r);
   ASSERT_NE(win, nullptr) << "not won in 10 s";
@@ -260,8 +246,8 @@ TEST(RunCommandWaterTest, ASolvedLayoutFillsItsBowlWinsAndTheNextLayoutLoads) {
   EXPECT_EQ(last["settings"]["FinishedLevelAnalytics"], 1);
 }
 
-TEST(RunCommandWaterTest, TheSameLayoutLeftUnsolvedIsNeverWonAndItsWaterStaysHome) {
-  RunResult r = RunAquaturn("--time 20 --interval 50");
+TEST_F(RunCommandWaterTest, TheSameLayoutLeftUnsolvedIsNeverWonAndItsWaterStaysHome) {
+  RunResult r = Run("--time 20 --interval 50");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(FirstWin(r), nullptr);
   const json& last = r.lines.back();
@@ -272,13 +258,13 @@ TEST(RunCommandWaterTest, TheSameLayoutLeftUnsolvedIsNeverWonAndItsWaterStaysHom
   EXPECT_LE(last["number_of_enabled_balls"].get<int>(), 20) << "and no more than it keeps";
 }
 
-TEST(RunCommandWaterTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
-  RunResult solved = RunAquaturn("--time 10 --interval 1 --tap 0.3:0,0");
+TEST_F(RunCommandWaterTest, ARetryDuringTheWinRoutineStillEndsWithTheNextLevel) {
+  RunResult solved = Run("--time 10 --interval 1 --tap 0.3:0,0");
   const json* win = FirstWin(solved);
   ASSERT_NE(win, nullptr);
   double t = win->at("time").get<double>() + 0.05;
-  RunResult r = RunAquaturn("--time 20 --interval 10 --tap 0.3:0,0 --call " + std::to_string(t) +
-                            ":ClickedRetry");
+  RunResult r =
+      Run("--time 20 --interval 10 --tap 0.3:0,0 --call " + std::to_string(t) + ":ClickedRetry");
   ASSERT_EQ(r.status, 0) << r.err;
   bool reset_seen = false;
   for (const json& line : r.lines) {

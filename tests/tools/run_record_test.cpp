@@ -3,7 +3,6 @@
 #include "run/run_record.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "game/play_record.h"
 #include "game/rotating_pipes.h"
 #include "run/run_command.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -58,19 +58,13 @@ Played Play(const std::vector<std::string>& args) {
   return p;
 }
 
-class RunRecordTest : public ::testing::Test {
+class RunRecordTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("aquaturn_record_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string File(const std::string& name) { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(File(name)) << text;
     return File(name);
   }
-  fs::path dir_;
 };
 
 // Taps, a finger held while the settings panel opens and closes, a sound switch and a retry,
@@ -138,6 +132,38 @@ TEST_F(RunRecordTest, RecordTextReadsBackToTheSameRecord) {
   EXPECT_EQ(PlayRecordText(spaced), PlayRecordText(r));
   EXPECT_EQ(back.seed, r.seed);
   EXPECT_EQ(back.step_seconds, r.step_seconds);
+}
+
+// The lines keep the format's key order (the header's "aquaturn_record" first, a call's name
+// before its argument), which a sorting JSON writer would not; a step with nothing new says so.
+TEST_F(RunRecordTest, RecordTextKeepsTheFormatsKeyOrder) {
+  PlayRecord r;
+  r.level = 9;
+  r.layout = 9;
+  r.layout_name = "Red meets blue";
+  r.seed = 7;
+  r.screen_width = 390;
+  r.screen_height = 844;
+  r.step_seconds = 0.5f;
+  r.settings = R"({"SoundOn":0,"Level":9})";
+  using K = engine::InputEvent::Kind;
+  r.steps = {{3, {{K::kDown, 1000, {2.0f, 3.5f}, "", ""}, {K::kMove, 1, {-1.0f, 0.25f}, "", ""}}},
+             {4, {}},
+             {5, {{K::kUp, 1000, {}, "", ""}, {K::kCall, 0, {}, "OpenSettings", "true"}}}};
+  r.end_step = 6;
+  r.frames = 8;
+  EXPECT_EQ(PlayRecordText(r),
+            R"({"aquaturn_record":1,"level":9,"layout":9,"layout_name":"Red meets blue","seed":7,)"
+            R"("screen":[390,844],"step_seconds":0.5,"settings":{"Level":9,"SoundOn":0}})"
+            "\n"
+            R"({"step":3,"input":[{"down":1000,"x":2.0,"y":3.5},{"move":1,"x":-1.0,"y":0.25}]})"
+            "\n"
+            R"({"step":4,"input":[]})"
+            "\n"
+            R"({"step":5,"input":[{"up":1000},{"call":"OpenSettings","argument":"true"}]})"
+            "\n"
+            R"({"end_step":6,"frames":8})"
+            "\n");
 }
 
 TEST_F(RunRecordTest, BrokenRecordsAreRefusedWithFileLineAndField) {

@@ -1,13 +1,14 @@
 // `aquaturn run` with the local test ads: a won level's service events, in order, and the keys.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -15,27 +16,32 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-TEST(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("aquaturn_services_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
-  fs::copy_file(data / "tuning.json", dir / "tuning.json", fs::copy_options::overwrite_existing);
-  json build = json::parse(std::ifstream(data / "build.json"));
-  build["services"]["ads"] = "local";
-  std::ofstream(dir / "build.json") << build.dump();
+// `aquaturn run ARGS` on the shipped levels with the game's data in the test's folder, the local
+// test ads on and build.json as `change` leaves it then.
+class RunServicesTest : public aquaturn::test::ScratchFolderTest {
+ protected:
+  aquaturn::test::CommandResult Run(const std::function<void(json*)>& change,
+                                    const std::string& args) {
+    const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
+    fs::copy_file(data / "tuning.json", dir_ / "tuning.json");
+    json build = json::parse(std::ifstream(data / "build.json"));
+    build["services"]["ads"] = "local";
+    change(&build);
+    std::ofstream(dir_ / "build.json") << build.dump();
+    return aquaturn::test::RunAquaturn(dir_, "run --data " + dir_.string() + " --levels " +
+                                                 (data / "levels").string() + " " + args);
+  }
+  static json FirstLine(const std::string& out) {
+    return json::parse(out.substr(0, out.find('\n')));
+  }
+};
 
+TEST_F(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
   // Level 4 onwards may show an interstitial once 30 s of play have passed.
-  const std::string out = (dir / "out.jsonl").string();
-  const std::string command = std::string(AQUATURN_BINARY) + " run --data " + dir.string() +
-                              " --levels " + (data / "levels").string() +
-                              " --level 4 --solve --time 45 --interval 0 >" + out;
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(out);
-  std::string text;
-  std::getline(in, text);
-  json line = json::parse(text);
-  fs::remove_all(dir);
+  const aquaturn::test::CommandResult r =
+      Run([](json*) {}, "--level 4 --solve --time 45 --interval 0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json line = FirstLine(r.out);
 
   std::vector<std::string> events;  // what reached the event service, in order
   for (const json& e : line["analytics"]) {
@@ -59,30 +65,18 @@ TEST(RunServicesTest, AWonLevelWithTestAdsReportsTheInterstitialAndItsRevenue) {
 // The analytics stand-in delivers an A/B test from build.json and the headless device has
 // the memory build.json gives it: a first start draws the player's value, takes part, tags the
 // level events with it, and the ad user id carries the group and the memory class.
-TEST(RunServicesTest, AnAbTestFromTheBuildSettingsIsDrawnAndPrinted) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("aquaturn_abtest_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path data = fs::path(AQUATURN_SOURCE_DIR) / "data";
-  fs::copy_file(data / "tuning.json", dir / "tuning.json", fs::copy_options::overwrite_existing);
-  json build = json::parse(std::ifstream(data / "build.json"));
-  build["services"]["ads"] = "local";
-  build["services"]["local"]["device_memory_mb"] = 2048;  // memory class 1
-  build["services"]["local"]["analytics"]["ab_test"] = {
-      {"name", "Difficulty"}, {"values", {1, 2, 3}}, {"odds", {0.5, 0.25, 0.25}}};
-  std::ofstream(dir / "build.json") << build.dump();
-  const std::string out = (dir / "out.jsonl").string();
-  const std::string command = std::string(AQUATURN_BINARY) + " run --data " + dir.string() +
-                              " --levels " + (data / "levels").string() +
-                              " --level 2 --time 3 --interval 0 >" + out;
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(out);
-  std::string text;
-  std::getline(in, text);
-  json line = json::parse(text);
-  fs::remove_all(dir);
+TEST_F(RunServicesTest, AnAbTestFromTheBuildSettingsIsDrawnAndPrinted) {
+  const aquaturn::test::CommandResult r = Run(
+      [](json* build) {
+        (*build)["services"]["local"]["device_memory_mb"] = 2048;  // memory class 1
+        (*build)["services"]["local"]["analytics"]["ab_test"] = {
+            {"name", "Difficulty"}, {"values", {1, 2, 3}}, {"odds", {0.5, 0.25, 0.25}}};
+      },
+      "--level 2 --time 3 --interval 0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json line = FirstLine(r.out);
 
-  ASSERT_TRUE(line["ab_test"].is_array()) << text;
+  ASSERT_TRUE(line["ab_test"].is_array()) << line;
   ASSERT_EQ(line["ab_test"].size(), 1u);
   const json& draw = line["ab_test"][0];
   EXPECT_EQ(draw["key"], "Difficulty");

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/play_record.h"
+
 namespace aquaturn::tools {
 
 bool ParseWhole(const std::string& text, long long min, long long max, long long* out) {
@@ -29,6 +31,15 @@ bool ParseDecimal(const std::string& text, double min, double max, double* out) 
   if (text.empty() || *end || !std::isfinite(v) || v < min || v > max) return false;
   *out = v;
   return true;
+}
+
+bool ParseGameTime(const std::string& text, double* seconds) {
+  return ParseDecimal(text, 0, kMaxPlaySeconds, seconds);
+}
+
+std::string NotAGameTime() {
+  return "not a game time in seconds (0 .. " +
+         std::to_string(static_cast<long long>(kMaxPlaySeconds)) + ")";
 }
 
 }  // namespace aquaturn::tools

@@ -12,5 +12,9 @@ bool ParseWhole(const std::string& text, long long min, long long max, long long
 bool ParseWhole(const std::string& text, int min, int max, int* out);
 // A finite decimal number in [min, max] that is the whole of `text`.
 bool ParseDecimal(const std::string& text, double min, double max, double* out);
+// A game time in seconds from 0 to the longest play (kMaxPlaySeconds), as `run --time` and
+// `shot --at` take it; NotAGameTime() is what a refusal says of it.
+bool ParseGameTime(const std::string& text, double* seconds);
+std::string NotAGameTime();  // "not a game time in seconds (0 .. 36000)"
 
 }  // namespace aquaturn::tools

@@ -175,11 +175,7 @@ std::string ParseRunOption(int argc, char** argv, int* index, RunOptions* o, int
     }
     o->seed_given = true;
   } else if (arg == "--time") {
-    char* end = nullptr;
-    o->time = std::strtod(v, &end);
-    if (!*v || *end || !std::isfinite(o->time) || o->time < 0 || o->time > kMaxPlaySeconds) {
-      return "--time " + std::string(v) + ": not a game time in seconds (0 .. 36000)";
-    }
+    if (!ParseGameTime(v, &o->time)) return "--time " + std::string(v) + ": " + NotAGameTime();
     o->time_given = true;
   } else if (arg == "--interval") {
     if (!ParseWhole(v, 0LL, 1000000LL, &n))

@@ -2,6 +2,7 @@
 #include "run/run_record.h"
 
 #include "engine/utf8.h"
+#include "platform/common/data_folder.h"
 #include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {

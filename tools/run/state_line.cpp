@@ -39,7 +39,7 @@ Json StateLineWriter::Line() {
     line["adIsRunning"] = board->_completion.adIsRunning;
     line["win_routine"] = board->_completion._win_routine_stage;
     Json pieces = Json::array();
-    for (const PieceView& p : view.pieces) pieces.push_back(platform::PieceJson(p));
+    for (const PieceView& p : view.pieces) pieces.push_back(Json(platform::PieceJson(p)));
     line["pieces"] = pieces;
     Json sources = Json::array();
     for (int i = 0; i < board->_number_of_water_sources; ++i) {

@@ -74,11 +74,8 @@ std::string ParseTimes(const std::string& text, std::vector<Shot>* shots) {
     std::size_t comma = text.find(',', start);
     std::string item =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    char* end = nullptr;
-    double t = std::strtod(item.c_str(), &end);
-    if (item.empty() || *end || !std::isfinite(t) || t < 0 || t > 36000) {
-      return "--at " + text + ": \"" + item + "\" is not a game time in seconds (0 .. 36000)";
-    }
+    double t = 0;
+    if (!ParseGameTime(item, &t)) return "--at " + text + ": \"" + item + "\" is " + NotAGameTime();
     char name[64];
     std::snprintf(name, sizeof name, "shot_%.2f.png", t);
     shots->push_back({t, name});

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/common/data_folder.h"
 #include "platform/common/layout_proof.h"
 #include "platform/common/replace_file.h"
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/json_text.h"
+#include "platform/common/data_folder.h"
 #include "platform/common/replace_file.h"
 
 namespace aquaturn::platform {

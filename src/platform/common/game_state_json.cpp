@@ -6,7 +6,7 @@
 namespace aquaturn::platform {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // Floats rounded to 1e-4 so that lines stay short and readable.
 double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
@@ -53,10 +53,8 @@ Json GameStateJson(const GameStateView& v, const StateJsonPlaces& places) {
     for (const ControlView& c : v.controls) controls[c.path] = places.control(c.rect);
     s["controls"] = controls;
   }
-  // Parsed as plain json, whose parser the game has already (a second parser for ordered json
-  // would add about 10 KB to the browser's download); the store's keys are in order either way.
-  nlohmann::json settings = nlohmann::json::parse(v.settings_json, nullptr, false);
-  s["settings"] = settings.is_discarded() ? Json::object() : Json(settings);
+  Json settings = Json::parse(v.settings_json, nullptr, false);
+  s["settings"] = settings.is_discarded() ? Json::object() : settings;
   return s;
 }
 

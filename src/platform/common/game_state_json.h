@@ -13,17 +13,17 @@ namespace aquaturn::platform {
 
 struct StateJsonPlaces {
   const char* point_key = nullptr;  // "window", "page": the key of a piece's place
-  std::function<nlohmann::ordered_json(engine::Vec2 screen)> point;
-  std::function<nlohmann::ordered_json(const engine::Rect& screen)> control;
+  std::function<nlohmann::json(engine::Vec2 screen)> point;
+  std::function<nlohmann::json(const engine::Rect& screen)> control;
 };
 
 // One piece: cell, type, direction, the turn as drawn and its destination, whether it turns,
 // the covers' opacity, the open sides per slot, and its place when `places` writes one.
-nlohmann::ordered_json PieceJson(const PieceView& piece, const StateJsonPlaces& places = {});
+nlohmann::json PieceJson(const PieceView& piece, const StateJsonPlaces& places = {});
 
 // The whole view: level_number, layout, level_label, language, translation, settings_open,
 // sound_on, vibration_on, settings; with a board frame, win_status (by name), particles,
 // grid_size and pieces; controls by path when `places` writes them.
-nlohmann::ordered_json GameStateJson(const GameStateView& view, const StateJsonPlaces& places = {});
+nlohmann::json GameStateJson(const GameStateView& view, const StateJsonPlaces& places = {});
 
 }  // namespace aquaturn::platform

@@ -1,4 +1,4 @@
-// Replacing a file through a temporary file of its own, and reading one whole within a limit.
+// Replacing a file through a temporary file of its own.
 #include "platform/common/replace_file.h"
 
 #include <fcntl.h>
@@ -6,12 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <system_error>
 #include <vector>
 
@@ -56,61 +52,6 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
       ::fsync(dir);
       ::close(dir);
     }
-  }
-  return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::uint64_t max_bytes, const char* what,
-                   std::string* bytes, std::string* error) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) {
-    *error = "cannot be opened";
-    return false;
-  }
-  if (fs::is_directory(status)) {
-    *error = "is a folder";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    *error = "is not a regular file";
-    return false;
-  }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
-                                                           &std::fclose);
-  if (!in) {
-    *error = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
-  }
-  // The size is checked on the open file, so a file swapped in after the check is read within
-  // the limit too.
-  struct stat st {};
-  const std::uint64_t size =
-      ::fstat(::fileno(in.get()), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  auto too_large = [&](std::uint64_t n) {
-    *error = "is " + std::to_string(n) + " bytes, more than the " + std::to_string(max_bytes) +
-             " " + what + " can be";
-    return false;
-  };
-  if (size > max_bytes) return too_large(size);
-  try {
-    std::string data;
-    data.reserve(static_cast<std::size_t>(size));
-    char chunk[65536];
-    for (;;) {
-      const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
-      if (data.size() + got > max_bytes) return too_large(data.size() + got);
-      data.append(chunk, got);
-      if (got < sizeof chunk) break;
-    }
-    if (std::ferror(in.get())) {
-      *error = "cannot be read";
-      return false;
-    }
-    *bytes = std::move(data);
-  } catch (const std::bad_alloc&) {
-    *error = "is too large to read into memory";
-    return false;
   }
   return true;
 }

@@ -1,9 +1,9 @@
-// Files read and replaced whole. A replacement goes to a temporary file of its own beside the
-// old one, which is renamed over it, so a crash or a full disk leaves the old file or the new
-// one, never a part, and two writers at once never write into each other's bytes.
+// Files replaced whole (data_folder.h reads them whole). A replacement goes to a temporary file
+// of its own beside the old one, which is renamed over it, so a crash or a full disk leaves the
+// old file or the new one, never a part, and two writers at once never write into each other's
+// bytes.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,12 +17,5 @@ namespace aquaturn::platform {
 // permissions; a new one is readable by all, writable by its owner.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  bool sync = true);
-
-// Reads the whole file at `path` into `bytes` unless it is larger than `max_bytes`. False and
-// `error` without the path (callers name the file): "cannot be opened", "is a folder", "is not
-// a regular file", "is N bytes, more than the M a FILE can be" (with `what` for FILE), "cannot
-// be read", or "is too large to read into memory" when an allocation fails.
-bool ReadWholeFile(const std::string& path, std::uint64_t max_bytes, const char* what,
-                   std::string* bytes, std::string* error);
 
 }  // namespace aquaturn::platform

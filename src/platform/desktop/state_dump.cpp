@@ -27,18 +27,17 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   places.point_key = "window";
   if (sized) {
     places.point = [&](engine::Vec2 s) {
-      return nlohmann::ordered_json{std::lround(s.x * sx),
-                                    std::lround((window.drawable_height - s.y) * sy)};
+      return nlohmann::json{std::lround(s.x * sx),
+                            std::lround((window.drawable_height - s.y) * sy)};
     };
   }
   places.control = [&](const engine::Rect& r) {
-    if (!sized) return nlohmann::ordered_json();
-    return nlohmann::ordered_json{
-        std::lround((r.x + r.width / 2) * sx),
-        std::lround((window.drawable_height - (r.y + r.height / 2)) * sy)};
+    if (!sized) return nlohmann::json();
+    return nlohmann::json{std::lround((r.x + r.width / 2) * sx),
+                          std::lround((window.drawable_height - (r.y + r.height / 2)) * sy)};
   };
-  nlohmann::ordered_json state;
-  nlohmann::ordered_json editor;
+  nlohmann::json state;
+  nlohmann::json editor;
   {
     engine::Context::Scope in(engine.context());
     state["frames"] = engine::Time::frameCount();
@@ -49,7 +48,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
       const LevelEditor& board = panel->editor();
       editor["grid"] = {board.columns(), board.rows()};
       editor["tool"] = panel->tool();
-      nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+      nlohmann::json pieces = nlohmann::json::array();
       for (int r = 0; r < board.rows(); ++r) {
         for (int c = 0; c < board.columns(); ++c) {
           if (auto p = board.At(c, r)) {
@@ -61,7 +60,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
         }
       }
       editor["pieces"] = pieces;
-      nlohmann::ordered_json notes = nlohmann::ordered_json::array();
+      nlohmann::json notes = nlohmann::json::array();
       for (const EditorNote& n : panel->notes())
         notes.push_back({{"cell", {n.column, n.row}}, {"text", n.text}});
       editor["notes"] = notes;
@@ -79,7 +78,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const Windo
   // This file's own meanings of two fields: the language chosen, and the status as a number.
   state["language"] = view.translation.value_or(view.language);
   state["win_status"] = static_cast<int>(view.win_status);
-  if (!view.has_board) state["pieces"] = nlohmann::ordered_json::array();
+  if (!view.has_board) state["pieces"] = nlohmann::json::array();
   if (!editor.is_null()) state["editor"] = editor;
 
   // Written every ten frames for the tests that read it: replaced whole, not synced to the disk.

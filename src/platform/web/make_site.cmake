@@ -9,6 +9,10 @@ set(install_icons icons/icon-512.png icons/icon-180.png)
 # The level editor's worker: fetched when the editor first opens, then kept.
 set(editor editor.js editor_worker.js aquaturn-worker.js aquaturn-worker.wasm)
 set(simd aquaturn-simd.js aquaturn-simd.wasm)
+# Each build's test build, which the page loads instead when opened with ?test=1 (its worker,
+# registered as sw.js?test=1, keeps these in place of the player's).
+set(simd_test aquaturn-simd-test.js aquaturn-simd-test.wasm)
+set(plain_test aquaturn-test.js aquaturn-test.wasm)
 # Fetched when needed, kept once fetched: a right-to-left language's own glyphs.
 file(GLOB lazy RELATIVE ${SITE} ${SITE}/font/font_*.atlas)
 set(plain aquaturn.js aquaturn.wasm)
@@ -25,7 +29,7 @@ configure_file(${SOURCE}/web/editor.js ${SITE}/editor.js COPYONLY)
 
 # The version is a digest of every cached file, so any change makes a new cache.
 set(digests "")
-foreach(f ${common} ${install_icons} ${simd} ${plain} ${lazy} ${editor})
+foreach(f ${common} ${install_icons} ${simd} ${plain} ${simd_test} ${plain_test} ${lazy} ${editor})
   if(NOT EXISTS ${SITE}/${f})
     message(FATAL_ERROR "${SITE}/${f} is missing")
   endif()
@@ -47,6 +51,8 @@ foreach(f ${common})
 endforeach()
 quoted(SIMD_FILES ${simd})
 quoted(PLAIN_FILES ${plain})
+quoted(SIMD_TEST_FILES ${simd_test})
+quoted(PLAIN_TEST_FILES ${plain_test})
 quoted(INSTALL_FILES ${install_icons})
 quoted(LAZY_FILES ${lazy})
 quoted(EDITOR_FILES ${editor})

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/utf8.h"
+
 namespace aquaturn::web {
 
 // Converts `units` to UTF-8 in `*out`. A text that UTF-8 cannot carry as it is gives false and
@@ -25,30 +27,13 @@ inline bool StoredTextToUtf8(std::u16string_view units, std::string* out, std::s
     out->clear();
     return false;
   };
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c == 0) return refuse("a NUL character", c, i);
-    if (c >= 0xDC00 && c <= 0xDFFF) return refuse("a lone low surrogate", c, i);
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
-        return refuse("a lone high surrogate", c, i);
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+  for (std::size_t i = 0; i < units.size();) {
+    const std::size_t at = i;
+    const char32_t c = engine::NextUtf16Codepoint(units, &i);
+    if (c == 0) return refuse("a NUL character", c, at);
+    if (c >= 0xDC00 && c <= 0xDFFF) return refuse("a lone low surrogate", c, at);
+    if (c >= 0xD800 && c <= 0xDBFF) return refuse("a lone high surrogate", c, at);
+    engine::AppendUtf8(c, out);
   }
   return true;
 }

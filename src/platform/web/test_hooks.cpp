@@ -16,7 +16,6 @@
 #include "engine/game_object.h"
 #include "engine/json_text.h"
 #include "engine/pointer_events.h"
-#include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
@@ -27,7 +26,6 @@
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
 #include "game/control_calls.h"
-#include "game/full_board_layout.h"
 #include "game/game_state.h"
 #include "game/gameplay.h"
 #include "game/hint.h"
@@ -37,6 +35,7 @@
 #include "game/progress.h"
 #include "game/rotating_pipes.h"
 #include "game/undo.h"
+#include "platform/common/full_board.h"
 #include "platform/common/game_state_json.h"
 #include "platform/web/web_draw.h"
 #include "platform/web/web_game.h"
@@ -53,11 +52,8 @@ constexpr const char* kBuild = "plain";
 #endif
 
 std::optional<GameData> g_data;
-int g_last_notification = 0;              // the id the last test send was given
-std::vector<Ball> g_full_board_snapshot;  // the full board's particles after its warm-up
-// ... and its square hash and particle lists then, put back with the particles
-std::vector<Square> g_full_board_squares;
-std::vector<std::int32_t> g_full_board_slots, g_full_board_filled;
+int g_last_notification = 0;                 // the id the last test send was given
+platform::WaterSnapshot g_full_board_water;  // the full board's water after its warm-up
 
 // clang-format off
 EM_JS(void, SetUpTestObject, (), {
@@ -84,30 +80,13 @@ EM_JS(void, PublishTestState, (const char* json, double cost_ms, int steps), {
 bool StartFullBoard(int particles) {
   if (!g_data) return false;
   GameData data = *g_data;
-  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-  if (!layout.layout) return false;
-  data.layouts.clear();
-  data.layouts[1] = *layout.layout;
-  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;  // no emission: the count stays `particles`
-  data.tuning._pipe_type_ball_count[1] = 120;  // bowls that never fill: the level stays in play
+  std::string error;
+  if (!platform::UseFullBoard(&data, &error)) return false;
   WebGame::Start(data, std::make_unique<engine::MemorySettingsStore>());
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (!b) return false;
-  engine::Random::InitState(7);
-  for (int i = 0; i < particles; ++i) {
-    Grid g{i % 6, (i / 6) % 7, 0};
-    engine::Vec2 c = b->GridCenterPosition(g);
-    engine::Vec2 p =
-        c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
-    int slot = b->AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-    if (slot < 0) break;
-    b->_water._balls[static_cast<std::size_t>(slot)]._grid = g;
-  }
-  for (int i = 0; i < 20; ++i) b->PhysicsUpdate(0.02f);
-  g_full_board_snapshot = b->_water._balls;
-  g_full_board_squares = b->_water._squares;
-  g_full_board_slots = b->_water._slots_in_play;
-  g_full_board_filled = b->_water._filled_squares;
+  platform::FillFullBoard(*b, particles);
+  g_full_board_water = platform::WaterSnapshot(*b);
   return true;
 }
 
@@ -115,13 +94,10 @@ bool StartFullBoard(int particles) {
 // steps; the particles are put back after each block so the water never settles.
 int TimeFullBoardSteps(int blocks) {
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
-  if (!b || g_full_board_snapshot.empty() || blocks <= 0) return 0;
+  if (!b || g_full_board_water.empty() || blocks <= 0) return 0;
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b->_water._balls = g_full_board_snapshot;
-    b->_water._squares = g_full_board_squares;
-    b->_water._slots_in_play = g_full_board_slots;
-    b->_water._filled_squares = g_full_board_filled;
+    g_full_board_water.Restore(*b);
     b->PhysicsUpdate(0.02f);
     double start = emscripten_get_now();
     for (int i = 0; i < 50; ++i) b->PhysicsUpdate(0.02f);
@@ -155,22 +131,22 @@ int TimeUndo(int blocks) {
 // Every shown interface control that takes taps, by its path under the canvas
 // ("UpperUI/SettingsButton"): its rectangle in CSS pixels from the top left of the page
 // ([left, top, width, height]) and its centre, where a test taps it.
-nlohmann::ordered_json State(double pixel_ratio, int css_height) {
+nlohmann::json State(double pixel_ratio, int css_height) {
   WebGame* game = WebGame::current();
-  if (!game) return nlohmann::ordered_json::object();
+  if (!game) return nlohmann::json::object();
   // Places in CSS pixels from the top left of the page, where a test taps.
   platform::StateJsonPlaces places;
   places.point_key = "page";
   places.point = [&](engine::Vec2 s) {
-    return nlohmann::ordered_json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
+    return nlohmann::json{s.x / pixel_ratio, css_height - s.y / pixel_ratio};
   };
   places.control = [&](const engine::Rect& r) {
     const double left = r.x / pixel_ratio, top = css_height - (r.y + r.height) / pixel_ratio;
     const double width = r.width / pixel_ratio, height = r.height / pixel_ratio;
-    return nlohmann::ordered_json{{"page", {left, top, width, height}},
-                                  {"center", {left + width / 2, top + height / 2}}};
+    return nlohmann::json{{"page", {left, top, width, height}},
+                          {"center", {left + width / 2, top + height / 2}}};
   };
-  nlohmann::ordered_json s;
+  nlohmann::json s;
   s["build"] = kBuild;
   s.update(platform::GameStateJson(QueryGameState(game->engine()), places));
   // The system's theme and motion choice as the page reports them.
@@ -218,7 +194,7 @@ nlohmann::ordered_json State(double pixel_ratio, int css_height) {
     }
     const Hint& hint = RewardedHint::Current();
     if (hint.found) {
-      nlohmann::ordered_json path = nlohmann::ordered_json::array();
+      nlohmann::json path = nlohmann::json::array();
       for (const HintSegment& leg : hint.path) path.push_back({leg.column, leg.row, leg.side});
       s["hint"] = {
           {"cell", {hint.column, hint.row}}, {"quarter_turns", hint.quarter_turns}, {"path", path}};

@@ -16,9 +16,10 @@ if(NOT EXISTS ${WEB_INCLUDE}/nlohmann)
   file(CREATE_LINK /usr/include/nlohmann ${WEB_INCLUDE}/nlohmann SYMBOLIC)
 endif()
 
-# The loaders report refused data by exceptions; the page shows their message. The plain build
-# throws through JavaScript (every browser); the vector build through WebAssembly's own
-# exceptions (smaller and quicker; see WEB_SIMD_FLAGS).
+# The loaders report refused data by exceptions; the page shows their message. Both builds throw
+# with WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later): throwing
+# through JavaScript instead made the plain build 24 KB larger gzipped, for browsers from
+# before 2022 only (web/index.html tells those that they are too old).
 # Link-time optimisation: a smaller download (about 20 KB gzipped less) and the same water.
 add_compile_options(-flto)
 add_link_options(-flto)
@@ -42,23 +43,21 @@ list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
 list(REMOVE_ITEM WEB_SMALL_SOURCES ${CMAKE_SOURCE_DIR}/src/framework/sound_synth.cpp)
 set_source_files_properties(${WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Oz)
 
-# Two builds of the same game: the plain one, which every browser with WebAssembly runs, and one
-# with WebAssembly's 128-bit vector instructions and its own exceptions (Chrome 95, Firefox 100,
-# Safari 16.4 and later), where the contact pass and the flow's scans run their four-at-a-time
-# code as vectors: the x86 vector intrinsics they use are emscripten's, mapped one to one onto
-# WebAssembly's lane operations, which round exactly as the scalar code does, so both builds
-# make the same water. Exceptions thrown by WebAssembly itself, not through JavaScript, make
-# that build about 20 KB smaller gzipped.
+# Two builds of the same game: the plain one, and one with WebAssembly's 128-bit vector
+# instructions (Chrome 95, Firefox 100, Safari 16.4 and later, with the exceptions), where the
+# contact pass and the flow's scans run their four-at-a-time code as vectors: the x86 vector
+# intrinsics they use are emscripten's, mapped one to one onto WebAssembly's lane operations,
+# which round exactly as the scalar code does, so both builds make the same water.
 # The page picks one before the download (web/index.html). Libraries and programs of the
 # vector build carry the suffix _simd, its files in the site "-simd".
-set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3 -fwasm-exceptions)
+set(WEB_SIMD_FLAGS -msimd128 -msse2 -mssse3)
 foreach(variant plain simd)
+  set(flags -fwasm-exceptions)
   if(variant STREQUAL simd)
     set(suffix _simd)
-    set(flags ${WEB_SIMD_FLAGS})
+    list(APPEND flags ${WEB_SIMD_FLAGS})
   else()
     set(suffix "")
-    set(flags -fexceptions)
   endif()
   add_library(aquaturn_core${suffix} STATIC ${ENGINE_SOURCES} ${CORE_SOURCES})
   target_compile_options(aquaturn_core${suffix} PUBLIC ${flags})
@@ -96,25 +95,44 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 # The preloaded package at /data is read as a folder, like the desktop reads its data; the game
 # starts through the front-end contract every front end shares.
 list(APPEND WEB_SOURCES src/platform/common/data_folder.cpp src/platform/common/game_data_files.cpp
-     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp
+     src/platform/common/dev_panel.cpp src/platform/common/frontend.cpp src/platform/common/full_board.cpp
      src/platform/common/game_state_json.cpp src/platform/common/thread_pool.cpp)
+# Two programs of each build from the same objects: the player's, and the test build that the
+# page loads when opened with ?test=1 (aquaturn-test.js, aquaturn-simd-test.js), the only one
+# with the hooks the browser tests and the browser's step timing read (test_hooks.cpp: the
+# game's state each frame, the measurement boards). Left out, they are 11 KB less of what a
+# player downloads.
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/web/test_hooks.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/web/test_hooks_none.cpp)
 foreach(suffix "" _simd)
   string(REPLACE _ - file_suffix "${suffix}")
-  add_executable(aquaturn_web${suffix} ${WEB_SOURCES})
-  target_link_libraries(aquaturn_web${suffix} PRIVATE aquaturn_render${suffix} aquaturn_core${suffix})
-  add_dependencies(aquaturn_web${suffix} web_package)
-  set_target_properties(aquaturn_web${suffix} PROPERTIES OUTPUT_NAME aquaturn${file_suffix}
-                        RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
-  set_property(TARGET aquaturn_web${suffix} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
-  target_link_options(aquaturn_web${suffix} PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
-    -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js"
-    # A smaller download: the small allocator (the step allocates nothing per particle, and
-    # times the same with it), and no WebGL 1 extension names, temporary buffers or deferred
-    # requests (the renderer asks for WebGL 2 and no extension, the page for no full screen).
-    -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
-    -sGL_POOL_TEMP_BUFFERS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
+  add_library(aquaturn_page${suffix} OBJECT ${WEB_SOURCES})
+  target_link_libraries(aquaturn_page${suffix} PUBLIC aquaturn_render${suffix} aquaturn_core${suffix})
+  add_dependencies(aquaturn_page${suffix} web_package)
+  foreach(kind player test)
+    if(kind STREQUAL test)
+      set(target aquaturn_web_test${suffix})
+      set(name aquaturn${file_suffix}-test)
+      set(hooks test_hooks.cpp)
+    else()
+      set(target aquaturn_web${suffix})
+      set(name aquaturn${file_suffix})
+      set(hooks test_hooks_none.cpp)
+    endif()
+    add_executable(${target} src/platform/web/${hooks})
+    target_link_libraries(${target} PRIVATE aquaturn_page${suffix})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_PACKAGE}/aquaturn.data.js)
+    target_link_options(${target} PRIVATE
+      -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+      -sEXPORTED_FUNCTIONS=_main,_aquaturn_test_call,_aquaturn_control,_aquaturn_dev_panel,_aquaturn_play_record,_aquaturn_link_call,_aquaturn_editor_call -sEXPORTED_RUNTIME_METHODS=ccall
+      -sFORCE_FILESYSTEM=1 "SHELL:--pre-js ${WEB_PACKAGE}/aquaturn.data.js"
+      # A smaller download: the small allocator (the step allocates nothing per particle, and
+      # times the same with it), and no WebGL 1 extension names, temporary buffers or deferred
+      # requests (the renderer asks for WebGL 2 and no extension, the page for no full screen).
+      -sMALLOC=emmalloc -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+      -sGL_POOL_TEMP_BUFFERS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
+  endforeach()
 endforeach()
 
 # The page, manifest and service worker; the worker's cache is named after the build's files,
@@ -124,7 +142,7 @@ add_custom_command(
   OUTPUT ${WEB_SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${WEB_SITE}
           -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
-  DEPENDS aquaturn_web aquaturn_web_simd aquaturn_editor_worker ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
+  DEPENDS aquaturn_web aquaturn_web_simd aquaturn_web_test aquaturn_web_test_simd aquaturn_editor_worker ${WEB_SHELL_FILES} ${CMAKE_SOURCE_DIR}/src/platform/web/make_site.cmake
   COMMENT "Writing the page, manifest and service worker")
 add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 

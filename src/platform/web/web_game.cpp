@@ -14,6 +14,8 @@
 #include "engine/random.h"
 #include "engine/render_components.h"
 #include "framework/player_services.h"
+#include "game/gameplay.h"
+#include "game/rotating_pipes.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_dev_panel.h"
@@ -74,6 +76,11 @@ void FitCanvas() {
   info.screen_height = fresh.screen_height;
   info.safe_area = fresh.safe_area;
   engine::Device::SetInfo(info);
+  // A window of another shape (a phone turned, a desktop window resized) fits the board
+  // again, as the desktop game does.
+  if (RotatingPipes::_rotating_pipes && Gameplay::_gameplay && Gameplay::_gameplay->_main_camera) {
+    RotatingPipes::_rotating_pipes->InitCamera();
+  }
 }
 
 EM_BOOL Frame(double now_ms, void*) {

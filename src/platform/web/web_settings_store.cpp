@@ -69,6 +69,11 @@ EM_JS(char*, StorageWrite, (const char* key, const char* text), {
 // first call starts one and says "!..." until a later call finds it done; only then is the
 // original removed (and only if nobody changed it meanwhile). A failed IndexedDB write is tried
 // again at most every 5 s.
+//
+// Each place holds the two newest copies of the entry at most: once a copy is kept, that
+// place's older copies ("<key>.corrupt.<ms>", the newest first by their time, then by the "_"
+// that made their keys unique) are deleted, and "<where>" names them. A copy is never deleted
+// before the new one is safely written.
 // clang-format off
 EM_JS(char*, StorageKeepAside, (const char* key, int move), {
   const reason = (e) => String(e && e.name ? e.name + ": " + e.message : e) || "unknown error";
@@ -77,11 +82,29 @@ EM_JS(char*, StorageKeepAside, (const char* key, int move), {
   try {
     const storage = window.localStorage;
     const from = UTF8ToString(key);
+    // The keys past the two newest of this entry's copies among `keys`.
+    const olderCopies = (keys) => {
+      const prefix = from + ".corrupt.";
+      const copies = [];
+      for (const k of keys) {
+        if (typeof k !== "string" || !k.startsWith(prefix)) continue;
+        const rest = k.slice(prefix.length);
+        let end = rest.length;
+        while (end > 0 && rest[end - 1] === "_") --end;
+        const digits = rest.slice(0, end);
+        if (digits !== "" && !/[^0-9]/.test(digits))
+          copies.push({key: k, ms: Number(digits), order: rest.length - end});
+      }
+      copies.sort((a, b) => (b.ms - a.ms) || (b.order - a.order));
+      return copies.slice(2).map((c) => c.key);
+    };
+    const named = (deleted) => deleted.length === 0 ? "" :
+        " (older copies deleted: " + deleted.map((k) => "\"" + k + "\"").join(", ") + ")";
     const job = jobs[from];
     if (job && job.state === "done") {
       delete jobs[from];
       if (move && storage.getItem(from) === job.text) storage.removeItem(from);
-      result = "=" + job.where;
+      result = "=" + job.where + named(job.deleted);
     } else if (job && job.state === "pending") {
       result = "!" + job.why + "; it is being kept in IndexedDB";
     } else {
@@ -92,7 +115,11 @@ EM_JS(char*, StorageKeepAside, (const char* key, int move), {
         try {
           storage.setItem(aside, text);
           if (move) storage.removeItem(from);
-          result = "=\"" + aside + "\"";
+          const keys = [];
+          for (let i = 0; i < storage.length; ++i) keys.push(storage.key(i));
+          const deleted = olderCopies(keys);
+          for (const k of deleted) storage.removeItem(k);
+          result = "=\"" + aside + "\"" + named(deleted);
         } catch (e) {
           const why = "no room for a copy in localStorage (" + reason(e) + ")";
           if (job && job.state === "failed" && Date.now() - job.at < 5000) {
@@ -100,7 +127,7 @@ EM_JS(char*, StorageKeepAside, (const char* key, int move), {
           } else if (!window.indexedDB) {
             result = "!" + why + "; IndexedDB is not available";
           } else {
-            const next = {state: "pending", text: text, why: why, at: Date.now()};
+            const next = {state: "pending", text: text, why: why, at: Date.now(), deleted: []};
             jobs[from] = next;
             const failed = (error) => { next.state = "failed"; next.error = reason(error); next.at = Date.now(); };
             try {
@@ -111,7 +138,14 @@ EM_JS(char*, StorageKeepAside, (const char* key, int move), {
                 const db = open.result;
                 try {
                   const tx = db.transaction("kept-aside", "readwrite");
-                  tx.objectStore("kept-aside").add(text, aside);  // never over an earlier copy
+                  const kept = tx.objectStore("kept-aside");
+                  kept.add(text, aside);  // never over an earlier copy
+                  // In the same transaction, after the add: gone only if the new copy is kept.
+                  const all = kept.getAllKeys();
+                  all.onsuccess = () => {
+                    next.deleted = olderCopies(all.result);
+                    for (const k of next.deleted) kept.delete(k);
+                  };
                   tx.oncomplete = () => {
                     next.state = "done";
                     next.where = "IndexedDB \"aquaturn\" (store \"kept-aside\", key \"" + aside + "\")";

@@ -6,9 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/random.h"
-#include "game/full_board_layout.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/full_board.h"
 #include "platform/common/game_data_files.h"
 #include "platform/headless/headless_game.h"
 
@@ -21,42 +20,17 @@ double TimeFullBoardStep(const std::string& data_dir, const std::string& masks_d
     *error = loaded.error;
     return -1;
   }
-  GameData data = std::move(*loaded.data);
-  data.layouts.clear();
-  LayoutReadResult layout = ParseLevelLayout(FullBoardLayout(), "full board");
-  if (!layout.layout) {
-    *error = layout.error;
-    return -1;
-  }
-  data.layouts[1] = *layout.layout;
-  data.tuning.ADD_BALLS_DELAY_SECONDS = 1e9f;  // no emission: the count stays `particles`
-  data.tuning._pipe_type_ball_count[1] = 120;  // bowls that never fill: the level stays in play
-  std::unique_ptr<HeadlessGame> game = HeadlessGame::Create(data, HeadlessGame::Options{});
+  if (!platform::UseFullBoard(&*loaded.data, error)) return -1;
+  std::unique_ptr<HeadlessGame> game = HeadlessGame::Create(*loaded.data, HeadlessGame::Options{});
   game->Start();
   RotatingPipes& b = *RotatingPipes::_rotating_pipes;
   const float dt = 0.02f;
-  engine::Random::InitState(7);
-  for (int i = 0; i < particles; ++i) {
-    Grid g{i % 6, (i / 6) % 7, 0};
-    engine::Vec2 c = b.GridCenterPosition(g);
-    engine::Vec2 p =
-        c + engine::Vec2{engine::Random::Range(-1.2f, 1.2f), engine::Random::Range(-0.25f, 0.25f)};
-    int slot = b.AddBall({p.x, p.y, 0}, {engine::Random::Range(-1.0f, 1.0f), 0}, 1 + i % 2);
-    if (slot < 0) break;
-    b._water._balls[static_cast<std::size_t>(slot)]._grid = g;
-  }
-  for (int i = 0; i < 20; ++i) b.PhysicsUpdate(dt);
-  const std::vector<Ball> balls = b._water._balls;
-  const std::vector<Square> squares = b._water._squares;
-  const std::vector<std::int32_t> slots = b._water._slots_in_play,
-                                  filled = b._water._filled_squares;
+  platform::FillFullBoard(b, particles);
+  const platform::WaterSnapshot water(b);
 
   std::vector<double> per_step;
   for (int k = 0; k < blocks; ++k) {
-    b._water._balls = balls;
-    b._water._squares = squares;
-    b._water._slots_in_play = slots;
-    b._water._filled_squares = filled;
+    water.Restore(b);
     b.PhysicsUpdate(dt);  // empties the squares the snapshot's particles were entered in
     game->log().Clear();
     const auto start = std::chrono::steady_clock::now();
