@@ -118,15 +118,17 @@ TEST(InterfaceLayoutTest, ControlsStayInTheSafeAreaAndOffTheLargestBoard) {
   }
 }
 
-// Every board size of the game's levels, on a phone, desktop windows and a tablet: the bars
-// close around the board (just above and below its panel, as wide as it), unless that would
-// take them past the safe area's margin, and never lie over the board or each other.
+// Every board size of the game's levels, on phones, desktop windows and a tablet: the bars
+// close around the board (just above and below its panel, as wide as it, unless that would
+// take them past the safe area's margin; beside it at full size where the board fills the
+// height), and never lie over the board or each other.
 TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
   const Screen screens[] = {
       {"phone 390 x 844", 390, 844, {0, 34, 390, 844 - 47 - 34}},
       {"small phone 320 x 568", 320, 568, {0, 0, 320, 568}},
       {"desktop window 540 x 960", 540, 960, {0, 0, 540, 960}},
       {"wide window 1280 x 720", 1280, 720, {0, 0, 1280, 720}},
+      {"phone turned 844 x 390", 844, 390, {47, 21, 844 - 2 * 47, 390 - 21}},
       {"tablet 768 x 1024", 768, 1024, {0, 0, 768, 1024}},
   };
   GameDataResult loaded = aquaturn::test::LoadShippedData();
@@ -156,20 +158,31 @@ TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
                                   "LowerUI/RetryButton", "LowerUI/UndoButton",
                                   "LowerUI/HintButton"};
       ExpectApart(*game, bars, s.safe, panel);
-      // Close above and below: the nearest edge of each bar a few units from the panel, or the
-      // bar at the safe area's margin.
       const engine::Rect map = RectOf(*game, "UpperUI/MapButton");
+      const engine::Rect label = RectOf(*game, "UpperUI/Level");
       const engine::Rect taps = RectOf(*game, "UpperUI/Taps");
+      const engine::Rect gear = RectOf(*game, "UpperUI/SettingsButton");
       const engine::Rect retry = RectOf(*game, "LowerUI/RetryButton");
+      const engine::Rect undo = RectOf(*game, "LowerUI/UndoButton");
+      const engine::Rect hint = RectOf(*game, "LowerUI/HintButton");
+      if (label.x + label.width <= panel.x) {
+        // Beside the board, in two columns at full size, a few units from its sides.
+        EXPECT_NEAR(map.width, 48 * u, 0.5f) << "the buttons keep their size beside the board";
+        EXPECT_LT(panel.x - (label.x + label.width), 16 * u);
+        EXPECT_LT(panel.x - (undo.x + undo.width), 16 * u);
+        EXPECT_LT(gear.x - (panel.x + panel.width), 16 * u);
+        EXPECT_LT(hint.x - (panel.x + panel.width), 16 * u);
+        continue;
+      }
+      // Above and below: the nearest edge of each bar a few units from the panel, or the bar
+      // at the safe area's margin.
       const float top_gap = std::min(map.y, taps.y) - (panel.y + panel.height);
       const float bottom_gap = panel.y - (retry.y + retry.height);
       EXPECT_TRUE(top_gap < 16 * u || map.y + map.height > safe_top - 12 * u)
           << "the top bar floats " << top_gap << " px above the board";
       EXPECT_TRUE(bottom_gap < 16 * u || retry.y < s.safe.y + 12 * u)
           << "the bottom bar floats " << bottom_gap << " px below the board";
-      // As wide as the board when it is wide enough for the controls, and centred on it.
-      const engine::Rect gear = RectOf(*game, "UpperUI/SettingsButton");
-      const engine::Rect hint = RectOf(*game, "LowerUI/HintButton");
+      // Centred on the board, and as wide as it when it is wide enough for the controls.
       const float mid = panel.x + panel.width * 0.5f;
       EXPECT_NEAR((map.x + gear.x + gear.width) * 0.5f, mid, 1) << "the top bar is off centre";
       EXPECT_NEAR((retry.x + hint.x + hint.width) * 0.5f, mid, 1) << "the bottom bar is off centre";
@@ -177,6 +190,8 @@ TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
         EXPECT_NEAR(map.x, panel.x, 1);
         EXPECT_NEAR(gear.x + gear.width, panel.x + panel.width, 1);
       }
+      // Shrunk to fit where the board leaves little room, never below a touchable size.
+      EXPECT_GE(map.width, 48 * u * 0.6f - 0.5f);
     }
     EXPECT_GE(sizes.size(), 10u) << "the levels hold fewer board sizes than expected";
   }
