@@ -12,14 +12,14 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/board/rotating_pipes.h"
 #include "game/game_scene.h"
 #include "game/host_name.h"
 #include "game/language.h"
 #include "game/level_editor_panel.h"
-#include "game/math.h"
 #include "game/progress.h"
-#include "game/rotating_pipes.h"
 #include "game/undo.h"
+#include "game/water/math.h"
 
 namespace aquaturn {
 

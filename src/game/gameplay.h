@@ -9,7 +9,7 @@
 #include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "game/board_host.h"
+#include "game/board/board_host.h"
 
 namespace aquaturn {
 
