@@ -113,6 +113,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes>, public 
   bool Won() const { return _completion._win_status == WinStatus::Win; }
   engine::ParallelFor* StepThreads() const override;
   void RegisterRotationRecord(RotatingPipe& pipe);
+  // Takes `obj` as the board's next turning object on its cell, `slot` the z of its index
+  // record; its cell, or nothing (logged) when the board holds as many as it can.
+  std::optional<Grid> PlaceRotatingObject(engine::GameObject* obj, int slot);
   template <class F>
   void ForEachLevelObject(F&& f);
 };
