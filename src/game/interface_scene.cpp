@@ -32,7 +32,6 @@
 namespace aquaturn {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
