@@ -147,8 +147,10 @@ void BM_FramePhone(benchmark::State& state) {
   const double water =
       render::CoveredPixels(f.water, f.view_projection, water_size.width, water_size.height);
   // A full-screen pass shades the whole picture once (clears are not shaded: a tiled GPU starts
-  // its tiles cleared).
+  // its tiles cleared); the cut-out shades the channels' insides (where two of their triangles
+  // overlap the depth test stops the second, counted all the same).
   const double passes = static_cast<double>(c.full_screen_passes) * screen;
+  const double cut_out = channels * c.cut_out_passes;
   // The water texture (half floats, four channels) and its depth, written out by the water
   // pass, the colour read back by the cut-out: bytes through memory besides the screen's.
   const double texels = static_cast<double>(water_size.width) * water_size.height;
@@ -162,18 +164,14 @@ void BM_FramePhone(benchmark::State& state) {
   state.counters["texture_bytes"] = static_cast<double>(c.texture_bytes);
   state.counters["clears"] = c.clears;
   state.counters["full_screen_passes"] = c.full_screen_passes;
+  state.counters["cut_out_passes"] = c.cut_out_passes;
   state.counters["rebuilds_in_120"] = rebuilds;
   state.counters["px_under"] = under;
-  state.counters["px_channels"] = channels;
   state.counters["px_water"] = water;
+  state.counters["px_cut_out"] = cut_out;
   state.counters["px_over"] = over;
   state.counters["px_passes"] = passes;
-  // The cut-out's depth test passes only over the channels' insides, and a GPU tests depth
-  // before it shades (the pass writes no depth): the pixels it shades in fact.
-  state.counters["px_cut_out_shaded"] = channels * c.full_screen_passes;
-  state.counters["screens_shaded"] = (under + channels + water + over + passes) / screen;
-  state.counters["screens_shaded_early_depth"] =
-      (under + channels + water + over + channels * c.full_screen_passes) / screen;
+  state.counters["screens_shaded"] = (under + water + cut_out + over + passes) / screen;
 }
 BENCHMARK(BM_FramePhone)->Arg(1500)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "platform/common/full_board.h"
 #include "platform/common/game_data_files.h"
 #include "platform/headless/headless_game.h"
+#include "shipped_data.h"
 
 namespace aquaturn {
 
@@ -17,9 +18,7 @@ namespace aquaturn {
 inline std::unique_ptr<HeadlessGame> FullBoardGame(int particles, std::string* error,
                                                    const HeadlessGame::Options& options = {},
                                                    int spread = 1) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   if (!loaded.data) {
     *error = loaded.error;
     return nullptr;

@@ -14,15 +14,14 @@
 #include "game/interface_scene.h"
 #include "platform/headless/headless_game.h"
 #include "render/ui_renderer.h"
+#include "shipped_data.h"
 
 namespace aquaturn {
 namespace {
 
 void BM_InterfaceFrame(benchmark::State& state) {
   const bool panel_open = state.range(0) != 0;
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   std::string error;
   auto font = render::FontAtlas::Parse(aquaturn::test::BuildFontBytes(), "", &error);
   if (!loaded.data || !font) {

@@ -6,7 +6,8 @@
 #   bash scripts/test.sh STAGE ...  the named stages and the stages they need
 # A stage starts as soon as the stages it needs have passed, so several run at once; each one's
 # output goes to build/stages/STAGE.log (printed when it fails). At the end a table gives each
-# stage's wall time. One line per stage below: name, the stages it needs, the command.
+# stage's wall time and the processor time of its programs. One line per stage below: name, the
+# stages it needs, the command.
 # AQUATURN_JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,8 +43,10 @@ stage daily     "tool"   './build/release/aquaturn daily --check --from 2027-01-
 stage desktop   "tests"  'bash tests/desktop/desktop_test.sh build/release'
 # The browser game, then the golden plays and sounds in both its builds' WebAssembly (plain and
 # vector) under node, then the browser tests on a phone-sized chromium (screenshots in
-# build/artifacts).
-stage web       "tool"   'cmake --preset web >/dev/null && $build cmake --build --preset web -j "$jobs"'
+# build/artifacts). Its compiling waits for nothing; the data package, made with the native
+# tool, and the links wait for the tool.
+stage webobj    ""       'cmake --preset web >/dev/null && $build cmake --build --preset web -j "$jobs" --target web_objects'
+stage web       "tool webobj" '$build cmake --build --preset web -j "$jobs"'
 stage webdigest "web"    'node build/web/aquaturn_web_digest.js && node build/web/aquaturn_web_digest_simd.js'
 stage e2e       "web"    'bash scripts/e2e.sh'
 # clang with AddressSanitizer and UBSan: every test, the golden digests among them (the water
@@ -78,6 +81,7 @@ for w in "${wanted[@]}"; do add "$w"; done
 
 bash scripts/setup.sh
 mkdir -p build/stages
+rm -f build/stages/*.times
 declare -A state started took pid_of
 for n in "${names[@]}"; do [ -n "${run[$n]+x}" ] && state[$n]=waiting; done
 t0=$(date +%s.%N)
@@ -100,7 +104,9 @@ launch_ready() {
     state[$n]=running
     started[$n]=$(now)
     echo "test: $n started"
-    (eval "${command[$n]}") >"build/stages/$n.log" 2>&1 &
+    # `times` gives the processor time of everything the stage ran and waited for.
+    (set +e; eval "${command[$n]}"; status=$?; times >"build/stages/$n.times"; exit $status) \
+      >"build/stages/$n.log" 2>&1 &
     pid_of[$!]=$n
   done
 }
@@ -130,14 +136,24 @@ while running; do
   launch_ready
 done
 
+# The user and system seconds of the stage's shell and its programs, from `times`.
+cpu_of() {
+  [ -f "build/stages/$1.times" ] || { echo -; return; }
+  tr ' ' '\n' <"build/stages/$1.times" |
+    awk -F'[ms]' 'NF >= 2 && $1 != "" { sum += $1 * 60 + $2 } END { printf "%.0f", sum }'
+}
+
 total=$(seconds "$t0" "$(now)")
 echo
-echo "stage      wall s  result"
+echo "stage      wall s   cpu s  result"
 failed=0
+cpu_total=0
 for n in "${names[@]}"; do
   [ -n "${state[$n]:-}" ] || continue
-  printf '%-10s %6s  %s\n' "$n" "${took[$n]:--}" "${state[$n]}"
+  cpu=$(cpu_of "$n")
+  [ "$cpu" = - ] || cpu_total=$((cpu_total + cpu))
+  printf '%-10s %6s  %6s  %s\n' "$n" "${took[$n]:--}" "$cpu" "${state[$n]}"
   [ "${state[$n]}" = passed ] || failed=1
 done
-printf '%-10s %6s  %s\n' total "$total" "$([ $failed = 0 ] && echo passed || echo FAILED)"
+printf '%-10s %6s  %6s  %s\n' total "$total" "$cpu_total" "$([ $failed = 0 ] && echo passed || echo FAILED)"
 exit $failed

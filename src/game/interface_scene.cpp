@@ -259,6 +259,21 @@ HudFrame FitHud(const engine::DeviceInfo& device) {
     const float below = f.board.y - safe.y;
     const float fit = std::min(above / (F::kMargin + F::kTopBlock + F::kGap),
                                below / (F::kMargin + F::kButton + F::kGap));
+    // Rather than shrink, the bars stand beside the board where both sides have room for
+    // them at full size, from the board's top to its bottom (at least the two rows' height).
+    const float u = f.unit;
+    const float sides = std::min(f.board.x - safe.x, safe_right - (f.board.x + f.board.width));
+    const float top = std::min(safe_top - F::kMargin * u, f.board.y + f.board.height);
+    const float bottom = std::max(safe.y + F::kMargin * u, f.board.y);
+    if (fit < u && sides >= (F::kSide + F::kGap + F::kMargin) * u &&
+        top - bottom >= (F::kTopBlock + F::kGap + F::kButton) * u) {
+      f.beside = true;
+      f.top = top;
+      f.bottom = bottom;
+      f.left = f.board.x - F::kGap * u;
+      f.right = f.board.x + f.board.width + F::kGap * u;
+      return f;
+    }
     f.unit = std::max(std::min(f.unit, fit), f.unit * 0.6f);
   }
   const float u = f.unit;
@@ -292,27 +307,35 @@ void InterfaceLayout::LayOut() {
   const float button = HudFrame::kButton * b;  // the round buttons, also the bars' height
   const float centre = (hud.left + hud.right) * 0.5f;
 
-  // Top bar: the map, the level label with the taps under it, the settings.
-  const float label_w = 150 * b;
+  // Top bar: the map, the level label with the taps under it, the settings. Beside the board:
+  // the map and a wider label at the top of the left column, the settings at the top of the
+  // right one.
+  const float label_w = (hud.beside ? HudFrame::kSideLabel : HudFrame::kLabel) * b;
   const float label_h = 42 * b;
   const float bar_mid = hud.top - button * 0.5f;
-  const Rect label{centre - label_w * 0.5f, bar_mid - label_h * 0.5f, label_w, label_h};
+  const float label_x = hud.beside ? hud.left - label_w : centre - label_w * 0.5f;
+  const Rect label{label_x, bar_mid - label_h * 0.5f, label_w, label_h};
   Place(canvas, "UpperUI/Level", label);
   Place(canvas, "UpperUI/Level/Text", label);
   SetTextSize(canvas->Find("UpperUI/Level/Text"), 22 * b);
-  Place(canvas, "UpperUI/SettingsButton", {hud.right - button, hud.top - button, button, button});
-  Place(canvas, "UpperUI/MapButton", {hud.left, hud.top - button, button, button});
+  const float gear_x = hud.beside ? hud.right : hud.right - button;
+  Place(canvas, "UpperUI/SettingsButton", {gear_x, hud.top - button, button, button});
+  const float map_x = hud.beside ? label.x - 10 * b - button : hud.left;
+  Place(canvas, "UpperUI/MapButton", {map_x, hud.top - button, button, button});
   const float taps_h = 20 * b;
+  const float taps_w = hud.beside ? label_w : label_w + 40 * b;
   Place(canvas, "UpperUI/Taps",
-        {label.x - 20 * b, label.y - taps_h - 2 * b, label_w + 40 * b, taps_h});
+        {label.x + (label_w - taps_w) * 0.5f, label.y - taps_h - 2 * b, taps_w, taps_h});
   SetTextSize(canvas->Find("UpperUI/Taps"), 15 * b);
 
-  // Bottom bar: retry and undo at the left, the hint at the right.
+  // Bottom bar: retry and undo at the left, the hint at the right; beside the board, at the
+  // bottom of the two columns, undo nearest the board.
   const float bottom = hud.bottom;
-  Place(canvas, "LowerUI/RetryButton", {hud.left, bottom, button, button});
-  Place(canvas, "LowerUI/UndoButton", {hud.left + 10 * b + button, bottom, button, button});
+  const float retry_x = hud.beside ? hud.left - 2 * button - 10 * b : hud.left;
+  Place(canvas, "LowerUI/RetryButton", {retry_x, bottom, button, button});
+  Place(canvas, "LowerUI/UndoButton", {retry_x + 10 * b + button, bottom, button, button});
   const float ad_w = 96 * b;
-  const Rect ad{hud.right - ad_w, bottom, ad_w, button};
+  const Rect ad{hud.beside ? hud.right : hud.right - ad_w, bottom, ad_w, button};
   Place(canvas, "LowerUI/AdButton", ad);
   Place(canvas, "LowerUI/HintButton", ad);
   for (const char* state :

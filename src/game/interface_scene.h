@@ -44,15 +44,25 @@ InterfaceObjects BuildInterface(engine::GameObject& root, bool with_ads = false)
 // from `left` to `right`, the board's own width (at least the width their controls need).
 // Where the board leaves less room above or below than the bars need (a wide window: the
 // board then fills the height), `unit` shrinks them to fit; elsewhere it is UnitFor.
+//
+// Beside (a landscape phone, a wide window, where the board fills the height and the bars
+// would have to shrink): the bars stand in two columns at full size, the left one ending at
+// `left` (the map and the level label at the top, retry and undo at the bottom), the right one
+// starting at `right` (the settings at the top, the hint at the bottom), both from `top` down
+// to `bottom`.
 struct HudFrame {
   float unit = 1;
   float top = 0, bottom = 0, left = 0, right = 0;
+  bool beside = false;
   bool has_board = false;
   engine::Rect board;  // the board's panel on the screen, when a level is on it
   // Design units of the bars: the margin at the safe area's edges, the round buttons (also the
   // bottom bar's height), the top bar with the tap counter under it, the gap to the board,
-  // and the narrowest the bars may be for their controls.
+  // the narrowest the bars may be for their controls, the level label's width above the board
+  // and beside it, and the width the left column needs beside the board (map, gap, label).
   static constexpr float kMargin = 10, kButton = 48, kTopBlock = 67, kGap = 8, kMinWidth = 292;
+  static constexpr float kLabel = 150, kSideLabel = 190;
+  static constexpr float kSide = kButton + kMargin + kSideLabel;
 };
 HudFrame FitHud(const engine::DeviceInfo& device);
 

@@ -190,8 +190,6 @@ void LevelEditorPanel::Open(bool open) {
   }
 }
 
-bool LevelEditorPanel::is_open() const { return panel && panel->active_self(); }
-
 void LevelEditorPanel::ChooseTool(int tool) {
   if (tool >= 0 && tool < kTools) tool_ = tool;
   Refresh();

@@ -89,7 +89,7 @@ class LevelEditorPanel final : public engine::ComponentBase<LevelEditorPanel> {
   void Update() override;
 
   void Open(bool open);
-  bool is_open() const;
+  bool is_open() const { return panel && panel->active_self(); }
 
   // What the panel's buttons do (the tests drive these as well as the buttons).
   void ChooseTool(int tool);

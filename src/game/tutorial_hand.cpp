@@ -84,7 +84,8 @@ void TutorialHand::Update() {
   // Above the piece, or under the hand where the top bar (it sits close over the board) or the
   // screen's top leaves no room for it.
   const HudFrame hud = FitHud(device);
-  const float room_top = hud.top - (HudFrame::kTopBlock + 4) * hud.unit;
+  const float room_top =
+      hud.beside ? safe.y + safe.height - 80 * u : hud.top - (HudFrame::kTopBlock + 4) * hud.unit;
   float ly = at.y + 58 * u;
   if (ly + h > std::min(room_top, safe.y + safe.height - 80 * u)) ly = at.y - 48 * u - h - size;
   const float lx = std::clamp(at.x - w * 0.5f, safe.x + 8 * u, safe.x + safe.width - w - 8 * u);

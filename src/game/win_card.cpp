@@ -110,10 +110,17 @@ void WinCard::LayOut() {
   // In place of the bottom bar, under the board, so the full bowls stay in sight: smaller
   // where the board leaves less room under it (a tablet, a wide window), down to six tenths;
   // below that it keeps to the safe area's edge, over the board's lowest cells.
+  // Beside the board, at full size, where it would have to shrink under it and the right
+  // side has room (the bars in columns, a landscape phone, a wide window): at the foot of the
+  // board's right side.
   const HudFrame hud = FitHud(device);
   float u = InterfaceLayout::UnitFor(device);
-  if (hud.has_board) u = std::max(std::min(u, (hud.board.y - safe.y) / 150.0f), u * 0.6f);
-  const float w = std::min(300 * u, safe.width - 20 * u);
+  const float right_room = safe.x + safe.width - 10 * u - (hud.board.x + hud.board.width + 8 * u);
+  const bool beside =
+      hud.has_board && (hud.beside || (hud.board.y - safe.y < 150 * u && right_room >= 250 * u));
+  if (hud.has_board && !beside)
+    u = std::max(std::min(u, (hud.board.y - safe.y) / 150.0f), u * 0.6f);
+  const float w = beside ? std::min(300 * u, right_room) : std::min(300 * u, safe.width - 20 * u);
   const float h = 132 * u;
   // It rises into place from its own height below, easing out.
   const float t =
@@ -122,9 +129,12 @@ void WinCard::LayOut() {
           : std::clamp((engine::Time::unscaledTime() - shown_at_) / kEntrance, 0.0f, 1.0f);
   const float rise = 1 - (1 - t) * (1 - t) * (1 - t);
   const float bar_top = hud.bottom + HudFrame::kButton * hud.unit;
-  const float x = std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
+  const float x =
+      beside ? hud.board.x + hud.board.width + 8 * u
+             : std::clamp((hud.left + hud.right - w) * 0.5f, safe.x, safe.x + safe.width - w);
   const float card_top = hud.has_board ? std::min(bar_top, hud.board.y - 8 * u) : bar_top;
-  const float rest = std::max(card_top - h, safe.y + 10 * u);
+  const float rest =
+      beside ? std::max(hud.board.y, safe.y + 10 * u) : std::max(card_top - h, safe.y + 10 * u);
   const float y = rest - (1 - rise) * (h + 20 * u);
   ui::Place(card, {x, y, w, h});
   float top = y + h - 12 * u;

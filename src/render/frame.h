@@ -80,8 +80,8 @@ struct Frame {
 // each sprite gets its own depth, nearer than everything before it, so a depth test that
 // passes only on strictly nearer fragments keeps overlapping triangles of one layer from
 // blending twice. The water's depths are set aside between the two. The channels' insides are
-// listed once more at one depth of their own, so the cut-out pass can keep the water inside
-// them with a depth test. Reuses `frame`'s storage.
+// listed once more at one depth of their own, nearer than the board under them: the cut-out
+// pass draws the water over them alone. Reuses `frame`'s storage.
 void BuildFrame(const engine::RenderList& list, const View& view, int width, int height,
                 Frame* frame);
 

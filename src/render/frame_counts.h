@@ -23,7 +23,8 @@ struct FrameCounts {
   int texture_uploads = 0;  // textures given storage or contents
   std::int64_t texture_bytes = 0;
   int clears = 0;              // whole targets cleared (the screen, the water texture)
-  int full_screen_passes = 0;  // passes that shade every pixel of the screen (the cut-out)
+  int full_screen_passes = 0;  // passes that shade every pixel of the screen
+  int cut_out_passes = 0;      // the water's cut-out, over the channels' insides
   int target_rebuilds = 0;     // the water texture made anew (a new size or handle)
 
   FrameCounts& operator+=(const FrameCounts& o) {
@@ -35,6 +36,7 @@ struct FrameCounts {
     texture_bytes += o.texture_bytes;
     clears += o.clears;
     full_screen_passes += o.full_screen_passes;
+    cut_out_passes += o.cut_out_passes;
     target_rebuilds += o.target_rebuilds;
     return *this;
   }

@@ -16,9 +16,6 @@
 namespace render {
 namespace {
 
-// Half the depth between two draws (see frame.cpp): one unit of a 16-bit depth buffer.
-constexpr float kChannelDepthMargin = 1.0f / 32768.0f;
-
 // The shader the game's water camera names for its cut-out pass.
 constexpr const char* kCutOutShader = "Water/CutOut";
 
@@ -82,13 +79,18 @@ void main() {
 }
 )";
 
-// The cut-out pass: one triangle over the whole screen at the depth that lets it through only
-// over the channels' insides.
+// The cut-out pass: the channels' insides, so that it shades only where the water can show,
+// not the whole screen. Divided by w here, every vertex at the very same depth (the channels'
+// own, nearer than the board under them): where two of the channels' triangles overlap (at a
+// crossing, where the parts of a bend meet) the depth the first one wrote stops the second,
+// so no pixel takes the water twice.
 const char* const kCutOutVertexShader = R"(#version 300 es
+uniform mat4 u_view_projection;
 uniform float u_depth;
+layout(location = 0) in vec2 a_position;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(p, u_depth, 1.0);
+  vec4 clip = u_view_projection * vec4(a_position, 0.0, 1.0);
+  gl_Position = vec4(clip.xy / clip.w, u_depth, 1.0);
 }
 )";
 
@@ -150,7 +152,6 @@ Renderer::~Renderer() {
   FreeTarget();
   if (buffer_) glDeleteBuffers(1, &buffer_);
   if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
-  if (empty_array_) glDeleteVertexArrays(1, &empty_array_);
   if (program_) glDeleteProgram(program_);
   if (cut_out_program_) glDeleteProgram(cut_out_program_);
 }
@@ -172,11 +173,11 @@ bool Renderer::Init(std::string* error) {
     cut_out_viewport_location_ = glGetUniformLocation(cut_out_program_, "u_viewport");
     cut_out_threshold_location_ = glGetUniformLocation(cut_out_program_, "u_threshold");
     cut_out_depth_location_ = glGetUniformLocation(cut_out_program_, "u_depth");
+    cut_out_view_projection_location_ = glGetUniformLocation(cut_out_program_, "u_view_projection");
   }
   half_float_ =
       HasExtension("EXT_color_buffer_float") || HasExtension("EXT_color_buffer_half_float");
 
-  glGenVertexArrays(1, &empty_array_);
   MakeVertexArray(&vertex_array_, &buffer_, sizeof(Vertex),
                   {{2, GL_FLOAT, offsetof(Vertex, x)},
                    {2, GL_FLOAT, offsetof(Vertex, u)},
@@ -282,11 +283,11 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
   if (source.id() != target_.id || !target_.framebuffer) return;
   glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
   glViewport(0, 0, width_, height_);
-  // Half a draw's depth behind the channels' insides: it passes over them and fails over the
-  // walls, the panel and everything else of the board, which lie farther still.
+  // At the channels' depth, nearer than everything of the board under them; writing it keeps
+  // overlapping triangles from blending twice.
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_GEQUAL);
-  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glUseProgram(cut_out_program_);
@@ -295,14 +296,14 @@ void Renderer::Blit(const engine::RenderTexture& source, const engine::Material&
   glUniform1i(cut_out_texture_location_, 0);
   glUniform2f(cut_out_viewport_location_, static_cast<float>(width_), static_cast<float>(height_));
   glUniform1f(cut_out_threshold_location_, kFieldThreshold);
-  glUniform1f(cut_out_depth_location_, frame_->channel_depth + kChannelDepthMargin);
-  glBindVertexArray(empty_array_);
-  ++counts_.draw_calls;
-  ++counts_.full_screen_passes;
-  counts_.vertices += 3;
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUniform1f(cut_out_depth_location_, frame_->channel_depth);
+  glUniformMatrix4fv(cut_out_view_projection_location_, 1, GL_FALSE,
+                     frame_->view_projection.data());
+  glBindVertexArray(vertex_array_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  ++counts_.cut_out_passes;
+  DrawBatch(frame_->channels.data(), frame_->channels.size());
   glBindTexture(GL_TEXTURE_2D, 0);
-  glDepthMask(GL_TRUE);
 }
 
 void Renderer::Draw(engine::Scene& scene, int width, int height) {
@@ -356,10 +357,6 @@ void Renderer::Draw(engine::Scene& scene, int width, int height) {
   };
   board_state();
   DrawBatch(frame_->under.data(), frame_->under.size());
-  // The channels' insides only into the depth buffer, for the cut-out pass.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawBatch(frame_->channels.data(), frame_->channels.size());
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   auto draw_water = [&](engine::RenderTexture* target) {
     // Without the cut-out program a texture would never reach the screen: plain discs then.

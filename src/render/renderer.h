@@ -34,11 +34,12 @@ inline WaterSize WaterTextureSize(int width, int height) {
 // Draws the scene's render list into the framebuffer that is bound when Draw is called. That
 // framebuffer needs a depth buffer (16 bits are enough): the draw order is kept in it. A
 // picture is three batches: the board under the water, the water (through the water camera:
-// soft sprites added into its texture, then the cut-out pass over the screen; or plain discs
-// when that camera renders straight to the screen), and the covers and sprites over it.
+// soft sprites added into its texture, then the cut-out pass over the channels' insides; or
+// plain discs when that camera renders straight to the screen), and the covers and sprites
+// over it.
 //
 // It is the graphics device of the game its front end hands it to (`Frontend::graphics`): it
-// realises the render textures that game asks for and runs the full-screen passes. It must
+// realises the render textures that game asks for and runs the water's cut-out pass. It must
 // outlive that game.
 class Renderer final : public engine::GraphicsDevice {
  public:
@@ -79,13 +80,13 @@ class Renderer final : public engine::GraphicsDevice {
   unsigned program_ = 0;
   unsigned cut_out_program_ = 0;
   unsigned vertex_array_ = 0;
-  unsigned empty_array_ = 0;
   unsigned buffer_ = 0;
   int view_projection_location_ = -1;
   int cut_out_texture_location_ = -1;
   int cut_out_viewport_location_ = -1;
   int cut_out_threshold_location_ = -1;
   int cut_out_depth_location_ = -1;
+  int cut_out_view_projection_location_ = -1;
   bool half_float_ = false;  // the water texture can hold sums past 1
   Target target_;
   int width_ = 0, height_ = 0;  // of the picture being drawn

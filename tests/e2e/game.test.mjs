@@ -45,7 +45,7 @@ test('level 1 starts clean, its tutorial path wins it and level 2 follows', asyn
     assert.equal(turned.rotating_direction_destination, first.rotating_direction_destination + solution[0][2]);
     // The water reaches the screen: the frame's cut-out pass ran (without the renderer in the
     // game's own context the board was drawn without any water).
-    const flowing = await waitForState(page, (s) => s.full_screen_passes === 1);
+    const flowing = await waitForState(page, (s) => s.cut_out_passes === 1);
     assert.ok(flowing.particles > 0);
     await page.screenshot({path: path.join(artifacts, 'water_flowing.png')});
 

@@ -1,7 +1,7 @@
 // What a player of the genre expects, on a phone: a hint that works without an ad service and
 // shows the solver's way, undo, the level map with stars that survive a reload and a broken
 // store, the win card within the win, and Hebrew and Arabic panels. Pictures for the docs go
-// to build/artifacts/images (AQUATURN_DOC_IMAGES=docs/images draws the README's again); the
+// to build/artifacts/images (AQUATURN_DOC_IMAGES=1 draws the README's again); the
 // undo's cost at 1,500 particles is printed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,8 +11,10 @@ import {sharedBrowser, phone, openGame, state, waitForState, tapCell, tapControl
 
 const shared = sharedBrowser();
 // A test run never rewrites the committed pictures unless asked to.
-const images = process.env.AQUATURN_DOC_IMAGES ? path.resolve(root, process.env.AQUATURN_DOC_IMAGES)
-                                               : path.join(artifacts, 'images');
+// AQUATURN_DOC_IMAGES=1 draws them into docs/images; any other value names the folder.
+const asked = process.env.AQUATURN_DOC_IMAGES;
+const images = asked ? path.resolve(root, asked === '1' ? 'docs/images' : asked)
+                     : path.join(artifacts, 'images');
 mkdirSync(images, {recursive: true});
 
 const level1 = JSON.parse(readFileSync(path.join(root, 'data/levels/level001.json'), 'utf8'));
@@ -119,7 +121,7 @@ test('the map keeps stars and best across a reload and a broken entry', async ()
     assert.equal(won.level_number, 1);
     assert.equal(won.win_card.title, 'COMPLETED!');
     assert.match(won.win_card.taps, /^Taps 5 · fewest 5/);
-    await page.waitForTimeout(150);  // its rise into place
+    await page.waitForTimeout(800);  // its rise into place and its stars' landing
     await page.screenshot({path: path.join(images, 'win_card.png')});
     const next = await waitForState(page, (s) => s.level_number === 2);
     assert.equal(next.settings.BestTaps_1, 5);

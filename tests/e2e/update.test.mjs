@@ -1,8 +1,11 @@
 // A new build reaches a player who has the old one cached: the service worker installs it as
 // a whole, drops the old cache, and the next start runs the new version.
+// The update is looked for while the game is hidden (a player who switched away): with the
+// game drawing every frame on the test's software renderer, Chromium answers the page's
+// registration.update() only after about a minute, where a paused game's takes a second.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {serve, launch, phone, openGame, site} from './harness.mjs';
@@ -10,6 +13,10 @@ import {serve, launch, phone, openGame, site} from './harness.mjs';
 test('a new version replaces the cached one cleanly', async () => {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'aquaturn-site-'));
   cpSync(site, dir, {recursive: true});
+  // The cached build was published an hour ago: the server answers "not modified" by the
+  // second, so the next build's files must not carry the same second as the cached ones.
+  const published = new Date(Date.now() - 3600 * 1000);
+  for (const f of readdirSync(dir, {recursive: true})) utimesSync(path.join(dir, f), published, published);
   const server = await serve(dir);
   const browser = await launch();
   try {
@@ -29,11 +36,20 @@ test('a new version replaces the cached one cleanly', async () => {
     const worker = readFileSync(path.join(dir, 'sw.js'), 'utf8');
     writeFileSync(path.join(dir, 'sw.js'), worker.replace(/const VERSION = "([^"]*)"/, 'const VERSION = "$1-next"'));
 
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await page.waitForFunction(async () => {
-      const keys = await caches.keys();
-      return keys.length === 1 && keys[0].endsWith('-next');
-    }, null, {timeout: 30000});
+    // The new worker has installed, activated and dropped the old cache.
+    const end = Date.now() + 30000;
+    let keys = await cachesNow();
+    while (!(keys.length === 1 && keys[0].endsWith('-next'))) {
+      assert.ok(Date.now() < end, `the new version was never cached alone; the caches: ${keys}`);
+      await page.waitForTimeout(100);
+      keys = await cachesNow();
+    }
     await page.reload();
     assert.equal(await page.title(), 'Aquaturn 2');
     assert.deepEqual(await cachesNow(), [`${oldCache}-next`]);

@@ -13,10 +13,16 @@
 namespace engine {
 namespace {
 
-std::vector<char32_t> Decode(std::string_view text) {
+// Every codepoint of `text` as `next` reads them one after another.
+template <class Text>
+std::vector<char32_t> DecodeWith(Text text, char32_t (*next)(Text, std::size_t*)) {
   std::vector<char32_t> out;
-  for (std::size_t at = 0; at < text.size();) out.push_back(NextCodepoint(text, &at));
+  for (std::size_t at = 0; at < text.size();) out.push_back(next(text, &at));
   return out;
+}
+std::vector<char32_t> Decode(std::string_view text) { return DecodeWith(text, NextCodepoint); }
+std::vector<char32_t> DecodeUtf16(std::u16string_view units) {
+  return DecodeWith(units, NextUtf16Codepoint);
 }
 
 // Each byte that is not part of a well-formed sequence is one U+FFFD; the bytes after it are
@@ -63,12 +69,6 @@ TEST(Utf8Test, EveryBadByteIsOneReplacementAndGoodTextIsKept) {
     // The repaired text is what the JSON library itself accepts.
     EXPECT_NO_THROW((void)nlohmann::json(repaired).dump());
   }
-}
-
-std::vector<char32_t> DecodeUtf16(std::u16string_view units) {
-  std::vector<char32_t> out;
-  for (std::size_t at = 0; at < units.size();) out.push_back(NextUtf16Codepoint(units, &at));
-  return out;
 }
 
 // A pair is one codepoint; a surrogate without its partner comes back alone and never takes the

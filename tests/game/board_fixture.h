@@ -203,4 +203,14 @@ inline std::string Layout(const std::vector<std::string>& pieces, float cell_siz
   return s + "]" + extra + "}";
 }
 
+// A row of three cells: a source, a straight turned across the flow, a bowl. One tap on the
+// straight wins it.
+inline const std::string kOneTapRow =
+    Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
+
+// A row of four cells: a source, two straights turned across the flow, a bowl. Two taps win it
+// (one on each straight), so after the first the level is still playing.
+inline const std::string kTwoTapRow = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
+                                              Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
+
 }  // namespace aquaturn::testing

@@ -7,7 +7,7 @@ namespace {
 class BoardSmokeTest : public BoardTest {};
 
 TEST_F(BoardSmokeTest, ATapOnTheMiddleStraightTurnsIt) {
-  StartGame({Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)})});
+  StartGame({kOneTapRow});
   EXPECT_EQ(board()._grid_size_x, 3);
   EXPECT_EQ(PieceAt(1, 0)->_data._direction, 3);
   Tap(0, 0);

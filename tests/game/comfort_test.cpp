@@ -14,10 +14,6 @@
 namespace aquaturn::testing {
 namespace {
 
-// A row: source, two straights, bowl.
-const std::string kRow = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                 Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-
 class ComfortTest : public BoardTest {
  protected:
   void Key(const char* key) {
@@ -29,7 +25,7 @@ class ComfortTest : public BoardTest {
 };
 
 TEST_F(ComfortTest, ArrowsMoveAVisibleFocusSpaceTurnsTheFocusedPieceAndUUndoes) {
-  StartGame({kRow});
+  StartGame({kTwoTapRow});
   game().Frame();
   KeyboardFocus& focus = *KeyboardFocus::_keyboard_focus;
   EXPECT_FALSE(Ring()->active_self()) << "no focus before a key";
@@ -71,11 +67,9 @@ TEST_F(ComfortTest, ArrowsMoveAVisibleFocusSpaceTurnsTheFocusedPieceAndUUndoes) 
 }
 
 TEST_F(ComfortTest, LessMotionThrowsAQuarterOfTheConfettiAndStillsTheHintsRing) {
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
   for (bool less : {false, true}) {
     SCOPED_TRACE(less ? "less motion" : "as ever");
-    StartGame({one_tap, one_tap});
+    StartGame({kOneTapRow, kOneTapRow});
     engine::DeviceInfo device = engine::Device::info();
     device.reduced_motion = less;
     engine::Device::SetInfo(device);

@@ -94,8 +94,7 @@ TEST(LayoutLimitsTest, EveryShippedLayoutStillLoads) {
 
 // The game's tuning file with one value replaced.
 std::string TuningWith(const std::string& key, const std::string& value) {
-  std::ifstream in(std::string(AQUATURN_SOURCE_DIR) + "/data/tuning.json");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string text = aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/tuning.json");
   std::size_t at = text.find("\"" + key + "\"");
   std::size_t start = text.find("{\"value\": ", at) + 10;
   std::size_t end = text.find(", \"unit\"", start);

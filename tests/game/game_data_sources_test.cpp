@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/data_source.h"
+#include "file_bytes.h"
 #include "game/game_scene.h"
 
 namespace aquaturn {
 namespace {
 
 std::string ShippedTuning() {
-  std::ifstream in(std::string(AQUATURN_SOURCE_DIR) + "/data/tuning.json", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/tuning.json");
 }
 
 // A mask of free pixels only: the smallest one the load-time check accepts.

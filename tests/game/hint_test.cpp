@@ -57,12 +57,8 @@ TEST(HintTest, AnUnsolvableBoardGivesNoHintAndSaysWhy) {
 
 class BoardHintTest : public ServicesTest {};
 
-// Source, a straight turned across, a bowl: one tap on the straight.
-const std::string kOneTap =
-    Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-
 TEST_F(BoardHintTest, TheBoardsHintCountsATurnUnderWay) {
-  StartServices(NoAds(), {}, {kOneTap});
+  StartServices(NoAds(), {}, {kOneTapRow});
   Hint hint = HintForBoard();
   ASSERT_TRUE(hint.found) << hint.error;
   EXPECT_EQ(hint.column, 1);
@@ -76,7 +72,7 @@ TEST_F(BoardHintTest, TheBoardsHintCountsATurnUnderWay) {
 }
 
 TEST_F(BoardHintTest, ARewardedAdEarnsTheHint) {
-  StartServices(LocalAds(), {}, {kOneTap});
+  StartServices(LocalAds(), {}, {kOneTapRow});
   RunUntil(1.2);
   RewardedHint::Clear();
   RewardedHint::Request();

@@ -13,7 +13,7 @@ class InputPostTapTest : public BoardTest {
  protected:
   void SetUp() override {
     // A straight in the middle of a three-cell row; tapping it turns it a quarter.
-    StartGame({Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)})});
+    StartGame({kOneTapRow});
     Steps(5);
   }
   engine::Vec2 ScreenOf(float x, float y) {

@@ -13,9 +13,6 @@
 namespace aquaturn::testing {
 namespace {
 
-const std::string kBoard = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                   Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-
 struct PlayedGame {
   std::vector<std::uint64_t> digests;  // the water after every frame
   std::vector<int> directions;         // where each piece ended
@@ -30,7 +27,7 @@ class InterfaceRecordTest : public ::testing::Test {
   }
   void Create() {
     game_.reset();
-    data_ = FixtureData({kBoard});
+    data_ = FixtureData({kTwoTapRow});
     HeadlessGame::Options options;
     options.seed = 21;
     game_ = HeadlessGame::Create(data_, options);

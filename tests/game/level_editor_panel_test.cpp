@@ -18,31 +18,24 @@
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
 #include "engine/ui_image.h"
+#include "file_bytes.h"
 #include "game/gameplay.h"
 #include "game/level_link.h"
 #include "game/rotating_pipes.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/layout_proof.h"
 #include "platform/headless/headless_game.h"
+#include "shipped_data.h"
 
 namespace aquaturn {
 namespace {
 
 using Kind = engine::InputEvent::Kind;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class LevelEditorPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameDataResult loaded =
-        LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                      std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+    GameDataResult loaded = aquaturn::test::LoadShippedData();
     ASSERT_TRUE(loaded.data) << loaded.error;
     data_ = std::move(*loaded.data);
     game_ = HeadlessGame::Create(data_, {});
@@ -294,8 +287,8 @@ TEST_F(LevelEditorPanelTest, ExportAndImportCarryAShippedLayoutByteForByte) {
   OpenLevelEditor(true);
   for (int n : {5, 51, 96}) {
     SCOPED_TRACE(n);
-    const std::string file =
-        ReadText(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n));
+    const std::string file = aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) +
+                                                   "/data/levels/" + LayoutFileName(n));
     to_import_ = file;
     Click("Import");
     EXPECT_EQ(panel_->status().rfind("Imported ", 0), 0u) << panel_->status();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "file_bytes.h"
 #include "game/level_link.h"
 #include "game/solver.h"
 #include "platform/common/game_data_files.h"
@@ -130,9 +131,8 @@ TEST(LevelEditorTest, EveryShippedLayoutComesInAndGoesOutTheSame) {
     };
     EXPECT_EQ(pieces(e->ToLayout()), pieces(*read.layout)) << n;
     // Not edited, it goes out as the file it came from; edited, under its own name, unsolved.
-    std::ifstream in(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n),
-                     std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) +
+                                                   "/data/levels/" + LayoutFileName(n));
     EXPECT_EQ(WriteLevelLayout(e->ToLayout()), file) << n;
     EXPECT_TRUE(e->unedited_import());
     const LayoutPiece& first = read.layout->pieces[0];

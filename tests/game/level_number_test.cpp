@@ -8,6 +8,7 @@
 #include "engine/render_components.h"
 #include "game/gameplay.h"
 #include "platform/headless/headless_game.h"
+#include "shipped_data.h"
 
 namespace aquaturn {
 namespace {
@@ -16,9 +17,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
 
 TEST(LevelNumberTest, StoredNumbersAtTheLimitsStayPlayableThroughAWin) {
-  GameDataResult data =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult data = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(data.data) << data.error;
   struct Case {
     int stored;

@@ -15,6 +15,7 @@
 #include "game/interface_scene.h"
 #include "game/level_map.h"
 #include "game/win_card.h"
+#include "shipped_data.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -286,9 +287,7 @@ namespace {
 
 // On the game's own layouts: the stars against each layout's recorded fewest taps.
 TEST(ProgressRealLayoutsTest, TheMapsStarsReadTheLayoutsFewestTaps) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(loaded.data) << loaded.error;
   auto game = HeadlessGame::Create(*loaded.data, HeadlessGame::Options{});
   game->settings().SetInt("Level", 2);

@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/pointer_events.h"
 #include "engine/render_components.h"
+#include "file_bytes.h"
 #include "framework/services_fixture.h"
 #include "game/hint.h"
 #include "game/solver.h"
@@ -18,17 +19,12 @@
 namespace aquaturn::testing {
 namespace {
 
-// Source, two straights turned across the flow, a bowl: two taps win it, so turning the first
-// leaves the level playing.
-const std::string kTwoTaps = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                     Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-
 class RewardedHintFlowTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServiceSettings s = LocalAds();
     s.local.ads.show_seconds = 0;  // the ad stays until its close control is tapped
-    StartServices(s, {}, {kTwoTaps, kTwoTaps});
+    StartServices(s, {}, {kTwoTapRow, kTwoTapRow});
     RewardedHint::Clear();
     RunUntil(4);  // started, and a rewarded ad loaded
   }
@@ -49,7 +45,7 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
   ASSERT_FALSE(Shown("AdPlaceholder/Screen"));
   const std::vector<int> start = Directions();
   // What the solver says for the layout as written, worked out apart from the board.
-  LayoutReadResult layout = ParseLevelLayout(kTwoTaps, "two taps");
+  LayoutReadResult layout = ParseLevelLayout(kTwoTapRow, "two taps");
   ASSERT_TRUE(layout.layout) << layout.error;
   const Hint expected = NextHint(*layout.layout, start);
   ASSERT_TRUE(expected.found) << expected.error;
@@ -125,8 +121,8 @@ TEST_F(RewardedHintFlowTest, TheAdCoversTheGameUntilClosedAndItsRewardRingsThePi
 // A game level whose hinted piece needs three quarter turns: the badge counts them down, tap
 // by tap, and the ring goes with the last; a retry part way ends the hint too.
 TEST_F(RewardedHintFlowTest, TheBadgeCountsTheTurnsDownAndTheRingGoesWithTheLast) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
-  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  const std::string level30 =
+      aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 0;
   for (bool retry : {false, true}) {
@@ -186,9 +182,7 @@ TEST_F(RewardedHintFlowTest, AHintEndsWhenTheLevelChanges) {
 TEST_F(RewardedHintFlowTest, AWonLevelsInterstitialWaitsForItsCloseButtonThenTheNextLevelComes) {
   ServiceSettings s = LocalAds();
   s.local.ads.show_seconds = 0;
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-  StartServices(s, {{"Level", 4}}, {one_tap, one_tap, one_tap, one_tap, one_tap});
+  StartServices(s, {{"Level", 4}}, {kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow});
   RunUntil(6);
   board()._completion._last_time_interstitial_ad_shown =
       -100;  // the interstitial rule lets this win ask
@@ -232,8 +226,8 @@ std::set<std::pair<int, int>> WetCells(const LevelLayout& layout, const SolveRes
 // ring and the ghost of the water's way are the solver's for the board as it then stands, and
 // a wrong turn while a hint shows works it out again.
 TEST_F(RewardedHintFlowTest, WithoutAnAdServiceTheHintIsFreeAndFollowsTheBoardAfterWrongTurns) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
-  const std::string level30((std::istreambuf_iterator<char>(file)), {});
+  const std::string level30 =
+      aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/level030.json");
   StartServices(NoAds(), {}, {level30});
   RewardedHint::Clear();
   RunUntil(2);

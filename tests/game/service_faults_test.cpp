@@ -6,10 +6,6 @@
 namespace aquaturn::testing {
 namespace {
 
-// Source, a straight turned across, a bowl; then a second layout for the next level.
-const std::string kOneTap =
-    Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-
 struct Fault {
   const char* what;
   std::function<void(ServiceSettings&)> apply;
@@ -21,7 +17,7 @@ class ServiceFaultsTest : public ServicesTest, public ::testing::WithParamInterf
 TEST_P(ServiceFaultsTest, AWonLevelLoadsTheNextWithinSixSeconds) {
   ServiceSettings s = LocalAds();
   GetParam().apply(s);
-  StartServices(s, {{"Level", 4}}, {kOneTap, kOneTap, kOneTap, kOneTap, kOneTap});
+  StartServices(s, {{"Level", 4}}, {kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow, kOneTapRow});
   RunUntil(6.0);  // the services had time to start (or fail to)
   board()._completion._last_time_interstitial_ad_shown =
       -100;  // the interstitial rule lets this win ask

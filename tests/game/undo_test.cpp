@@ -13,6 +13,7 @@
 #include "engine/input_record.h"
 #include "engine/pointer_events.h"
 #include "engine/random.h"
+#include "file_bytes.h"
 #include "game/board_fixture.h"
 #include "game/particle_digest.h"
 #include "game/progress.h"
@@ -21,8 +22,8 @@ namespace aquaturn::testing {
 namespace {
 
 std::string ReadLevel(int n) {
-  std::ifstream file(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" + LayoutFileName(n));
-  return {std::istreambuf_iterator<char>(file), {}};
+  return aquaturn::test::Slurp(std::string(AQUATURN_SOURCE_DIR) + "/data/levels/" +
+                               LayoutFileName(n));
 }
 
 // What a step leaves: the water's digest and every piece's turn, bit for bit.
@@ -142,9 +143,7 @@ TEST_F(UndoTest, TheWaterAfterAnUndoIsTheWaterOfThePlayWithoutTheTapStepByStep) 
 // Undo goes back tap by tap to the level's start and no further, takes nothing during a win,
 // and a retry starts its history again.
 TEST_F(UndoTest, UndoGoesBackToTheStartAndNoFurtherAndARetryStartsAgain) {
-  const std::string one_tap =
-      Layout({Piece(0, -2.5f, 0, 180, 1), Piece(3, 0, 0, 90), Piece(1, 2.5f, 0, 0)});
-  StartGame({one_tap});
+  StartGame({kOneTapRow});
   Steps(5);
   const StepState start = State();
   Tap(-2.5f, 0);
@@ -175,9 +174,7 @@ TEST_F(UndoTest, UndoGoesBackToTheStartAndNoFurtherAndARetryStartsAgain) {
 // The button and the two-finger tap: each takes back one turn of the player's; the gesture's
 // own fingers turn pieces as they land, and it takes those back too.
 TEST_F(UndoTest, TheButtonAndTheTwoFingerTapTakeBackTheLastTurn) {
-  const std::string board = Layout({Piece(0, -3.75f, 0, 180, 1), Piece(3, -1.25f, 0, 90),
-                                    Piece(3, 1.25f, 0, 90), Piece(1, 3.75f, 0, 0)});
-  StartGame({board});
+  StartGame({kTwoTapRow});
   game().Frame();
   Steps(5);
   const StepState start = State();

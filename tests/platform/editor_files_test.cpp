@@ -4,7 +4,6 @@
 #include "platform/common/editor_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -13,31 +12,23 @@
 #include <thread>
 
 #include "platform/common/layout_proof.h"
+#include "scratch_folder.h"
+#include "shipped_data.h"
 
 namespace aquaturn::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class EditorFilesTest : public ::testing::Test {
+class EditorFilesTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("aquaturn_editor_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    ScratchFolderTest::SetUp();
     fs::create_directories(dir_ / "data" / "levels");
     settings_ = (dir_ / "settings.json").string();
     std::ofstream(settings_) << "{\"Level\": 4}";
     game_ = {(dir_ / "data").string(), (dir_ / "data" / "levels").string(), ""};
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path dir_;
   std::string settings_;
   GameDataPaths game_;
 };
@@ -66,7 +57,7 @@ TEST_F(EditorFilesTest, ExportRefusesTheGamesDataAndTheSettingsAndImportReadsWha
     const std::string where = ExportLayoutFile(files, "{\"layout\": 1}\n", &error);
     EXPECT_EQ(!where.empty(), c.written) << error;
     if (c.written) {
-      EXPECT_EQ(Read(c.file), "{\"layout\": 1}\n");
+      EXPECT_EQ(aquaturn::test::Slurp(c.file), "{\"layout\": 1}\n");
       std::optional<std::string> back = ImportLayoutFile(files, &error);
       ASSERT_TRUE(back) << error;
       EXPECT_EQ(*back, "{\"layout\": 1}\n");
@@ -74,7 +65,7 @@ TEST_F(EditorFilesTest, ExportRefusesTheGamesDataAndTheSettingsAndImportReadsWha
       EXPECT_NE(error.find("the game's own data or settings"), std::string::npos) << error;
     }
   }
-  EXPECT_EQ(Read(settings_), "{\"Level\": 4}");
+  EXPECT_EQ(aquaturn::test::Slurp(settings_), "{\"Level\": 4}");
   EXPECT_TRUE(fs::is_empty(dir_ / "data" / "levels"));
 }
 
@@ -85,9 +76,9 @@ TEST_F(EditorFilesTest, ImportSaysWhatIsWrongWithTheFile) {
     std::string file;
     const char* says;
   };
-  const Case cases[] = {{(dir_ / "none.json").string(), "cannot open the file"},
-                        {dir_.string(), "is a folder"},
-                        {big, "more than the 1048576 layout file can be"}};
+  const Case cases[] = {{(dir_ / "none.json").string(), ": cannot open the file"},
+                        {dir_.string(), ": is a folder, not a file"},
+                        {big, ": is 1048577 bytes, more than the 1048576 a layout file can be"}};
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ImportLayoutFile({c.file, game_, settings_}, &error));
@@ -98,9 +89,7 @@ TEST_F(EditorFilesTest, ImportSaysWhatIsWrongWithTheFile) {
 
 // The game's own data with one small row: source, straight (one tap from the solution), bowl.
 GameData RowData(LevelLayout* row) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   EXPECT_TRUE(loaded.data) << loaded.error;
   LayoutReadResult read = ParseLevelLayout(
       R"({"name": "row", "cell_size": 2.5, "pieces": [

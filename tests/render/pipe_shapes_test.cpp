@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "game/pipe_connections.h"
+#include "triangles.h"
 
 namespace {
 
 using engine::Vec2;
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  auto side = [](Vec2 p0, Vec2 p1, Vec2 q) {
-    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
-  };
-  float d0 = side(a, b, p), d1 = side(b, c, p), d2 = side(c, a, p);
-  bool negative = d0 < 0 || d1 < 0 || d2<0, positive = d0> 0 || d1 > 0 || d2 > 0;
-  return !(negative && positive);
-}
+using aquaturn::test::InTriangle;
 
 bool Covers(const render::MeshShape& shape, Vec2 p) {
   for (const render::ShapeLayer& layer : shape.layers) {

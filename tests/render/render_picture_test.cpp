@@ -300,6 +300,32 @@ TEST_F(RenderPictureTest, TheCutOutPassKeepsTheWaterInsideTheChannel) {
   }
 }
 
+// The cut-out pass draws the channels' insides, and at a crossing's middle two of them lie
+// over each other: the water there is shaded once, the same colour as the same water in the
+// one channel of a straight (twice blended it would be nearer the water's own colour).
+TEST_F(RenderPictureTest, TheCutOutPassShadesTheWaterOnceWhereChannelsOverlap) {
+  AddWaterCamera();
+  auto water_along = [&] {
+    for (int i = 0; i < 12; ++i) {
+      for (float y : {0.1f, 0.0f, -0.1f}) AddWater(1, {-1.1f + 0.2f * i, y});
+    }
+  };
+  AddMesh("pipe3", {0, 0}, 0, kPipe, 0);
+  water_along();
+  Draw();
+  const Color straight = At({0, 0});
+  ASSERT_EQ(KindOf(straight), 1);
+  List().Clear();
+  AddMesh("pipe4", {0, 0}, 0, kPipe, 0);
+  water_along();
+  Draw();
+  EXPECT_TRUE(Near(At({0, 0}), straight, kExact)) << "the crossing's middle";
+  EXPECT_TRUE(Near(At({0.6f, 0}), straight, kExact)) << "one of its arms";
+  // One cut-out pass over the channels, none over the whole screen.
+  EXPECT_EQ(renderer_->counts().cut_out_passes, 1);
+  EXPECT_EQ(renderer_->counts().full_screen_passes, 0);
+}
+
 TEST_F(RenderPictureTest, UnknownMeshesAndCoversOfAlphaZeroDrawNothing) {
   AddMesh("teapot", {0, 0}, 0, kPipe, 0);
   AddMesh("pipe3_front", {0, 0}, 0, {kCover.r, kCover.g, kCover.b, 0}, 2);

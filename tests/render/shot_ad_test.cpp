@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/png.h"
-#include "platform/headless/egl_context.h"
+#include "offscreen_gl.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -23,9 +23,7 @@ struct Rgb {
 class ShotAdTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!aquaturn::HeadlessGl::Create(8, 8, &why))
-      GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
+    AQUATURN_SKIP_WITHOUT_GL();
     ScratchFolderTest::SetUp();
     // The game's data with the test ads on, each waiting for its close button.
     fs::copy(std::string(AQUATURN_SOURCE_DIR) + "/data", dir_ / "data",

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/png.h"
-#include "platform/headless/egl_context.h"
+#include "offscreen_gl.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -17,12 +17,6 @@ using Result = aquaturn::test::CommandResult;
 
 class ShotCommandTest : public aquaturn::test::ScratchFolderTest {
  protected:
-  void SkipWithoutGl() {
-    std::string why;
-    if (!aquaturn::HeadlessGl::Create(8, 8, &why))
-      GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
-  }
-
   Result Shot(const std::string& args, const std::string& environment = "") {
     return aquaturn::test::RunAquaturn(dir_, "shot --levels " AQUATURN_TEST_DATA "/levels " + args,
                                        environment);
@@ -57,7 +51,7 @@ Picture Load(const fs::path& path) {
 // Layout 1: source, straight, bowl in a row; the straight starts upright and one tap at the
 // board's centre lays it across, joining the source to the bowl.
 TEST_F(ShotCommandTest, PicturesFollowTheRunAndTheTap) {
-  SkipWithoutGl();
+  AQUATURN_SKIP_WITHOUT_GL();
   Result r = Shot("--tap 0.3:0,0 --at 0,1.2 --out " + dir_.string());
   ASSERT_EQ(r.status, 0) << r.err;
 
@@ -74,7 +68,7 @@ TEST_F(ShotCommandTest, PicturesFollowTheRunAndTheTap) {
 }
 
 TEST_F(ShotCommandTest, PictureSizeFollowsTheOptions) {
-  SkipWithoutGl();
+  AQUATURN_SKIP_WITHOUT_GL();
   Result r = Shot("--at 0.5 --width 320 --height 200 --out " + (dir_ / "new" / "folder").string());
   ASSERT_EQ(r.status, 0) << r.err;
   Picture wide = Load(dir_ / "new" / "folder" / "shot_0.50.png");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/png.h"
-#include "platform/headless/egl_context.h"
+#include "offscreen_gl.h"
 #include "render/palette.h"
 #include "scratch_folder.h"
 
@@ -31,9 +31,7 @@ struct Rgb {
 class ShotWaterTest : public aquaturn::test::ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!aquaturn::HeadlessGl::Create(8, 8, &why))
-      GTEST_SKIP() << "no off-screen OpenGL ES on this machine: " << why;
+    AQUATURN_SKIP_WITHOUT_GL();
     ScratchFolderTest::SetUp();
     fs::create_directories(dir_ / "levels");
     std::ofstream(dir_ / "levels" / "level001.json") << kLayout;

@@ -21,6 +21,7 @@
 #include "platform/headless/egl_context.h"
 #include "render/ui_renderer.h"
 #include "scratch_folder.h"
+#include "shipped_data.h"
 
 namespace aquaturn::testing {
 namespace {
@@ -30,22 +31,25 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 360;  // the screen of every picture here, in points
 constexpr int kHeight = 640;
 
-// The label's rectangles on a 360 x 640 screen, from the game itself.
+// The label's rectangles on a 360 x 640 screen, from the game itself, under a notch of
+// `top_inset` points.
 struct Layout {
   engine::Rect label, label_text;
   engine::Rect card;  // the settings panel's card
+  engine::Rect gear;  // the settings button
   float text_size = 0;
 };
 
-Layout LayoutAtLevel(int level) {
-  GameDataResult loaded =
-      LoadGameData({std::string(AQUATURN_SOURCE_DIR) + "/data",
-                    std::string(AQUATURN_SOURCE_DIR) + "/data/levels", AQUATURN_MASKS_DIR});
+Layout LayoutAtLevel(int level, float top_inset = 0) {
+  GameDataResult loaded = aquaturn::test::LoadShippedData();
   EXPECT_TRUE(loaded.data) << loaded.error;
   HeadlessGame::Options options;
   options.screen_width = kWidth;
   options.screen_height = kHeight;
   auto game = HeadlessGame::Create(*loaded.data, options);
+  engine::DeviceInfo device = engine::Device::info();
+  device.safe_area = {0, 0, static_cast<float>(kWidth), kHeight - top_inset};
+  engine::Device::SetInfo(device);
   game->settings().SetInt("Level", level);
   game->Start();
   game->Frame();
@@ -57,6 +61,7 @@ Layout LayoutAtLevel(int level) {
   l.label = rect("Canvas/UpperUI/Level");
   l.label_text = rect("Canvas/UpperUI/Level/Text");
   l.card = rect("Canvas/Settings/Card");
+  l.gear = rect("Canvas/UpperUI/SettingsButton");
   l.text_size = scene.Find("Canvas/UpperUI/Level/Text")->GetComponent<engine::TextElement>()->size;
   return l;
 }
@@ -184,14 +189,15 @@ int BrightestOutsideCard(const tools::Image& image, const engine::Rect& card) {
 
 TEST_F(UiPictureTest, TheOpenPanelDimsTheBoard) {
   // Two levels with very different boards (4 x 4 and 6 x 7): shut, the pictures differ all
-  // over the board and the light pieces and label shine; open, the board shows only as a dim
-  // trace behind the card, darker than any face of the panel.
+  // over the board and the light pieces and label shine (the 6 x 7 board and its bars reach
+  // past the card; the 4 x 4 one and its bars, close around it, lie behind it); open, the board
+  // shows only as a dim trace behind the card, darker than any face of the panel.
   const std::string open = " --call 0.1:OpenSettings:true";
   const tools::Image shut9 = Shot("--level 9"), shut89 = Shot("--level 89");
   const tools::Image open9 = Shot("--level 9" + open), open89 = Shot("--level 89" + open);
   EXPECT_GT(Differing(shut9, shut89), 5000);
   const engine::Rect card = LayoutAtLevel(9).card;
-  EXPECT_GT(BrightestOutsideCard(shut9, card), 200);
+  EXPECT_GT(BrightestOutsideCard(shut89, card), 200);
   EXPECT_LT(BrightestOutsideCard(open9, card), 100);
   EXPECT_LT(BrightestOutsideCard(open89, card), 100);
   // Still the game behind it: the two boards leave different traces.
@@ -214,9 +220,8 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
   // The held settings button sinks: its edge pixels lose the light face.
   const tools::Image held = Shot("--level 9 --press 0.2:UpperUI/SettingsButton");
   int lost = 0, lit = 0;
-  for (int x = 0; x < kWidth; ++x) {
-    for (int y = kHeight - 80; y < kHeight; ++y) {
-      if (x < kWidth * 3 / 4) continue;  // the button's corner of the screen
+  for (int x = static_cast<int>(l.gear.x) - 4; x < l.gear.x + l.gear.width + 4; ++x) {
+    for (int y = static_cast<int>(l.gear.y) - 4; y < l.gear.y + l.gear.height + 4; ++y) {
       lit += light(Pixel(plain, x, y));
       lost += light(Pixel(plain, x, y)) && !light(Pixel(held, x, y));
     }
@@ -224,13 +229,19 @@ TEST_F(UiPictureTest, AHeldButtonIsDrawnPressedAndTheScaleKeepsTheLayout) {
   EXPECT_GT(lit, 500);
   EXPECT_GT(lost, lit / 8) << "the held button looks the same as a free one";
 
-  // Under a 60-point notch the top bar moves down by it: the label's light face with it (a
-  // point of the label clear of its text).
-  const tools::Image notched = Shot("--level 9 --insets 60,0");
+  // Under a notch that reaches the top bar (close over the board, it moves only then), the bar
+  // moves down below it: the label's light face with it (a point of the label clear of its
+  // text).
+  const float notch = 120;
+  const Layout under = LayoutAtLevel(9, notch);
+  ASSERT_LT(under.label.y + under.label.height, kHeight - notch) << "the label is under the notch";
+  ASSERT_LT(under.label.y, l.label.y - 20) << "the label moved down";
+  const tools::Image notched = Shot("--level 9 --insets 120,0");
   const int face_x = static_cast<int>(l.label.x + 20);
+  const int under_y = static_cast<int>(under.label.y + under.label.height / 2);
   EXPECT_TRUE(light(Pixel(plain, face_x, cy)));
   EXPECT_FALSE(light(Pixel(notched, face_x, cy)));
-  EXPECT_TRUE(light(Pixel(notched, face_x, cy - 60)));
+  EXPECT_TRUE(light(Pixel(notched, static_cast<int>(under.label.x + 8), under_y)));
 }
 
 TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
@@ -246,7 +257,9 @@ TEST_F(UiPictureTest, BadInterfaceOptionsSayWhatIsWrong) {
       {"--press 0.05", 2, "--press 0.05: not T:PATH"},
       {"--insets 40", 2, "--insets 40: not TOP,BOTTOM"},
       {"--press 0.05:LowerUI/Nothing", 1, "no interface control at Canvas/LowerUI/Nothing"},
-      {"--font /nonexistent/font.atlas", 1, "/nonexistent/font.atlas: cannot read the font atlas"},
+      {"--font /nonexistent/font.atlas", 1,
+       "/nonexistent/font.atlas: cannot read the font atlas: cannot open the file"},
+      {"--font /tmp", 1, "/tmp: cannot read the font atlas: is a folder, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -6,20 +6,14 @@
 
 #include "game/board_fixture.h"
 #include "render/pipe_shapes.h"
+#include "triangles.h"
 
 namespace aquaturn::testing {
 namespace {
 
 using engine::Vec2;
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  auto side = [](Vec2 p0, Vec2 p1, Vec2 q) {
-    return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
-  };
-  const float d0 = side(a, b, p), d1 = side(b, c, p), d2 = side(c, a, p);
-  const bool negative = d0 < 0 || d1 < 0 || d2<0, positive = d0> 0 || d1 > 0 || d2 > 0;
-  return !(negative && positive);
-}
+using aquaturn::test::InTriangle;
 
 // Inside the drawn channel of pipe `slot` of a body: each channel is three layers (outline,
 // wall, inside), the inside last.

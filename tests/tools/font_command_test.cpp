@@ -52,7 +52,9 @@ TEST_F(FontCommandTest, BakesTheRegularFaceTooAndRefusesWhatIsNoFont) {
   };
   const Case cases[] = {
       {"--out " + dir_.string() + " --ttf /nonexistent.ttf", 1,
-       "/nonexistent.ttf: cannot open the font"},
+       "/nonexistent.ttf: cannot open the font: cannot open the file"},
+      {"--out " + dir_.string() + " --ttf /tmp", 1,
+       "/tmp: cannot open the font: is a folder, not a file"},
       {"--out " + dir_.string() + " --ttf " + not_a_font, 1, not_a_font + ": not a TrueType font"},
       {"--out " + dir_.string() + " --ttf " + cut, 1,
        cut + ": not a TrueType font (a table lies past the end"},

@@ -2,7 +2,6 @@
 #include "levels/generator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "game/solver.h"
 #include "levels/curriculum.h"
 #include "platform/common/game_data_files.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -323,13 +323,6 @@ TEST(Generator, GivesUpOnImpossibleRecipesWithTheReasons) {
 // ---------------------------------------------------------------------------------------------
 // The curriculum and the files in data/levels.
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(Curriculum, EveryLayoutFileIsPlayable) {
   std::set<int> types;
   for (int n = 1; n <= kCurriculumSize; ++n) {
@@ -353,7 +346,8 @@ TEST(Curriculum, FilesAreWhatTheCurriculumGenerates) {
     SCOPED_TRACE(LayoutFileName(n));
     GenerateResult g = CurriculumLayout(n);
     ASSERT_TRUE(g.layout) << g.error;
-    EXPECT_EQ(WriteLevelLayout(*g.layout), ReadText(kLevelsDir + "/" + LayoutFileName(n)));
+    EXPECT_EQ(WriteLevelLayout(*g.layout),
+              aquaturn::test::Slurp(kLevelsDir + "/" + LayoutFileName(n)));
   }
 }
 
@@ -419,15 +413,16 @@ int RunGenerate(std::vector<std::string> args) {
   return GenerateCommand(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(GenerateCommand, WritesTheLayoutFiles) {
-  std::filesystem::path out = std::filesystem::temp_directory_path() /
-                              ("aquaturn_generate_test_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(out);
+// `aquaturn generate` writing into a folder of the test's own.
+class GenerateCommandTest : public aquaturn::test::ScratchFolderTest {};
+
+TEST_F(GenerateCommandTest, WritesTheLayoutFiles) {
+  const std::filesystem::path out = dir_ / "levels";
   testing::internal::CaptureStdout();
   ASSERT_EQ(RunGenerate({"generate", "--out", out.string(), "--only", "3"}), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("level003.json"), std::string::npos);
-  EXPECT_EQ(ReadText((out / LayoutFileName(3)).string()),
-            ReadText(kLevelsDir + "/" + LayoutFileName(3)));
+  EXPECT_EQ(aquaturn::test::Slurp((out / LayoutFileName(3)).string()),
+            aquaturn::test::Slurp(kLevelsDir + "/" + LayoutFileName(3)));
   EXPECT_FALSE(std::filesystem::exists(out / LayoutFileName(2)));
   for (const auto& e : std::filesystem::directory_iterator(out)) {
     EXPECT_EQ(e.path().filename(), LayoutFileName(3)) << "no temporary file is left";
@@ -438,15 +433,14 @@ TEST(GenerateCommand, WritesTheLayoutFiles) {
   ASSERT_EQ(
       RunGenerate({"generate", "--out", out.string(), "--only", "3", "--seed-offset", "1000"}), 0);
   testing::internal::GetCapturedStdout();
-  std::string other = ReadText((out / LayoutFileName(3)).string());
-  EXPECT_NE(other, ReadText(kLevelsDir + "/" + LayoutFileName(3)));
+  std::string other = aquaturn::test::Slurp((out / LayoutFileName(3)).string());
+  EXPECT_NE(other, aquaturn::test::Slurp(kLevelsDir + "/" + LayoutFileName(3)));
   LayoutReadResult read = ParseLevelLayout(other, "other");
   ASSERT_TRUE(read.layout) << read.error;
   ExpectPlayable(*read.layout);
-  std::filesystem::remove_all(out);
 }
 
-TEST(GenerateCommand, RefusesBadArguments) {
+TEST_F(GenerateCommandTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"generate"},
       {"generate", "--only", "3"},

@@ -419,8 +419,7 @@ class PipeMaskCommandTest : public aquaturn::test::ScratchFolderTest {
   }
 
   static Mask ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Mask(std::istreambuf_iterator<char>(in), {});
+    return aquaturn::test::SlurpBytes(path);
   }
 
   std::string out_;

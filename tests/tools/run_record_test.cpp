@@ -98,9 +98,7 @@ TEST_F(RunRecordTest, ReplayOfARecordedPlayIsTheSamePlay) {
   // Recording the replay gives the same record again.
   const std::string again = File("again.rec");
   ASSERT_EQ(Play({"--replay", record, "--record", again}).status, 0);
-  std::ifstream a(record), b(again);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
-            std::string(std::istreambuf_iterator<char>(b), {}));
+  EXPECT_EQ(aquaturn::test::Slurp(record), aquaturn::test::Slurp(again));
 }
 
 // The written record reads back to the same record, the odd floats of screen positions too.
@@ -338,8 +336,7 @@ TEST_F(RunRecordTest, ARecordTooLargeIsRefusedAndRunningOutOfMemoryIsReported) {
 TEST_F(RunRecordTest, ReplayRefusesOtherDataAndInputOfItsOwn) {
   const std::string record = File("play.rec");
   ASSERT_EQ(Play({"--level", "9", "--time", "1", "--record", record}).status, 0);
-  std::ifstream in(record);
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text = aquaturn::test::Slurp(record);
 
   struct Case {
     const char* what;

@@ -1,7 +1,6 @@
 // Tests of the sound synthesiser: every clip the scene names exists, and each is a short,
 // well-formed, click-free WAV.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/audio.h"
 #include "framework/sound_synth.h"
 #include "game/board_fixture.h"
+#include "scratch_folder.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -107,20 +107,20 @@ TEST(Sounds, FrequentEffectsAreSofterThanTheWin) {
   }
 }
 
-TEST(Sounds, CommandWritesEveryClipAndRefusesBadArguments) {
-  const std::string dir = ::testing::TempDir() + "/aquaturn_sounds_" + std::to_string(::getpid());
-  std::filesystem::remove_all(dir);
-  ASSERT_EQ(std::system((std::string(AQUATURN_BINARY) + " sounds --out " + dir).c_str()), 0);
+class SoundsCommandTest : public aquaturn::test::ScratchFolderTest {};
+
+TEST_F(SoundsCommandTest, CommandWritesEveryClipAndRefusesBadArguments) {
+  const std::string dir = (dir_ / "sounds").string();
+  const aquaturn::test::CommandResult r = aquaturn::test::RunAquaturn(dir_, "sounds --out " + dir);
+  ASSERT_EQ(r.status, 0) << r.err;
   for (const SoundClip& clip : SoundClips()) {
-    std::ifstream in(dir + "/" + clip.name + ".wav", std::ios::binary);
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(bytes, EncodeWav(SynthesizeClip(clip.name), kSoundRate)) << clip.name;
+    EXPECT_EQ(aquaturn::test::SlurpBytes(dir + "/" + clip.name + ".wav"),
+              EncodeWav(SynthesizeClip(clip.name), kSoundRate))
+        << clip.name;
   }
-  std::filesystem::remove_all(dir);
-  EXPECT_NE(std::system((std::string(AQUATURN_BINARY) + " sounds 2>/dev/null").c_str()), 0);
-  EXPECT_NE(std::system((std::string(AQUATURN_BINARY) + " sounds --out 2>/dev/null").c_str()), 0);
-  EXPECT_NE(std::system((std::string(AQUATURN_BINARY) + " sounds --bogus x 2>/dev/null").c_str()),
-            0);
+  for (const char* args : {"sounds", "sounds --out", "sounds --bogus x"}) {
+    EXPECT_NE(aquaturn::test::RunAquaturn(dir_, args).status, 0) << args;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "check/channel_geometry.h"
 #include "check/level_inputs.h"
 #include "common/numbers.h"
+#include "common/options.h"
 #include "common/png.h"
 #include "engine/graphics.h"
 #include "engine/json_text.h"
@@ -452,14 +453,7 @@ int CheckLevelInputs(const std::vector<LevelInput>& inputs, const Options& o) {
 int LevelsCommand(int argc, char** argv) {
   Options o;
   std::string error = ParseOptions(argc, argv, &o);
-  if (error == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (!error.empty()) {
-    std::cerr << "aquaturn levels: " << error << "\n";
-    return 2;
-  }
+  if (const int status = OptionsOutcome("levels", error, kUsage); status >= 0) return status;
   std::error_code ec;
   fs::path scratch = fs::temp_directory_path() / ("aquaturn_levels_" + std::to_string(::getpid()));
   fs::create_directories(scratch, ec);

@@ -16,6 +16,7 @@
 
 #include "common/png.h"
 #include "game/language.h"
+#include "platform/common/data_folder.h"
 #include "platform/common/replace_file.h"
 #include "render/ui_font_atlas.h"
 
@@ -33,6 +34,8 @@ const char* const kUsage =
     "  --preview    also write DIR/font_atlas.png to look at\n";
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The largest font file read, in bytes: the largest of Debian's Noto fonts is about 20 MB.
+constexpr std::uint64_t kMaxFontBytes = 64 << 20;
 // Baked at 24 px: drawn three times larger on a 3x phone it is as crisp as a 32-px bake (the
 // distance field is resampled, not the glyph), in 60 per cent of the bytes of the download.
 constexpr float kBakeSize = 24;  // pixel height the glyphs are baked at
@@ -241,13 +244,13 @@ int FontCommand(int argc, char** argv) {
     std::cerr << "aquaturn font: --out: no folder given (see --help)\n";
     return 2;
   }
-  std::ifstream in(ttf_path, std::ios::binary);
-  if (!in) {
-    std::cerr << "aquaturn font: " << ttf_path
-              << ": cannot open the font (Debian: apt-get install fonts-dejavu-core)\n";
+  std::string bytes, why;
+  if (!platform::ReadWholeFile(ttf_path, kMaxFontBytes, "a font", &bytes, &why)) {
+    std::cerr << "aquaturn font: " << ttf_path << ": cannot open the font: " << why
+              << " (Debian: apt-get install fonts-dejavu-core)\n";
     return 1;
   }
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+  const std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
   // The interface's own letters (every language's names shaped in), then each right-to-left
   // language's glyphs and shaped texts on their own.
   render::FontAtlas atlas;

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "common/numbers.h"
+#include "common/options.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/input_record.h"
@@ -327,14 +328,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
 int RunCommand(int argc, char** argv) {
   RunOptions options;
   std::string error = ParseRunOptions(argc, argv, &options);
-  if (error == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (!error.empty()) {
-    std::cerr << "aquaturn run: " << error << "\n";
-    return 2;
-  }
+  if (const int status = OptionsOutcome("run", error, kUsage); status >= 0) return status;
   return Run(options, std::cout, std::cerr);
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/options.h"
+#include "common/png.h"
 #include "engine/device.h"
 #include "engine/time.h"
 #include "game/rotating_pipes.h"
@@ -18,10 +20,6 @@
 #include "render/renderer.h"
 #include "run/run_command.h"
 #include "shot/shot_interface.h"
-
-// Static, like the masks tool's copy, so the two implementations cannot clash.
-
-#include "common/png.h"
 
 namespace aquaturn::tools {
 namespace {
@@ -172,14 +170,7 @@ int ShotCommand(int argc, char** argv) {
   ShotOptions options;
   ShotInterface interface;
   std::string error = ParseShotOptions(argc, argv, &options, &interface);
-  if (error == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (!error.empty()) {
-    std::cerr << "aquaturn shot: " << error << "\n";
-    return 2;
-  }
+  if (const int status = OptionsOutcome("shot", error, kUsage); status >= 0) return status;
   std::error_code ec;
   fs::create_directories(options.out, ec);
   if (!fs::is_directory(options.out, ec)) {

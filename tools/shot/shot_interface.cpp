@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "common/numbers.h"
@@ -13,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/pointer_events.h"
 #include "game/interface_scene.h"
+#include "platform/common/data_folder.h"
 
 #ifndef AQUATURN_FONT_DIR
 #define AQUATURN_FONT_DIR "build/release/font"
@@ -32,14 +31,14 @@ std::string ParseScale(const char* text, float* out) {
 std::string DefaultFontAtlas() { return std::string(AQUATURN_FONT_DIR) + "/font.atlas"; }
 
 bool ShotInterface::Init(const std::string& font_path, std::string* error) {
-  std::ifstream in(font_path, std::ios::binary);
-  if (!in) {
-    *error =
-        font_path + ": cannot read the font atlas (the build makes it: aquaturn font --out DIR)";
+  std::string bytes, why;
+  if (!platform::ReadWholeFile(font_path, platform::DataFolder::kMaxFileBytes, "a font atlas",
+                               &bytes, &why)) {
+    *error = font_path + ": cannot read the font atlas: " + why +
+             " (the build makes it: aquaturn font --out DIR)";
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (!renderer_.Init(bytes, error)) {
+  if (!renderer_.Init(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) {
     *error = font_path + ": " + *error;
     return false;
   }

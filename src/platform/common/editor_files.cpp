@@ -56,8 +56,8 @@ std::string ExportLayoutFile(const EditorFiles& files, const std::string& text,
 
 std::optional<std::string> ImportLayoutFile(const EditorFiles& files, std::string* error) {
   std::string text, why;
-  if (!ReadWholeFile(files.file, kMaxLayoutFileBytes, "layout file", &text, &why)) {
-    *error = files.file + " " + why;
+  if (!ReadWholeFile(files.file, kMaxLayoutFileBytes, "a layout file", &text, &why)) {
+    *error = files.file + ": " + why;
     return std::nullopt;
   }
   return text;

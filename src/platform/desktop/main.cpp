@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +20,7 @@
 #include "game/guest_entries.h"
 #include "game/level_editor_panel.h"
 #include "game/rotating_pipes.h"
+#include "platform/common/data_folder.h"
 #include "platform/desktop/debug_overlay.h"
 #include "platform/desktop/desktop_game.h"
 #include "platform/desktop/dev_panel_view.h"
@@ -358,13 +357,15 @@ int App::Run(const DesktopOptions& options) {
     return 1;
   }
   {
-    std::ifstream in(AQUATURN_FONT_ATLAS, std::ios::binary);
-    std::vector<std::uint8_t> atlas((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (atlas.empty() || !interface_.Init(atlas, &error)) {
-      std::cerr << "aquaturn_desktop: " << AQUATURN_FONT_ATLAS << ": "
-                << (atlas.empty() ? "the interface font is missing (the build bakes it)" : error)
-                << "\n";
+    std::string atlas;
+    if (!platform::ReadWholeFile(AQUATURN_FONT_ATLAS, platform::DataFolder::kMaxFileBytes,
+                                 "a font atlas", &atlas, &error)) {
+      std::cerr << "aquaturn_desktop: " << AQUATURN_FONT_ATLAS
+                << ": cannot read the interface font: " << error << " (the build bakes it)\n";
+      return 2;
+    }
+    if (!interface_.Init(std::vector<std::uint8_t>(atlas.begin(), atlas.end()), &error)) {
+      std::cerr << "aquaturn_desktop: " << AQUATURN_FONT_ATLAS << ": " << error << "\n";
       return 2;
     }
   }

@@ -1,11 +1,13 @@
 # The browser build: the core, the renderer and the web front end linked to WebAssembly, and
 # the site around it (page, manifest, service worker, icons, the preloaded data package).
 # The masks, font atlas and icons come from the native `aquaturn` at build time; the sounds are
-# synthesised in the browser.
+# synthesised in the browser. Only the data package needs the tool, so the build configures and
+# compiles before the tool is there: `web_objects` compiles everything, and the rest (the
+# package, the links, the site) needs the tool.
 set(AQUATURN_NATIVE_TOOL "" CACHE FILEPATH "The native aquaturn that generates masks, the font atlas and icons")
-if(NOT EXISTS "${AQUATURN_NATIVE_TOOL}")
-  message(FATAL_ERROR "AQUATURN_NATIVE_TOOL (${AQUATURN_NATIVE_TOOL}) does not exist: build the "
-                      "native tool first (cmake --build --preset release --target aquaturn)")
+if(NOT AQUATURN_NATIVE_TOOL)
+  message(FATAL_ERROR "AQUATURN_NATIVE_TOOL is not set: give the native aquaturn "
+                      "(the web preset names build/release/aquaturn)")
 endif()
 
 # Header-only libraries through a folder of links: nlohmann's own target adds
@@ -106,9 +108,10 @@ list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/web/test_hooks.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/web/test_hooks_none.cpp)
 foreach(suffix "" _simd)
   string(REPLACE _ - file_suffix "${suffix}")
+  # The page's objects compile without waiting for anything; the programs link them once the
+  # data package is made.
   add_library(aquaturn_page${suffix} OBJECT ${WEB_SOURCES})
   target_link_libraries(aquaturn_page${suffix} PUBLIC aquaturn_render${suffix} aquaturn_core${suffix})
-  add_dependencies(aquaturn_page${suffix} web_package)
   foreach(kind player test)
     if(kind STREQUAL test)
       set(target aquaturn_web_test${suffix})
@@ -121,6 +124,7 @@ foreach(suffix "" _simd)
     endif()
     add_executable(${target} src/platform/web/${hooks})
     target_link_libraries(${target} PRIVATE aquaturn_page${suffix})
+    add_dependencies(${target} web_package)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                  ${CMAKE_SOURCE_DIR}/src/platform/web/fetch_data.js)
@@ -152,14 +156,17 @@ add_custom_target(web_site ALL DEPENDS ${WEB_SITE}/sw.js)
 # play whose water differs, or whose sound differs from the native tool's .wav files. It reads
 # the source tree's data, the package's masks and the native sounds directly.
 file(GLOB WEB_DIGEST_SOURCES CONFIGURE_DEPENDS tools/run/*.cpp tools/common/numbers.cpp
+     tools/common/options.cpp
      src/platform/common/*.cpp)
 foreach(suffix "" _simd)
-  add_executable(aquaturn_web_digest${suffix} src/platform/web/digest/web_digest_main.cpp
-                 src/platform/web/digest/step_timing.cpp
-                 src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+  add_library(aquaturn_web_digest_objects${suffix} OBJECT src/platform/web/digest/web_digest_main.cpp
+              src/platform/web/digest/step_timing.cpp
+              src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+  target_link_libraries(aquaturn_web_digest_objects${suffix} PRIVATE aquaturn_core${suffix})
+  add_executable(aquaturn_web_digest${suffix} $<TARGET_OBJECTS:aquaturn_web_digest_objects${suffix}>)
   target_link_libraries(aquaturn_web_digest${suffix} PRIVATE aquaturn_core${suffix})
-  target_include_directories(aquaturn_web_digest${suffix} PRIVATE tools tests)
-  target_compile_definitions(aquaturn_web_digest${suffix} PRIVATE
+  target_include_directories(aquaturn_web_digest_objects${suffix} PRIVATE tools tests)
+  target_compile_definitions(aquaturn_web_digest_objects${suffix} PRIVATE
                              AQUATURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              AQUATURN_MASKS_DIR="${WEB_PACKAGE}/data/masks"
                              AQUATURN_NATIVE_SOUNDS_DIR="${WEB_PACKAGE}/native_sounds")
@@ -172,13 +179,15 @@ endforeach()
 # The level editor's worker: the solver's verdict and the off-screen proof that the water wins a
 # drawn level, in a WebAssembly instance of its own (so its game shares nothing with the page's).
 # It embeds the tuning, build settings and masks it plays with; editor_worker.js loads it.
-add_executable(aquaturn_editor_worker src/platform/web/worker/editor_worker_main.cpp
-               src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
-target_link_libraries(aquaturn_editor_worker PRIVATE aquaturn_core)
-target_include_directories(aquaturn_editor_worker PRIVATE tools)
+add_library(aquaturn_editor_worker_objects OBJECT src/platform/web/worker/editor_worker_main.cpp
+            src/platform/headless/headless_game.cpp ${WEB_DIGEST_SOURCES})
+target_link_libraries(aquaturn_editor_worker_objects PRIVATE aquaturn_core)
+target_include_directories(aquaturn_editor_worker_objects PRIVATE tools)
 # The run command's default folders; the worker always names its own (/data).
-target_compile_definitions(aquaturn_editor_worker PRIVATE AQUATURN_SOURCE_DIR="/"
+target_compile_definitions(aquaturn_editor_worker_objects PRIVATE AQUATURN_SOURCE_DIR="/"
                            AQUATURN_MASKS_DIR="/data/masks")
+add_executable(aquaturn_editor_worker $<TARGET_OBJECTS:aquaturn_editor_worker_objects>)
+target_link_libraries(aquaturn_editor_worker PRIVATE aquaturn_core)
 add_dependencies(aquaturn_editor_worker web_package)
 set_target_properties(aquaturn_editor_worker PROPERTIES OUTPUT_NAME aquaturn-worker
                       RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
@@ -188,3 +197,10 @@ target_link_options(aquaturn_editor_worker PRIVATE
   "SHELL:--embed-file ${WEB_PACKAGE}/data/tuning.json@/data/tuning.json"
   "SHELL:--embed-file ${WEB_PACKAGE}/data/build.json@/data/build.json"
   "SHELL:--embed-file ${WEB_PACKAGE}/data/masks@/data/masks")
+
+# Everything the build compiles, none of which needs the native tool: the test command compiles
+# it while the tool builds.
+add_custom_target(web_objects)
+add_dependencies(web_objects aquaturn_core aquaturn_core_simd aquaturn_render aquaturn_render_simd
+                 aquaturn_web_objects aquaturn_web_objects_simd aquaturn_web_digest_objects
+                 aquaturn_web_digest_objects_simd aquaturn_editor_worker_objects)
