@@ -202,5 +202,5 @@ target_link_options(aquaturn_editor_worker PRIVATE
 # it while the tool builds.
 add_custom_target(web_objects)
 add_dependencies(web_objects aquaturn_core aquaturn_core_simd aquaturn_render aquaturn_render_simd
-                 aquaturn_web_objects aquaturn_web_objects_simd aquaturn_web_digest_objects
+                 aquaturn_page aquaturn_page_simd aquaturn_web_digest_objects
                  aquaturn_web_digest_objects_simd aquaturn_editor_worker_objects)
