@@ -116,7 +116,6 @@ void RotatingPipes::InitLevel() {
     for (int y = 0; y < _grid_size_y; ++y) {
       engine::GameObject* o = _grid_objects[x][y];
       _grid_rotating_pipes[x][y] = o ? o->GetComponent<RotatingPipe>() : nullptr;
-      _grid_pieces[x][y] = _grid_rotating_pipes[x][y];
     }
   }
 
@@ -144,7 +143,6 @@ void RotatingPipes::ForgetLevel() {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _grid_objects[x][y] = nullptr;
       _grid_rotating_pipes[x][y] = nullptr;
-      _grid_pieces[x][y] = nullptr;
     }
   }
 }

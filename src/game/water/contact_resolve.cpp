@@ -314,8 +314,8 @@ void WaterSim::ChangeKindsOnContact(Ball& a, Ball& b) {
   const std::int32_t U = _water_sources_updated_balls_type[static_cast<std::size_t>(S)];
   if (U == 3) {
     // Mixed network: both turn mixed, except inside a source, which keeps its own kind.
-    const Piece* pa = _grid_pieces[a._grid.x][a._grid.y];
-    const Piece* pb = _grid_pieces[b._grid.x][b._grid.y];
+    const Piece* pa = _grid_rotating_pipes[a._grid.x][a._grid.y];
+    const Piece* pb = _grid_rotating_pipes[b._grid.x][b._grid.y];
     if (!pa || pa->_type != kWaterSource) {
       a.SetBallType(3, _ball_sprites);
       a._frames_to_change_type = 1;
