@@ -21,7 +21,8 @@ const ProcessorFeatures& ThisProcessor();
 #define AQUATURN_PRAGMA_TEXT(text) #text
 #if defined(__clang__)
 #define AQUATURN_BEGIN_TARGET(units) \
-  _Pragma(AQUATURN_PRAGMA_TEXT(clang attribute push(__attribute__((target(units))), apply_to = function)))
+  _Pragma(AQUATURN_PRAGMA_TEXT(      \
+      clang attribute push(__attribute__((target(units))), apply_to = function)))
 #define AQUATURN_END_TARGET _Pragma("clang attribute pop")
 #else
 #define AQUATURN_BEGIN_TARGET(units) \
