@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "platform/common/full_board.h"
 #include "platform/common/game_data_files.h"
 #include "platform/headless/headless_game.h"

@@ -39,7 +39,7 @@
 
 #include "engine/log.h"
 #include "full_board_game.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "platform/common/full_board.h"
 #include "platform/headless/headless_game.h"
 

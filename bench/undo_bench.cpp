@@ -11,8 +11,8 @@
 #include <string>
 
 #include "full_board_game.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 #include "game/undo.h"
 #include "platform/headless/headless_game.h"
 

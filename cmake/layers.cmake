@@ -1,12 +1,15 @@
 # One library per layer, each compiled against an include root that holds only the layers it
-# may see (AQUATURN_SEES_<layer>), and the checks that this holds.
+# may see (AQUATURN_SEES_<layer>), and the checks that this holds. A layer is a folder of src/
+# (AQUATURN_FOLDER_<layer>, the layer's name unless set): the game's parts are sub-folders of
+# src/game, so a root may hold src/game/water without the rest of src/game.
 
 set(AQUATURN_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 # (The browser build never comes here: it has a CMake file of its own.)
 option(AQUATURN_CHECK_HEADERS "Compile every layer's headers alone against the layer's include root"
        ON)
 
-# build/include/<layer>/<seen> is a link to src/<seen> for every seen layer, and nothing else.
+# build/include/<layer>/<seen> is a link to src/<seen> for every seen folder, and nothing else
+# (a seen sub-folder, game/water, is a link in a folder of links, build/include/<layer>/game).
 # Made again at every configure, so a change to the lists takes effect.
 function(aquaturn_include_root layer)
   get_property(done GLOBAL PROPERTY AQUATURN_ROOT_${layer})
@@ -18,12 +21,26 @@ function(aquaturn_include_root layer)
   file(MAKE_DIRECTORY ${root})
   file(GLOB old LIST_DIRECTORIES true ${root}/*)
   foreach(entry IN LISTS old)
+    if(NOT IS_SYMLINK ${entry} AND IS_DIRECTORY ${entry})
+      # A folder of links to sub-folders: its links go, then the folder, now empty.
+      file(GLOB inner LIST_DIRECTORIES true ${entry}/*)
+      foreach(link IN LISTS inner)
+        if(NOT IS_SYMLINK ${link})
+          message(FATAL_ERROR "${link} is not a link: the include roots hold links only")
+        endif()
+        file(REMOVE ${link})
+      endforeach()
+      file(REMOVE_RECURSE ${entry})
+      continue()
+    endif()
     if(NOT IS_SYMLINK ${entry})
       message(FATAL_ERROR "${entry} is not a link: the include roots hold links only")
     endif()
     file(REMOVE ${entry})  # the link, never what it points to
   endforeach()
   foreach(seen IN LISTS AQUATURN_SEES_${layer})
+    get_filename_component(parent ${root}/${seen} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${seen} ${root}/${seen} SYMBOLIC)
   endforeach()
 endfunction()
@@ -59,14 +76,35 @@ function(aquaturn_layer layer)
   endif()
 endfunction()
 
-# Every header of src/<folder> (and below) compiled on its own against the root of `layer`,
-# with the usage requirements of `libraries`: a header that includes up the layers fails here
-# even when no source file of its layer includes it.
+# The folders of the layers below `folder` (src/game/water below src/game): a layer of its own,
+# which the folder's checks leave to that layer.
+function(aquaturn_inner_folders folder out)
+  set(inner)
+  foreach(other IN LISTS AQUATURN_LAYERS)
+    set(other_folder ${other})
+    if(DEFINED AQUATURN_FOLDER_${other})
+      set(other_folder ${AQUATURN_FOLDER_${other}})
+    endif()
+    string(FIND "${other_folder}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND inner ${other_folder})
+    endif()
+  endforeach()
+  set(${out} ${inner} PARENT_SCOPE)
+endfunction()
+
+# Every header of src/<folder> (and below, but for the layers of its own below it) compiled on
+# its own against the root of `layer`, with the usage requirements of `libraries`: a header that
+# includes up the layers fails here even when no source file of its layer includes it.
 function(aquaturn_check_headers layer folder)
   if(NOT AQUATURN_CHECK_HEADERS)
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  aquaturn_inner_folders(${folder} inner)
+  foreach(other_folder IN LISTS inner)
+    list(FILTER headers EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${other_folder}/")
+  endforeach()
   set(units)
   foreach(header IN LISTS headers)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${header})
@@ -94,14 +132,28 @@ endfunction()
 # For every layer and every layer it may not see, a test that including a header of the unseen
 # layer fails for want of that header.
 function(aquaturn_add_layer_tests)
-  set(layers engine sdk framework game render platform)
-  foreach(layer IN LISTS layers)
-    foreach(other IN LISTS layers)
-      list(FIND AQUATURN_SEES_${layer} ${other} seen)
-      if(NOT seen EQUAL -1)
+  foreach(layer IN LISTS AQUATURN_LAYERS)
+    foreach(other IN LISTS AQUATURN_LAYERS)
+      set(other_folder ${other})
+      if(DEFINED AQUATURN_FOLDER_${other})
+        set(other_folder ${AQUATURN_FOLDER_${other}})
+      endif()
+      # Seen: the folder itself, or a folder above it (the game sees its parts).
+      set(seen FALSE)
+      foreach(entry IN LISTS AQUATURN_SEES_${layer})
+        string(FIND "${other_folder}/" "${entry}/" at)
+        if(at EQUAL 0)
+          set(seen TRUE)
+        endif()
+      endforeach()
+      if(seen)
         continue()
       endif()
-      file(GLOB_RECURSE candidates ${CMAKE_SOURCE_DIR}/src/${other}/*.h)
+      file(GLOB_RECURSE candidates ${CMAKE_SOURCE_DIR}/src/${other_folder}/*.h)
+      aquaturn_inner_folders(${other_folder} inner)
+      foreach(inner_folder IN LISTS inner)
+        list(FILTER candidates EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${inner_folder}/")
+      endforeach()
       list(SORT candidates)
       if(NOT candidates)
         continue()

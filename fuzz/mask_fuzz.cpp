@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/mask_check.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
+#include "game/water/mask_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
 #include "game/guest_entries.h"
 #include "game/hint.h"
 #include "game/keyboard_focus.h"
 #include "game/language.h"
 #include "game/level_map.h"
-#include "game/rotating_pipes.h"
 #include "game/undo.h"
 
 namespace aquaturn {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/level_generator.h"
+#include "game/levels/level_generator.h"
 #include "game/progress.h"
 
 namespace aquaturn {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/settings_store.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 
 namespace aquaturn {
 

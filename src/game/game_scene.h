@@ -10,7 +10,7 @@
 #include "engine/component.h"
 #include "engine/data_source.h"
 #include "engine/scene.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 #include "game/service_settings.h"
 #include "game/tuning.h"
 

@@ -8,8 +8,8 @@
 #include "framework/sound_blaster.h"
 #include "framework/translate_script.h"
 #include "framework/vibrations_control.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 
 namespace aquaturn {
 namespace {

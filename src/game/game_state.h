@@ -8,8 +8,8 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/vec.h"
-#include "game/grid.h"
-#include "game/level_completion.h"
+#include "game/board/level_completion.h"
+#include "game/water/grid.h"
 
 namespace aquaturn {
 

@@ -12,20 +12,24 @@
 #include "framework/sound_blaster.h"
 #include "framework/vibrations_control.h"
 #include "framework/zovrel.h"
+#include "game/board/rotating_pipes.h"
 #include "game/game_scene.h"
 #include "game/host_name.h"
+#include "game/language.h"
 #include "game/level_editor_panel.h"
-#include "game/math.h"
 #include "game/progress.h"
-#include "game/rotating_pipes.h"
 #include "game/undo.h"
+#include "game/water/math.h"
 
 namespace aquaturn {
 
 void Gameplay::Awake() {
   engine::Engine::SetTargetFrameRate(60);
   _gameplay = this;
+  _board_host = this;
 }
+
+std::string Gameplay::BoardLabel(int level_number) const { return LevelLabel(level_number); }
 
 void Gameplay::Start() {
   engine::GameObject* camera =

@@ -9,10 +9,11 @@
 #include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "game/board/board_host.h"
 
 namespace aquaturn {
 
-class Gameplay final : public engine::ComponentBase<Gameplay> {
+class Gameplay final : public engine::ComponentBase<Gameplay>, public BoardHost {
  public:
   static inline engine::PerGame<Gameplay*> _gameplay{nullptr};
   static inline engine::PerGame<int> _level_number{1};
@@ -41,20 +42,20 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
   // Which level numbers are reported to analytics.
   static bool IsLevelAnalytics(int level);
 
-  void GoToNextLevel();
+  void GoToNextLevel() override;
   void SetSoundFX(bool active);
   void SetVibration(bool active);
   void OpenSettings(bool active);
   void OpenPrivacyPolicy();
   void OpenTOS();
-  void StartLevelAnalytics();
-  void FinishLevelAnalytics();
+  void StartLevelAnalytics() override;
+  void FinishLevelAnalytics() override;
 
   // The win card's tap: the next level comes as soon as the win routine has shown any
   // interstitial, without waiting for the water to settle. Ignored unless a level is won.
   void SkipWin();
   // Taken by the win routine: whether the player asked for the next level (and forgets it).
-  bool TakeWinSkip() { return std::exchange(_skip_win, false); }
+  bool TakeWinSkip() override { return std::exchange(_skip_win, false); }
   // The level map's choice: plays level `level` (1 .. the furthest reached) from its start,
   // stored under "Level" as the level being played. False, changing nothing, for a level not
   // reached yet or while a won level's routine runs.
@@ -68,7 +69,15 @@ class Gameplay final : public engine::ComponentBase<Gameplay> {
   static float UndoneSeconds();
 
   // Whether a panel lies over the board (settings or the level map): no touch turns a piece.
-  bool BoardCovered() const;
+  bool BoardCovered() const override;
+
+  // The board's host (board_host.h).
+  engine::GameObject* LevelOnBoard() const override { return _current_level_object; }
+  int LevelNumberOnBoard() const override { return _level_number; }
+  engine::Camera* BoardCamera() const override { return _main_camera; }
+  float BoardClock() const override { return BoardTime(); }
+  float BoardUndoneSeconds() const override { return UndoneSeconds(); }
+  std::string BoardLabel(int level_number) const override;
 
   long long fixed_steps() const { return _fixed_steps; }
 

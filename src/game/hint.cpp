@@ -7,9 +7,9 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "framework/ad_mediation.h"
+#include "game/board/level_objects.h"
 #include "game/gameplay.h"
-#include "game/level_objects.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn {
 namespace {

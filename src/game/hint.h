@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/context.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 
 namespace aquaturn {
 

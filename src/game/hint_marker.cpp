@@ -10,10 +10,10 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
+#include "game/board/level_objects.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
 #include "game/hint.h"
-#include "game/level_objects.h"
-#include "game/rotating_pipes.h"
 #include "game/ui_palette.h"
 
 namespace aquaturn {

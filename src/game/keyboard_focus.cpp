@@ -6,8 +6,8 @@
 #include "engine/input.h"
 #include "engine/pointer_events.h"
 #include "engine/ui_image.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
 #include "game/ui_palette.h"
 

@@ -14,7 +14,7 @@
 #include "game/interface_scene.h"
 #include "game/level_link.h"
 #include "game/level_map.h"
-#include "game/pipe_connections.h"
+#include "game/levels/pipe_connections.h"
 #include "game/ui_elements.h"
 
 namespace aquaturn {

@@ -19,8 +19,8 @@
 #include "engine/component.h"
 #include "engine/context.h"
 #include "engine/game_object.h"
-#include "game/level_editor.h"
-#include "game/solver.h"
+#include "game/levels/level_editor.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn {
 

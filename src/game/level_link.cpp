@@ -5,7 +5,7 @@
 #include <map>
 
 #include "game/daily_puzzle.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn {
 namespace {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 
 namespace aquaturn {
 

@@ -6,9 +6,9 @@
 
 #include "engine/pointer_events.h"
 #include "engine/ui_image.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "game/ui_elements.h"
 #include "game/ui_palette.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "game/board/level_objects.h"
 #include "game/gameplay.h"
-#include "game/level_objects.h"
 
 namespace aquaturn {
 

@@ -8,9 +8,9 @@
 #include "engine/input_record.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
 #include "game/progress.h"
-#include "game/rotating_pipes.h"
 
 namespace aquaturn {
 

@@ -29,7 +29,7 @@
 #include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
-#include "game/level_objects.h"
+#include "game/board/level_objects.h"
 
 namespace aquaturn {
 

@@ -11,11 +11,11 @@
 #include "engine/render_components.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
 #include "game/interface_scene.h"
 #include "game/language.h"
 #include "game/progress.h"
-#include "game/rotating_pipes.h"
 #include "game/ui_elements.h"
 #include "game/ui_palette.h"
 

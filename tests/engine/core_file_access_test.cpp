@@ -83,7 +83,7 @@ TEST(CoreFileAccessTest, NoCoreFileReadsFilesOrIncludesAPlatformHeader) {
     }
   }
   // The files that load the game's data are among those looked at.
-  for (const char* file : {"src/game/game_scene.cpp", "src/game/level_layout.cpp",
+  for (const char* file : {"src/game/game_scene.cpp", "src/game/levels/level_layout.cpp",
                            "src/game/tuning.cpp", "src/engine/settings_store.cpp"}) {
     EXPECT_TRUE(seen.count(file)) << file << " was not looked at";
   }

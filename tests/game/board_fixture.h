@@ -12,8 +12,8 @@
 #include "engine/pointer_events.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 #include "platform/headless/headless_game.h"
 
 namespace aquaturn::testing {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/solver.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn {
 namespace {

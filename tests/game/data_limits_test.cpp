@@ -7,7 +7,7 @@
 
 #include "game/game_scene.h"
 #include "game/host_name.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 #include "game/tuning.h"
 #include "platform/common/game_data_files.h"
 #include "scratch_folder.h"

@@ -1,6 +1,6 @@
 // The same layout, seed and touches give the identical water, step for step.
 #include "game/board_fixture.h"
-#include "game/particle_digest.h"
+#include "game/water/particle_digest.h"
 
 namespace aquaturn::testing {
 namespace {

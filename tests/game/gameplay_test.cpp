@@ -1,7 +1,7 @@
 // The controller: start-up, level numbering, settings toggles, pages, feedback per frame.
 #include "engine/log.h"
+#include "game/board/sound.h"
 #include "game/board_fixture.h"
-#include "game/sound.h"
 #include "sdk/event_log.h"
 
 namespace aquaturn::testing {

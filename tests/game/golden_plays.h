@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/particle_digest.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
+#include "game/water/particle_digest.h"
 #include "run/run_command.h"
 
 namespace aquaturn::golden {

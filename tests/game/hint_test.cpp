@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "framework/services_fixture.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn::testing {
 namespace {

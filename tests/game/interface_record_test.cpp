@@ -7,8 +7,8 @@
 #include "engine/input_record.h"
 #include "engine/pointer_events.h"
 #include "game/board_fixture.h"
-#include "game/particle_digest.h"
 #include "game/play_record.h"
+#include "game/water/particle_digest.h"
 
 namespace aquaturn::testing {
 namespace {

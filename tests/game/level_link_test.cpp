@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "platform/common/game_data_files.h"
 
 namespace aquaturn {

@@ -13,7 +13,7 @@
 #include "file_bytes.h"
 #include "framework/services_fixture.h"
 #include "game/hint.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "sdk/local_services.h"
 
 namespace aquaturn::testing {

@@ -8,7 +8,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "game/allocation_counter.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "run/run_command.h"
 
 namespace aquaturn::testing {

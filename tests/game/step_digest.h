@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 
 namespace aquaturn::testing {
 

@@ -13,10 +13,10 @@
 #include "engine/context.h"
 #include "engine/fake_graphics_device.h"
 #include "engine/time.h"
+#include "game/board/rotating_pipes.h"
+#include "game/board/rotating_pipes_water_camera_script.h"
 #include "game/golden_plays.h"
-#include "game/particle_digest.h"
-#include "game/rotating_pipes.h"
-#include "game/rotating_pipes_water_camera_script.h"
+#include "game/water/particle_digest.h"
 #include "platform/headless/headless_game.h"
 #include "run/run_command.h"
 

@@ -15,8 +15,8 @@
 #include "engine/random.h"
 #include "file_bytes.h"
 #include "game/board_fixture.h"
-#include "game/particle_digest.h"
 #include "game/progress.h"
+#include "game/water/particle_digest.h"
 
 namespace aquaturn::testing {
 namespace {

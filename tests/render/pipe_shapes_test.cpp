@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/pipe_connections.h"
+#include "game/levels/pipe_connections.h"
 #include "triangles.h"
 
 namespace {

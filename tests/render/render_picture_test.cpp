@@ -12,7 +12,7 @@
 #include "engine/graphics.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
-#include "game/rotating_pipes_water_camera_script.h"
+#include "game/board/rotating_pipes_water_camera_script.h"
 #include "platform/headless/egl_context.h"
 #include "render/palette.h"
 #include "render/pipe_shapes.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "levels/curriculum.h"
 #include "platform/common/game_data_files.h"
 #include "scratch_folder.h"

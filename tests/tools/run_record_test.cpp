@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/allocation_counter.h"
-#include "game/particle_digest.h"
+#include "game/board/rotating_pipes.h"
 #include "game/play_record.h"
-#include "game/rotating_pipes.h"
+#include "game/water/particle_digest.h"
 #include "run/run_command.h"
 #include "scratch_folder.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/board_fixture.h"
-#include "game/pipe_connections.h"
-#include "game/solver.h"
+#include "game/levels/pipe_connections.h"
+#include "game/levels/solver.h"
 
 namespace aquaturn::testing {
 namespace {

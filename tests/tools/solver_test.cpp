@@ -1,5 +1,5 @@
 // Tests of the level solver on small hand-made boards and against a brute-force reference.
-#include "game/solver.h"
+#include "game/levels/solver.h"
 
 #include <gtest/gtest.h>
 

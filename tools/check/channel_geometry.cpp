@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/math.h"
+#include "game/water/math.h"
 
 namespace aquaturn::tools {
 namespace {

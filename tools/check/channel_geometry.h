@@ -1,7 +1,7 @@
 // Where water belongs in each piece: how far a particle stands outside its pipe's channel.
 #pragma once
 
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 
 namespace aquaturn::tools {
 

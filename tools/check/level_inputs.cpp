@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "game/level_link.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/replace_file.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 
 namespace aquaturn::tools {
 

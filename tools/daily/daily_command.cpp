@@ -15,7 +15,7 @@
 #include "check/levels_command.h"
 #include "common/numbers.h"
 #include "game/daily_puzzle.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {

@@ -24,7 +24,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "platform/common/replace_file.h"
 
 namespace aquaturn::tools {

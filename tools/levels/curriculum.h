@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 #include "levels/generator.h"
 
 namespace aquaturn::tools {

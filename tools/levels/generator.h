@@ -2,7 +2,7 @@
 // which makes the daily puzzle with it).
 #pragma once
 
-#include "game/level_generator.h"
+#include "game/levels/level_generator.h"
 
 namespace aquaturn::tools {
 

@@ -3,9 +3,9 @@
 
 #include "engine/time.h"
 #include "framework/zovrel.h"
+#include "game/board/rotating_pipes.h"
 #include "game/game_state.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
 #include "platform/common/game_state_json.h"
 #include "run/service_state.h"
 #include "sdk/event_log.h"

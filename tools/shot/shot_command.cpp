@@ -15,7 +15,7 @@
 #include "common/png.h"
 #include "engine/device.h"
 #include "engine/time.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "platform/headless/egl_context.h"
 #include "render/renderer.h"
 #include "run/run_command.h"

@@ -2,7 +2,7 @@
 #include "platform/common/full_board.h"
 
 #include "engine/random.h"
-#include "game/full_board_layout.h"
+#include "game/levels/full_board_layout.h"
 
 namespace aquaturn::platform {
 

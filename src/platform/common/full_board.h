@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/rotating_pipes.h"
 #include "game/game_scene.h"
-#include "game/rotating_pipes.h"
 
 namespace aquaturn::platform {
 

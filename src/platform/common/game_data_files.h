@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/game_scene.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 #include "game/tuning.h"
 
 namespace aquaturn {

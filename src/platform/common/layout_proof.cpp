@@ -7,9 +7,9 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/time.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "platform/common/frontend.h"
 
 namespace aquaturn::platform {

@@ -8,7 +8,7 @@
 
 #include "game/game_scene.h"
 #include "game/level_editor_panel.h"
-#include "game/level_layout.h"
+#include "game/levels/level_layout.h"
 
 namespace aquaturn::platform {
 

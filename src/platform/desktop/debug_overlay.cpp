@@ -9,7 +9,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "render/gl_program.h"
 
 namespace aquaturn::desktop {

@@ -27,7 +27,8 @@ add_compile_options(-flto)
 add_link_options(-flto)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/framework/*.cpp src/sdk/*.cpp)
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS src/game/*.cpp src/game/*/*.cpp src/framework/*.cpp
+     src/sdk/*.cpp)
 file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
 # Size before speed outside the water's step: the step and the board's per-frame code stay at
 # the build's -O3 (at -Os the step runs about four times slower); everything else runs when a
@@ -36,9 +37,10 @@ file(GLOB RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
 # stored settings). The step's files are known by their names, so a new file of a pass (the
 # contact pass's contact_*.cpp, a flow_*.cpp) is fast without a change here.
 file(GLOB WEB_SMALL_SOURCES CONFIGURE_DEPENDS src/framework/*.cpp src/sdk/*.cpp src/render/*.cpp
-     src/platform/web/*.cpp src/platform/common/*.cpp src/game/*.cpp src/engine/*.cpp)
+     src/platform/web/*.cpp src/platform/common/*.cpp src/game/*.cpp src/game/*/*.cpp
+     src/engine/*.cpp)
 list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
-     "/game/(rotating_pipes|contact|flow|wall|motion|particle|pipe|ball|board|math|level_win|win_flow|level_objects|sound|step)[^/]*[.]cpp$")
+     "/game/(water|board)/(rotating_pipes|contact|flow|wall|motion|particle|pipe|ball|board|math|level_win|win_flow|level_objects|sound|step)[^/]*[.]cpp$")
 list(FILTER WEB_SMALL_SOURCES EXCLUDE REGEX
      "/engine/(trig|random|input|engine|routine|scene|game_object|render_components|camera|pointer_events)[^/]*[.]cpp$")
 # The sound recipes run once, after the first frame: quicker at -O3.

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "game/level_editor.h"
 #include "game/level_link.h"
-#include "game/solver.h"
+#include "game/levels/level_editor.h"
+#include "game/levels/solver.h"
 #include "platform/web/web_links.h"
 
 namespace aquaturn::web {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/rotating_pipes.h"
+#include "game/board/rotating_pipes.h"
 #include "platform/common/full_board.h"
 #include "platform/common/game_data_files.h"
 #include "platform/headless/headless_game.h"

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "engine/time.h"
+#include "game/board/rotating_pipes.h"
 #include "game/gameplay.h"
-#include "game/rotating_pipes.h"
-#include "game/solver.h"
+#include "game/levels/solver.h"
 #include "run/run_command.h"
 
 namespace {
