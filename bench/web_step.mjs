@@ -1,8 +1,7 @@
 // The fixed step on the full board in headless chromium, in each of the browser's two builds:
-// the page's own choice (the vector build here) and the plain build (the page's probe of the
-// vector instructions made to fail). One CSV line per build and particle count:
-// "chromium-<build>,BM_FixedStep/N,<us>", the median of BLOCKS blocks of 50 steps (the water of
-// aquaturn_bench BM_FixedStep/N).
+// the page's own choice (the vector build here) and the plain build (the page's vector probe
+// made to fail). One CSV line per build and particle count: "chromium-<build>,BM_FixedStep/N,<us>",
+// the median of BLOCKS blocks of 50 steps (the water of aquaturn_bench BM_FixedStep/N).
 //   node bench/web_step.mjs [--blocks N]     (after bash scripts/web.sh; needs tests/e2e's npm install)
 import {serve, launch, phone, openGame, waitForState} from '../tests/e2e/harness.mjs';
 
@@ -14,8 +13,8 @@ const browser = await launch();
 try {
   for (const build of ['simd', 'plain']) {
     const context = await browser.newContext({...phone, serviceWorkers: 'block'});
-    // The plain build: modules with the vector instructions (the 0xfd prefix) fail the page's
-    // probe, as in a browser without them; its other probes (WebAssembly's exceptions) pass.
+    // Only the vector instructions' probe fails (the 0xfd prefix): the plain build needs the
+    // exceptions' probe to pass.
     if (build === 'plain') {
       await context.addInitScript(() => {
         const validate = WebAssembly.validate;
