@@ -1,21 +1,21 @@
 // The daily puzzle's and the editor's entries of the level map, handed to the front end.
 #include "game/guest_entries.h"
 
+#include "engine/context.h"
 #include "engine/input_record.h"
 #include "game/ui_elements.h"
 
 namespace aquaturn {
 namespace {
 
-GuestEntryHandler& Handler() {
-  static GuestEntryHandler handler;
-  return handler;
-}
+// Each game's own: a proof or an editor's game beside the player's sets none.
+struct GuestEntries {
+  static inline engine::PerGame<GuestEntryHandler> handler;
+  static inline engine::PerGame<bool> home{false};
+};
 
-bool& WithHome() {
-  static bool home = false;
-  return home;
-}
+GuestEntryHandler& Handler() { return GuestEntries::handler; }
+bool& WithHome() { return GuestEntries::home; }
 
 }  // namespace
 

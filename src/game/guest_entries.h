@@ -1,6 +1,8 @@
 // The level map's entries that leave the player's own game: the daily puzzle and the level
-// editor. The front end that can carry them out sets a handler before the scene is built;
-// without one (headless runs, tests) the map carries no such entries.
+// editor. The front end that can carry them out gives the game a handler
+// (`Frontend::guest_entries`), which its start sets in the game's own context before the scene
+// is built; without one (headless runs, tests, a game beside the player's) the map carries no
+// such entries.
 #pragma once
 
 #include <functional>
@@ -18,7 +20,7 @@ inline constexpr const char* kHomeEntry = "Home";  // back to the player's own g
 
 using GuestEntryHandler = std::function<void(const std::string& entry)>;
 
-// The front end's handler; it is called from inside a fixed step, so it should note the
+// The running game's handler; it is called from inside a fixed step, so it should note the
 // request and act on it after the frame. An empty handler removes the entries. With `home`
 // the maps built from now on also carry "Home" ("My levels"), for a game played apart.
 void SetGuestEntryHandler(GuestEntryHandler handler, bool home = false);

@@ -30,6 +30,7 @@ std::unique_ptr<Game> StartGame(const GameData& data, Frontend frontend) {
   engine::Haptics::SetBackend(frontend.haptics);
   // Before the scene is built: the water camera asks the renderer which passes it runs.
   engine::Graphics::SetDevice(frontend.graphics);
+  SetGuestEntryHandler(std::move(frontend.guest_entries), frontend.guest_home);
   BuildGameScene(game->engine_->scene(), data);
   if (frontend.notifications) PlayerServices::notifications = frontend.notifications;
   if (frontend.game_clock_start_utc)

@@ -22,6 +22,7 @@
 #include "engine/parallel_for.h"
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "game/guest_entries.h"
 #include "platform/common/game_data_files.h"
 #include "platform/common/thread_pool.h"
 #include "sdk/services.h"
@@ -48,6 +49,10 @@ struct Frontend {
   sdk::NotificationService* notifications = nullptr;
   // Opens a web page in the system browser; none: the game logs that it has no browser.
   std::function<void(const std::string& url)> open_url;
+  // The level map's entries that leave the game (the daily puzzle, the editor, and with
+  // `guest_home` the way back from a game played apart); none: the map has no such entries.
+  GuestEntryHandler guest_entries;
+  bool guest_home = false;
   // Device facts: memory, model, id, language, screen and safe area.
   engine::DeviceInfo device;
   // Threads for the water step, the game's own included (0 or 1: the game's thread alone), or

@@ -91,6 +91,7 @@ std::string LocalDate() {
 std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, int screen_width,
                                                  int screen_height,
                                                  engine::GraphicsDevice* graphics,
+                                                 GuestEntryHandler guest_entries,
                                                  std::string* error) {
   GameDataResult data = LoadGameData(options.paths);
   if (!data.data) {
@@ -174,6 +175,8 @@ std::unique_ptr<DesktopGame> DesktopGame::Create(const DesktopOptions& options, 
   frontend.audio = game->audio_.get();
   frontend.haptics = &game->haptics_;
   frontend.graphics = graphics;
+  frontend.guest_entries = std::move(guest_entries);
+  frontend.guest_home = apart;  // a game played apart has the way back in its map
   frontend.notifications = &game->notifications_;  // recorded, not the local stand-in
   frontend.open_url = [](const std::string& url) {
     engine::Log::Info("Opening " + url);

@@ -52,7 +52,7 @@ class DesktopGame {
   // `graphics` is the window's renderer, which outlives the game.
   static std::unique_ptr<DesktopGame> Create(const DesktopOptions& options, int screen_width,
                                              int screen_height, engine::GraphicsDevice* graphics,
-                                             std::string* error);
+                                             GuestEntryHandler guest_entries, std::string* error);
   ~DesktopGame();
 
   engine::Engine& engine() { return game_->engine(); }

@@ -98,11 +98,11 @@ bool App::StartGame(const DesktopOptions& options) {
   // The old game first: it writes the settings before the next game reads them, and its
   // editor's jobs (whose games build maps too) end before the map's entries change.
   game_.reset();
-  // A game played apart has the way back in its map; the entries are built with the scene.
-  SetGuestEntryHandler([this](const std::string& entry) { entry_ = entry; }, apart);
   apart_ = apart;
   std::string error;
-  game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
+  game_ = DesktopGame::Create(
+      options, drawable_w_, drawable_h_, &renderer_,
+      [this](const std::string& entry) { entry_ = entry; }, &error);
   if (!game_) {
     std::cerr << "aquaturn_desktop: " << error << "\n";
     return false;

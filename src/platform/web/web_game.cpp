@@ -153,6 +153,7 @@ WebGame* WebGame::Start(const GameData& data, std::unique_ptr<engine::SettingsSt
   frontend.audio = g_audio;
   frontend.haptics = &g_haptics;
   frontend.graphics = DrawingDevice();
+  frontend.guest_entries = PageGuestEntries();
   frontend.notifications = &g_notifications;  // the page's, not the local stand-in
   frontend.open_url = OpenInNewTab;
   frontend.device = ReadDeviceInfo(g_canvas);

@@ -448,11 +448,13 @@ bool Share(bool with_play) {
 
 }  // namespace
 
+GuestEntryHandler PageGuestEntries() {
+  return [](const std::string& entry) { g_entry = entry; };
+}
+
 void StartFromPage(const GameData& data, std::unique_ptr<engine::SettingsStore> settings) {
   g_data = data;
   SetUpLinkPage();
-  // The level map's "Daily" and "Editor": noted inside the step, carried out after the frame.
-  SetGuestEntryHandler([](const std::string& entry) { g_entry = entry; });
   // A guest game reads the store itself; the player's store stays closed meanwhile.
   std::unique_ptr<engine::SettingsStore> kept = std::move(settings);
   if (StartFromFragment()) return;

@@ -6,6 +6,7 @@
 
 #include "engine/settings_store.h"
 #include "game/game_scene.h"
+#include "game/guest_entries.h"
 
 namespace aquaturn::web {
 
@@ -19,6 +20,10 @@ void StartFromPage(const GameData& data, std::unique_ptr<engine::SettingsStore> 
 // Plays a level drawn in the editor apart from the progress, as a shared level is played; its
 // card and bar lead back to the editor.
 void PlayLayoutApart(const LevelLayout& layout);
+
+// The level map's "Daily" and "Editor" as the page carries them out: noted inside the step,
+// carried out after the frame (AfterLinkFrame). Every game the page starts is given it.
+GuestEntryHandler PageGuestEntries();
 
 // After every frame: notices the win of a shared level or daily puzzle and shows its card.
 void AfterLinkFrame();
