@@ -95,11 +95,13 @@ class App {
 
 bool App::StartGame(const DesktopOptions& options) {
   const bool apart = !options.daily.empty() || !options.layout_file.empty();
+  // The old game first: it writes the settings before the next game reads them, and its
+  // editor's jobs (whose games build maps too) end before the map's entries change.
+  game_.reset();
   // A game played apart has the way back in its map; the entries are built with the scene.
   SetGuestEntryHandler([this](const std::string& entry) { entry_ = entry; }, apart);
   apart_ = apart;
   std::string error;
-  game_.reset();  // writes the settings before the next game reads them
   game_ = DesktopGame::Create(options, drawable_w_, drawable_h_, &renderer_, &error);
   if (!game_) {
     std::cerr << "aquaturn_desktop: " << error << "\n";
