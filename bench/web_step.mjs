@@ -1,6 +1,6 @@
 // The fixed step on the full board in headless chromium, in each of the browser's two builds:
-// the page's own choice (the vector build here) and the plain build (the page's probes made to
-// fail). One CSV line per build and particle count: "chromium-<build>,BM_FixedStep/N,<us>",
+// the page's own choice (the vector build here) and the plain build (the page's vector probe
+// made to fail). One CSV line per build and particle count: "chromium-<build>,BM_FixedStep/N,<us>",
 // the median of BLOCKS blocks of 50 steps (the water of aquaturn_bench BM_FixedStep/N).
 //   node bench/web_step.mjs [--blocks N]     (after bash scripts/web.sh; needs tests/e2e's npm install)
 import {serve, launch, phone, openGame, waitForState} from '../tests/e2e/harness.mjs';
@@ -13,7 +13,14 @@ const browser = await launch();
 try {
   for (const build of ['simd', 'plain']) {
     const context = await browser.newContext({...phone, serviceWorkers: 'block'});
-    if (build === 'plain') await context.addInitScript(() => { WebAssembly.validate = () => false; });
+    // Only the vector instructions' probe fails (the 0xfd prefix): the plain build needs the
+    // exceptions' probe to pass.
+    if (build === 'plain') {
+      await context.addInitScript(() => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xfd) && validate(bytes);
+      });
+    }
     const {page} = await openGame(context, server.url);
     const running = await waitForState(page, (s) => s.build);
     if (running.build !== build) throw new Error(`the page runs the ${running.build} build, not ${build}`);

@@ -32,7 +32,6 @@
 namespace aquaturn {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Rect;
 using Shape = engine::UiImage::Shape;
@@ -259,19 +258,29 @@ HudFrame FitHud(const engine::DeviceInfo& device) {
     const float below = f.board.y - safe.y;
     const float fit = std::min(above / (F::kMargin + F::kTopBlock + F::kGap),
                                below / (F::kMargin + F::kButton + F::kGap));
-    // Rather than shrink, the bars stand beside the board where both sides have room for
-    // them at full size, from the board's top to its bottom (at least the two rows' height).
+    // The bars stand beside the board instead where that makes them larger: both sides
+    // have room for the columns, from the board's top to its bottom (at least the two rows'
+    // height). Beside, their size is the columns' room, up to what the same screen held
+    // upright would give (a phone turned keeps its upright buttons; the 360 x 640 design's
+    // height rule alone would make them small on a landscape screen).
     const float u = f.unit;
+    const float upright =
+        std::max(u, std::max(std::min(safe.height / 360.0f, safe.width / 640.0f), 0.01f));
     const float sides = std::min(f.board.x - safe.x, safe_right - (f.board.x + f.board.width));
-    const float top = std::min(safe_top - F::kMargin * u, f.board.y + f.board.height);
-    const float bottom = std::max(safe.y + F::kMargin * u, f.board.y);
-    if (fit < u && sides >= (F::kSide + F::kGap + F::kMargin) * u &&
-        top - bottom >= (F::kTopBlock + F::kGap + F::kButton) * u) {
+    const float top0 = std::min(safe_top, f.board.y + f.board.height);
+    const float bottom0 = std::max(safe.y, f.board.y);
+    const float beside =
+        std::min({upright, sides / (F::kSide + F::kGap + F::kMargin),
+                  (top0 - bottom0) / (F::kTopBlock + F::kGap + F::kButton + 2 * F::kMargin)});
+    const float above_below = std::max(std::min(u, fit), u * 0.6f);
+    if (beside >= u && beside > above_below * 1.1f) {
+      const float b = beside;
+      f.unit = b;
       f.beside = true;
-      f.top = top;
-      f.bottom = bottom;
-      f.left = f.board.x - F::kGap * u;
-      f.right = f.board.x + f.board.width + F::kGap * u;
+      f.top = std::min(safe_top - F::kMargin * b, f.board.y + f.board.height);
+      f.bottom = std::max(safe.y + F::kMargin * b, f.board.y);
+      f.left = f.board.x - F::kGap * b;
+      f.right = f.board.x + f.board.width + F::kGap * b;
       return f;
     }
     f.unit = std::max(std::min(f.unit, fit), f.unit * 0.6f);

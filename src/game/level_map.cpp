@@ -23,7 +23,6 @@
 namespace aquaturn {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using Shape = engine::UiImage::Shape;
 

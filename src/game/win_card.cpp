@@ -22,7 +22,6 @@
 namespace aquaturn {
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using Shape = engine::UiImage::Shape;
 
@@ -114,7 +113,7 @@ void WinCard::LayOut() {
   // side has room (the bars in columns, a landscape phone, a wide window): at the foot of the
   // board's right side.
   const HudFrame hud = FitHud(device);
-  float u = InterfaceLayout::UnitFor(device);
+  float u = hud.beside ? hud.unit : InterfaceLayout::UnitFor(device);
   const float right_room = safe.x + safe.width - 10 * u - (hud.board.x + hud.board.width + 8 * u);
   const bool beside =
       hud.has_board && (hud.beside || (hud.board.y - safe.y < 150 * u && right_room >= 250 * u));

@@ -166,8 +166,8 @@ TEST(InterfaceLayoutTest, TheBarsCloseAroundEveryBoardSizeOfTheLevels) {
       const engine::Rect undo = RectOf(*game, "LowerUI/UndoButton");
       const engine::Rect hint = RectOf(*game, "LowerUI/HintButton");
       if (label.x + label.width <= panel.x) {
-        // Beside the board, in two columns at full size, a few units from its sides.
-        EXPECT_NEAR(map.width, 48 * u, 0.5f) << "the buttons keep their size beside the board";
+        // Beside the board, in two columns at full size at least, a few units from its sides.
+        EXPECT_GE(map.width, 48 * u - 0.5f) << "the buttons shrink beside the board";
         EXPECT_LT(panel.x - (label.x + label.width), 16 * u);
         EXPECT_LT(panel.x - (undo.x + undo.width), 16 * u);
         EXPECT_LT(gear.x - (panel.x + panel.width), 16 * u);

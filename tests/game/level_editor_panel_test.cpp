@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -53,6 +54,7 @@ class LevelEditorPanelTest : public ::testing::Test {
     };
     host.prove = [this](const LevelLayout& layout, const std::function<void(double)>& progress,
                         const std::atomic<bool>& stop) {
+      if (hold_proof_) proof_gate_.wait();
       return platform::ProveLayoutInOwnGame(data_, layout, kEditorProofSeconds, progress, &stop);
     };
     host.export_layout = [this](const std::string& text, std::string*) {
@@ -91,6 +93,7 @@ class LevelEditorPanelTest : public ::testing::Test {
   }
   void TearDown() override {
     OpenGate();
+    ReleaseProof();
     game_.reset();  // stops the panel's jobs
     for (std::thread& t : threads_) t.join();
   }
@@ -100,6 +103,10 @@ class LevelEditorPanelTest : public ::testing::Test {
       gate_open_ = true;
       open_.set_value();
     }
+  }
+  // The proof's own gate, for a test that looks at the panel while the proof is running.
+  void ReleaseProof() {
+    if (hold_proof_.exchange(false)) proof_open_.set_value();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) game_->Frame();
@@ -157,6 +164,9 @@ class LevelEditorPanelTest : public ::testing::Test {
   std::promise<void> open_;
   std::shared_future<void> gate_ = open_.get_future().share();
   bool gate_open_ = false;
+  std::atomic<bool> hold_proof_{false};
+  std::promise<void> proof_open_;
+  std::shared_future<void> proof_gate_ = proof_open_.get_future().share();
   std::mutex threads_mutex_;
   std::vector<std::thread> threads_;
   std::string settings_before_;
@@ -251,8 +261,10 @@ TEST_F(LevelEditorPanelTest, PlayItWinsInASecondGameLeavingTheMainGameAsItWasAnd
 
   const int pieces = RotatingPipes::_rotating_pipes->_number_of_rotating_objects;
   const engine::Color dry = Find("Grid/Cell1_0/Arm01")->GetComponent<engine::UiImage>()->color;
+  hold_proof_ = true;  // a short proof could end within the click's own frames
   Click("PlayIt");
   EXPECT_EQ(panel_->proof(), LevelEditorPanel::Proof::kPlaying);
+  ReleaseProof();
   ASSERT_TRUE(FramesUntil([&] { return panel_->proof() != LevelEditorPanel::Proof::kPlaying; }));
   ASSERT_EQ(panel_->proof(), LevelEditorPanel::Proof::kWon) << panel_->proof_result().error;
   EXPECT_GT(panel_->proof_result().win_seconds, 0.5);

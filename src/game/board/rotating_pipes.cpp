@@ -116,7 +116,6 @@ void RotatingPipes::InitLevel() {
     for (int y = 0; y < _grid_size_y; ++y) {
       engine::GameObject* o = _grid_objects[x][y];
       _grid_rotating_pipes[x][y] = o ? o->GetComponent<RotatingPipe>() : nullptr;
-      _grid_pieces[x][y] = _grid_rotating_pipes[x][y];
     }
   }
 
@@ -144,7 +143,6 @@ void RotatingPipes::ForgetLevel() {
     for (int y = 0; y < GRID_MAX_SIZE_Y; ++y) {
       _grid_objects[x][y] = nullptr;
       _grid_rotating_pipes[x][y] = nullptr;
-      _grid_pieces[x][y] = nullptr;
     }
   }
 }
@@ -157,29 +155,33 @@ void RotatingPipes::RegisterRotationRecord(RotatingPipe& pipe) {
   d._rotating_lerp = PolynomialLerp();
 }
 
+std::optional<Grid> RotatingPipes::PlaceRotatingObject(engine::GameObject* obj, int slot) {
+  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
+    engine::Log::Error("TOO MANY ROTATING OBJECTS");
+    return std::nullopt;
+  }
+  Grid g = GridFromPosition(obj->WorldPosition().xy());
+  _grid_objects[g.x][g.y] = obj;
+  _rotating_object_grid_index[_number_of_rotating_objects] = {g.x, g.y, slot};
+  if (auto* pipe = obj->GetComponent<RotatingPipe>()) RegisterRotationRecord(*pipe);
+  ++_number_of_rotating_objects;
+  return g;
+}
+
 void RotatingPipes::AddWaterSource(engine::GameObject* obj) {
   if (_number_of_water_sources >= MAX_WATER_SOURCES) {
     engine::Log::Error("TOO MANY WATER SOURCES");
     return;
   }
-  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
-    engine::Log::Error("TOO MANY ROTATING OBJECTS");
-    return;
-  }
-  Grid g = GridFromPosition(obj->WorldPosition().xy());
-  _grid_objects[g.x][g.y] = obj;
-  int n = _number_of_water_sources, k = _number_of_rotating_objects;
-  _water_sources_grid_index[n] = {g.x, g.y, 0};
+  const std::optional<Grid> g = PlaceRotatingObject(obj, 0);
+  if (!g) return;
+  const int n = _number_of_water_sources;
+  _water_sources_grid_index[n] = {g->x, g->y, 0};
   auto* source = obj->GetComponent<BallsSource>();
   _water_sources_balls_type[n] = source ? source->_balls_type : 0;
   _water_sources_origin[n] = obj->WorldPosition();
-  _rotating_object_grid_index[k] = {g.x, g.y, 0};
-  if (auto* pipe = obj->GetComponent<RotatingPipe>()) {
-    RegisterRotationRecord(*pipe);
-    pipe->_balls_source_index = n;
-  }
+  if (auto* pipe = obj->GetComponent<RotatingPipe>()) pipe->_balls_source_index = n;
   ++_number_of_water_sources;
-  ++_number_of_rotating_objects;
 }
 
 void RotatingPipes::AddDestinationPipe(engine::GameObject* obj) {
@@ -187,30 +189,13 @@ void RotatingPipes::AddDestinationPipe(engine::GameObject* obj) {
     engine::Log::Error("TOO MANY DESTINATION PIPES");
     return;
   }
-  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
-    engine::Log::Error("TOO MANY ROTATING OBJECTS");
-    return;
-  }
-  Grid g = GridFromPosition(obj->WorldPosition().xy());
-  _grid_objects[g.x][g.y] = obj;
-  _destination_pipe_grid[_number_of_destination_pipes] = {g.x, g.y, -1};
-  _rotating_object_grid_index[_number_of_rotating_objects] = {g.x, g.y, -1};
-  if (auto* pipe = obj->GetComponent<RotatingPipe>()) RegisterRotationRecord(*pipe);
+  const std::optional<Grid> g = PlaceRotatingObject(obj, -1);
+  if (!g) return;
+  _destination_pipe_grid[_number_of_destination_pipes] = {g->x, g->y, -1};
   ++_number_of_destination_pipes;
-  ++_number_of_rotating_objects;
 }
 
-void RotatingPipes::AddRotatingPipe(engine::GameObject* obj) {
-  if (_number_of_rotating_objects >= MAX_ROTATING_OBJECTS) {
-    engine::Log::Error("TOO MANY ROTATING OBJECTS");
-    return;
-  }
-  Grid g = GridFromPosition(obj->WorldPosition().xy());
-  _grid_objects[g.x][g.y] = obj;
-  _rotating_object_grid_index[_number_of_rotating_objects] = {g.x, g.y, -1};
-  if (auto* pipe = obj->GetComponent<RotatingPipe>()) RegisterRotationRecord(*pipe);
-  ++_number_of_rotating_objects;
-}
+void RotatingPipes::AddRotatingPipe(engine::GameObject* obj) { PlaceRotatingObject(obj, -1); }
 
 void RotatingPipes::FrameUpdate() {
   if (engine::Scene* scene = game_object()->scene()) {

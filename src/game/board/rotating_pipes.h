@@ -46,8 +46,11 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes>, public 
 
   // --- The pieces of the current level, by cell ------------------------------------------------
   CellArray<engine::GameObject*> _grid_objects{};
-  CellArray<RotatingPipe*> _grid_rotating_pipes{};
-  RotatingPipe* PipeAt(int x, int y) const { return _grid_rotating_pipes[x][y]; }
+  // The piece component of a cell, or nullptr: the board's records of the water's pieces
+  // (`_grid_rotating_pipes`) are its piece components.
+  RotatingPipe* PipeAt(int x, int y) const {
+    return static_cast<RotatingPipe*>(_grid_rotating_pipes[x][y]);
+  }
 
   // The last fixed step's time by pass, filled while `_profile_steps` is on (the debug overlay
   // and the benchmarks switch it on); the water is the same either way.
@@ -113,6 +116,9 @@ class RotatingPipes final : public engine::ComponentBase<RotatingPipes>, public 
   bool Won() const { return _completion._win_status == WinStatus::Win; }
   engine::ParallelFor* StepThreads() const override;
   void RegisterRotationRecord(RotatingPipe& pipe);
+  // Takes `obj` as the board's next turning object on its cell, `slot` the z of its index
+  // record; its cell, or nothing (logged) when the board holds as many as it can.
+  std::optional<Grid> PlaceRotatingObject(engine::GameObject* obj, int slot);
   template <class F>
   void ForEachLevelObject(F&& f);
 };

@@ -15,7 +15,7 @@ void WaterSim::LogBadDirection(int direction) {
 int WaterSim::NumberOfPipesInGrid(int type) { return (type == 4 || type == 5) ? 2 : 1; }
 
 void WaterSim::SetGridConnection(Grid g) {
-  const Piece* p = _grid_pieces[g.x][g.y];
+  const Piece* p = _grid_rotating_pipes[g.x][g.y];
   if (!p) return;
   auto& cell = _grid_connected[g.x][g.y];
   for (int slot = 0; slot < 2; ++slot) {

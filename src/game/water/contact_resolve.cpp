@@ -21,6 +21,7 @@
 #include "engine/parallel_for.h"
 #include "game/levels/level_layout.h"
 #include "game/water/contact_lanes.h"
+#include "game/water/processor.h"
 #include "game/water/water_sim.h"
 
 namespace aquaturn {
@@ -47,12 +48,7 @@ constexpr int kGeometryGrain = 1024;
 // arithmetic, included again in a namespace compiled for that unit. Its lanes do the same
 // operations as the four-lane ones (correctly rounded division and square root, no fused
 // multiply-add), so the results are the same bits; only the processor's check decides.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx")
-#endif
+AQUATURN_BEGIN_TARGET("avx")
 namespace wide {
 typedef float Float8 __attribute__((vector_size(32)));
 typedef std::int32_t Mask8 __attribute__((vector_size(32)));
@@ -84,20 +80,12 @@ void PairGeometry8(const float* place, const std::int32_t* order_a, const std::i
   }
 }
 }  // namespace wide
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+AQUATURN_END_TARGET
 #endif
 
 bool ContactScratch::WideGeometryAvailable() {
 #if defined(AQUATURN_WIDE_GEOMETRY)
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-  }();
-  return available;
+  return ThisProcessor().avx;
 #else
   return false;
 #endif
@@ -326,8 +314,8 @@ void WaterSim::ChangeKindsOnContact(Ball& a, Ball& b) {
   const std::int32_t U = _water_sources_updated_balls_type[static_cast<std::size_t>(S)];
   if (U == 3) {
     // Mixed network: both turn mixed, except inside a source, which keeps its own kind.
-    const Piece* pa = _grid_pieces[a._grid.x][a._grid.y];
-    const Piece* pb = _grid_pieces[b._grid.x][b._grid.y];
+    const Piece* pa = _grid_rotating_pipes[a._grid.x][a._grid.y];
+    const Piece* pb = _grid_rotating_pipes[b._grid.x][b._grid.y];
     if (!pa || pa->_type != kWaterSource) {
       a.SetBallType(3, _ball_sprites);
       a._frames_to_change_type = 1;

@@ -38,6 +38,7 @@
 
 #include "engine/parallel_for.h"
 #include "game/water/contact_lanes.h"
+#include "game/water/processor.h"
 #include "game/water/water_sim.h"
 
 namespace aquaturn {
@@ -157,12 +158,7 @@ inline int MaskBits(LaneMask m) { return LaneBits(m); }
 #define AQUATURN_WIDE_TESTS 1
 // Eight candidates at a time on processors with the wider integer vector unit: the same tests,
 // included again in a namespace compiled for it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,popcnt")
-#endif
+AQUATURN_BEGIN_TARGET("avx2,popcnt")
 namespace {
 namespace wide_tests {
 constexpr int kLanes = 8;
@@ -208,20 +204,12 @@ inline void AppendTaken(std::int32_t* out, LaneMask values, int take) {
 #include "game/water/contact_candidates.inc"
 }  // namespace wide_tests
 }  // namespace
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+AQUATURN_END_TARGET
 #endif
 
 bool ContactScratch::WideTestsAvailable() {
 #if defined(AQUATURN_WIDE_TESTS)
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-  }();
-  return available;
+  return ThisProcessor().avx2 && ThisProcessor().popcnt;
 #else
   return false;
 #endif

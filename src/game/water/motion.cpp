@@ -50,7 +50,7 @@ void WaterSim::BallPhysicsUpdate(float delta_time, bool won) {
     ball._velocity *= friction;
 
     const Grid g = ball._grid;
-    Piece* piece = _grid_pieces[g.x][g.y];
+    Piece* piece = _grid_rotating_pipes[g.x][g.y];
     const int type = piece ? piece->_type : -1;
 
     if (type == kDestination && ball._position_z >= h) {

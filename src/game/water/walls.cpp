@@ -329,7 +329,7 @@ struct CellWalls {
 CellWalls CellWallsAt(const WaterSim& board, int x, int y, bool extra_walls,
                       WallScratch::Frames& frames) {
   CellWalls c;
-  c.piece = board._grid_pieces[x][y];
+  c.piece = board._grid_rotating_pipes[x][y];
   c.centre = board.GridCenterPosition({x, y, 0});
   if (c.piece) {
     const std::int32_t type = c.piece->_type;

@@ -11,9 +11,9 @@
 //   board_grid.cpp  the grid's connections
 //
 // A plain object: no scene, no drawing, no level flow. What the passes read of the board comes
-// in as their arguments (whether the level is won), through `_grid_pieces` (the pieces' types
-// and rotations, which the board's turning keeps) and `StepThreads` (the front end's threads);
-// what they leave for it stays here (the per-cell counts, a bowl's arrivals, the feedback
+// in as their arguments (whether the level is won), through `_grid_rotating_pipes` (the pieces'
+// types and rotations, which the board's turning keeps) and `StepThreads` (the front end's
+// threads); what they leave for it stays here (the per-cell counts, a bowl's arrivals, the feedback
 // flags). The board (`RotatingPipes`) is one, and runs the passes in the step's order.
 #pragma once
 
@@ -126,7 +126,7 @@ class WaterSim {
   using SlotArray = CellArray<std::array<T, 2>>;
 
   // The piece of each cell (the board's piece components, as the water sees them), or nullptr.
-  CellArray<Piece*> _grid_pieces{};
+  CellArray<Piece*> _grid_rotating_pipes{};
   SlotArray<std::array<bool, 4>> _grid_connected{};  // [x][y][slot][side]
   SlotArray<bool> _bfs_visited{};
   SlotArray<std::int32_t> _bfs_water_source_index{};
@@ -184,7 +184,7 @@ class WaterSim {
   // `neighbour` is that pipe (cell and slot in z). Used by every flow search.
   bool PipeEdge(Grid cell, int slot, int side, Grid* neighbour) const;
   static int NumberOfPipesInGrid(int type);
-  Piece* PieceAt(int x, int y) const { return _grid_pieces[x][y]; }
+  Piece* PieceAt(int x, int y) const { return _grid_rotating_pipes[x][y]; }
 
   // --- Particles --------------------------------------------------------------------------------
   int AddBall(engine::Vec3 position, engine::Vec2 velocity, int ball_type);
@@ -357,7 +357,7 @@ inline bool WaterSim::PipeEdge(Grid cell, int slot, int side, Grid* neighbour) c
 }
 
 inline bool WaterSim::GetIsGridSecondPipe(Grid g, int direction) const {
-  const Piece* p = _grid_pieces[g.x][g.y];
+  const Piece* p = _grid_rotating_pipes[g.x][g.y];
   if (!p) return false;
   return IsSecondPipeSide(p->_type, p->_data._direction, direction);
 }

@@ -118,7 +118,8 @@ TEST_F(BoardGridTest, FullRegistersRefuseThePieceWithTheRegistersName) {
 }
 
 TEST_F(BoardGridTest, FortyThirdPieceIsRefusedAsTooManyRotatingObjects) {
-  // A full 6 x 7 board, then one more piece placed over an occupied cell by hand.
+  // A full 6 x 7 board, then one more piece of each kind placed over an occupied cell by hand:
+  // each is refused before it takes a place in its own register.
   std::vector<std::string> pieces;
   for (int x = 0; x < 6; ++x) {
     for (int y = 0; y < 7; ++y)
@@ -126,10 +127,23 @@ TEST_F(BoardGridTest, FortyThirdPieceIsRefusedAsTooManyRotatingObjects) {
   }
   StartGame({Layout(pieces)});
   EXPECT_EQ(board()._number_of_rotating_objects, 42);
-  engine::LogRecorder log;
-  board().AddRotatingPipe(board()._grid_objects[1][1]);
-  EXPECT_EQ(board()._number_of_rotating_objects, 42);
-  EXPECT_TRUE(log.Contains("TOO MANY ROTATING OBJECTS"));
+  const int sources = board()._number_of_water_sources;
+  const int bowls = board()._number_of_destination_pipes;
+  const struct {
+    const char* kind;
+    void (RotatingPipes::*add)(engine::GameObject*);
+  } cases[] = {{"pipe", &RotatingPipes::AddRotatingPipe},
+               {"source", &RotatingPipes::AddWaterSource},
+               {"bowl", &RotatingPipes::AddDestinationPipe}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    engine::LogRecorder log;
+    (board().*c.add)(board()._grid_objects[1][1]);
+    EXPECT_EQ(board()._number_of_rotating_objects, 42);
+    EXPECT_EQ(board()._number_of_water_sources, sources);
+    EXPECT_EQ(board()._number_of_destination_pipes, bowls);
+    EXPECT_TRUE(log.Contains("TOO MANY ROTATING OBJECTS"));
+  }
 }
 
 }  // namespace
