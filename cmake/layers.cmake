@@ -66,8 +66,9 @@ function(aquaturn_layer layer)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PRIVATE ${AQUATURN_INCLUDE_ROOT}/${layer})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
-    # The core's libraries feed libFuzzer's coverage to the fuzz targets that link them.
-    if(AQUATURN_FUZZ AND layer MATCHES "^(engine|sdk|framework|game)$")
+    # The core's libraries (every layer but the renderer and the platforms) feed libFuzzer's
+    # coverage to the fuzz targets that link them.
+    if(AQUATURN_FUZZ AND NOT layer MATCHES "^(render|platform)$")
       target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   else()
