@@ -55,6 +55,29 @@ for (const entry of entries) {
   });
 }
 
+// Runs in the page: stores the longest corrupt entry localStorage takes (an unclosed store), so
+// that no second copy of it fits; with `once`, only on the first load of the session. Its length
+// goes to window.entryLength.
+function storeLongestCorruptEntry({once}) {
+  if (once) {
+    if (sessionStorage.getItem('entry placed')) return;
+    sessionStorage.setItem('entry placed', '1');
+  }
+  const head = '{"Level": 7, "pad": "';
+  let lo = 0, hi = 1 << 24;
+  while (lo < hi) {
+    const mid = Math.ceil((lo + hi) / 2);
+    try {
+      localStorage.setItem('aquaturn.settings', head + 'x'.repeat(mid));
+      lo = mid;
+    } catch {
+      hi = mid - 1;
+    }
+  }
+  localStorage.setItem('aquaturn.settings', head + 'x'.repeat(lo));
+  window.entryLength = head.length + lo;
+}
+
 test('a well-formed entry in any script is read and written back unchanged', async () => {
   const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
   try {
@@ -82,23 +105,7 @@ test('a corrupt entry too big for a second copy is kept in IndexedDB and the pro
   const context = await shared.browser.newContext({...phone, serviceWorkers: 'block'});
   try {
     // The longest corrupt entry localStorage takes (an unclosed store): no second copy fits.
-    await context.addInitScript(() => {
-      if (sessionStorage.getItem('entry placed')) return;
-      sessionStorage.setItem('entry placed', '1');
-      const head = '{"Level": 7, "pad": "';
-      let lo = 0, hi = 1 << 24;
-      while (lo < hi) {
-        const mid = Math.ceil((lo + hi) / 2);
-        try {
-          localStorage.setItem('aquaturn.settings', head + 'x'.repeat(mid));
-          lo = mid;
-        } catch {
-          hi = mid - 1;
-        }
-      }
-      localStorage.setItem('aquaturn.settings', head + 'x'.repeat(lo));
-      window.entryLength = head.length + lo;
-    });
+    await context.addInitScript(storeLongestCorruptEntry, {once: true});
     const messages = [];
     context.on('page', (p) => p.on('console', (m) => messages.push(m.text())));
     const {page, errors} = await openGame(context, shared.server.url, {waitForBoard: false});
@@ -202,20 +209,7 @@ test('a corrupt entry kept in IndexedDB deletes the older copies there but the n
         tx.onerror = () => reject(tx.error);
       };
     }));
-    await page.evaluate(() => {
-      const head = '{"Level": 7, "pad": "';
-      let lo = 0, hi = 1 << 24;
-      while (lo < hi) {
-        const mid = Math.ceil((lo + hi) / 2);
-        try {
-          localStorage.setItem('aquaturn.settings', head + 'x'.repeat(mid));
-          lo = mid;
-        } catch {
-          hi = mid - 1;
-        }
-      }
-      localStorage.setItem('aquaturn.settings', head + 'x'.repeat(lo));
-    });
+    await page.evaluate(storeLongestCorruptEntry, {once: false});
     await page.reload();
     await page.waitForFunction(() => {
       const text = localStorage.getItem('aquaturn.settings');

@@ -19,6 +19,7 @@
 #include "game/water/particle_digest.h"
 #include "platform/headless/headless_game.h"
 #include "run/run_command.h"
+#include "shipped_data.h"
 
 namespace aquaturn::golden {
 namespace {
@@ -91,8 +92,7 @@ TEST(TwoGamesTest, EachGamesLogEventsAndSettingsStayItsOwn) {
 // Two games taking turns on one thread, a frame each: every frame runs in its own game, so
 // each board's water is what it is alone.
 TEST(TwoGamesTest, GamesTakingTurnsOnOneThreadEachPlayAsAlone) {
-  GameDataResult data =
-      LoadGameData({kFolders.data_dir, kFolders.data_dir + "/levels", kFolders.masks_dir});
+  GameDataResult data = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(data.data) << data.error;
   auto start = [&](int level, std::uint64_t seed) {
     HeadlessGame::Options options;
@@ -143,8 +143,7 @@ TEST(TwoGamesTest, GamesTakingTurnsOnOneThreadEachPlayAsAlone) {
 // is built, whichever game the renderer was made beside: the browser and desktop made theirs
 // before the game, outside its context, and drew boards without water.
 TEST(TwoGamesTest, EachGameDrawsItsWaterThroughTheRendererItWasGiven) {
-  GameDataResult data =
-      LoadGameData({kFolders.data_dir, kFolders.data_dir + "/levels", kFolders.masks_dir});
+  GameDataResult data = aquaturn::test::LoadShippedData();
   ASSERT_TRUE(data.data) << data.error;
   testing::FakeGraphicsDevice first, second, without_pass;
   without_pass.supports = false;
