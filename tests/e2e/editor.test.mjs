@@ -5,7 +5,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {sharedBrowser, serve, phone, openGame, state, waitForState, tapCell, tapControl, root, artifacts} from './harness.mjs';
+import {sharedBrowser, serve, phone, openGame, installed, state, waitForState, tapCell, tapControl, root, artifacts} from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -88,12 +88,7 @@ test('a level drawn by taps is proven, won, shared and won again offline in a fr
   const friend = await shared.browser.newContext(phone);
   try {
     const {page} = await openGame(friend, server.url);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true}));
-      }
-    });
+    await installed(page);
     await server.stop();
     await page.goto('about:blank');
     await page.goto(`${server.url}?test=1${new URL(link).hash}`);

@@ -130,6 +130,17 @@ export async function openGame(context, url, {query = 'test=1', waitForBoard = t
   return {page, errors};
 }
 
+// Waits until the service worker is installed and controls the page: from then on the game
+// plays with no network.
+export async function installed(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true}));
+    }
+  });
+}
+
 export async function state(page) {
   return page.evaluate(() => window.aquaturnTest && window.aquaturnTest.state);
 }

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
-import {sharedBrowser, serve, phone, openGame, state, waitForState, tapCell, root, artifacts} from './harness.mjs';
+import {sharedBrowser, serve, phone, openGame, installed, state, waitForState, tapCell, root, artifacts} from './harness.mjs';
 
 const shared = sharedBrowser();
 const tool = path.join(root, 'build/release/aquaturn');
@@ -48,15 +48,6 @@ async function openAt(context, url, fragment) {
 async function waitForCard(page) {
   await page.waitForFunction(() => !document.getElementById('guest-card').hidden, null, {timeout: 60000});
   return page.locator('#guest-result').textContent();
-}
-
-async function installed(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true}));
-    }
-  });
 }
 
 test('a shared level is won apart from the progress, shared with its play, and won offline elsewhere', async () => {
