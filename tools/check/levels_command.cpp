@@ -143,11 +143,8 @@ json CheckLayout(const LevelInput& input, const Options& o) {
     return (fs::path(o.sheet_dir) / (input.stem + "_" + what + ".png")).string();
   };
 
-  // The pictures' renderer draws the game of this thread.
-  auto use_renderer = [&](HeadlessGame&) {
-    if (gl) engine::Graphics::SetDevice(&renderer);
-  };
   RunOptions run;
+  if (gl) run.graphics = &renderer;  // the pictures' renderer
   run.data_dir = o.data_dir;
   run.levels_dir = input.levels_dir;
   run.masks_dir = o.masks_dir;
@@ -159,37 +156,32 @@ json CheckLayout(const LevelInput& input, const Options& o) {
   int balls_at_win = 0, outside_at_win = 0, outside_most = 0;
   bool next_loaded = false, first = true;
   std::ostringstream no_lines, errors;
-  int status = Run(
-      run, no_lines, errors,
-      [&](HeadlessGame& game) {
-        RotatingPipes* board = RotatingPipes::_rotating_pipes;
-        if (first) {
-          first = false;
-          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
-        }
-        if (Gameplay::_level_number != number) {
-          // The game moved on; its next layout must then be on the board, unless the folder being
-          // checked does not have it.
-          bool next_exists = fs::exists(fs::path(input.levels_dir) /
-                                        LayoutFileName(Gameplay::GetRealLevel(number + 1)));
-          next_loaded =
-              Gameplay::_level_number == number + 1 &&
-              (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
-          return false;
-        }
-        if (engine::Time::frameCount() % 15 == 0) {
-          outside_most =
-              std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
-        }
-        if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
-          won_at = engine::Time::time();
-          balls_at_win = board->_water._number_of_enabled_balls;
-          outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
-          if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
-        }
-        return won_at >= 0 || engine::Time::time() < o.bound;
-      },
-      use_renderer);
+  int status = Run(run, no_lines, errors, [&](HeadlessGame& game) {
+    RotatingPipes* board = RotatingPipes::_rotating_pipes;
+    if (first) {
+      first = false;
+      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("start"));
+    }
+    if (Gameplay::_level_number != number) {
+      // The game moved on; its next layout must then be on the board, unless the folder being
+      // checked does not have it.
+      bool next_exists = fs::exists(fs::path(input.levels_dir) /
+                                    LayoutFileName(Gameplay::GetRealLevel(number + 1)));
+      next_loaded = Gameplay::_level_number == number + 1 &&
+                    (!next_exists || (Gameplay::_gameplay && Gameplay::_gameplay->_level_playing));
+      return false;
+    }
+    if (engine::Time::frameCount() % 15 == 0) {
+      outside_most = std::max(outside_most, ParticlesOutsideChannels(*board, kOutsideTolerance));
+    }
+    if (won_at < 0 && board->_completion._win_status == WinStatus::Win) {
+      won_at = engine::Time::time();
+      balls_at_win = board->_water._number_of_enabled_balls;
+      outside_at_win = ParticlesOutsideChannels(*board, kOutsideTolerance);
+      if (gl) WritePicture(gl.get(), &renderer, game, sheet_path("won"));
+    }
+    return won_at >= 0 || engine::Time::time() < o.bound;
+  });
   if (status != 0) failures.push_back("run: " + errors.str());
   report["win_time"] = won_at < 0 ? json(nullptr) : json(std::round(won_at * 100) / 100);
   report["balls_at_win"] = balls_at_win;
@@ -210,17 +202,14 @@ json CheckLayout(const LevelInput& input, const Options& o) {
   run.time = o.bound;
   double unsolved_win = -1;
   std::ostringstream more_errors;
-  status = Run(
-      run, no_lines, more_errors,
-      [&](HeadlessGame&) {
-        RotatingPipes* board = RotatingPipes::_rotating_pipes;
-        if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
-          unsolved_win = engine::Time::time();
-          return false;
-        }
-        return Gameplay::_level_number == number;
-      },
-      use_renderer);
+  status = Run(run, no_lines, more_errors, [&](HeadlessGame&) {
+    RotatingPipes* board = RotatingPipes::_rotating_pipes;
+    if (Gameplay::_level_number == number && board->_completion._win_status == WinStatus::Win) {
+      unsolved_win = engine::Time::time();
+      return false;
+    }
+    return Gameplay::_level_number == number;
+  });
   if (status != 0) failures.push_back("run: " + more_errors.str());
   if (unsolved_win >= 0)
     failures.push_back("won at its start rotations after " + std::to_string(unsolved_win) + " s");

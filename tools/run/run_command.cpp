@@ -224,8 +224,7 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* o) {
 }
 
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<bool(HeadlessGame&)>& after_frame,
-        const std::function<void(HeadlessGame&)>& before_start) {
+        const std::function<bool(HeadlessGame&)>& after_frame) {
   GameDataResult data = LoadGameData({options.data_dir, options.levels_dir, options.masks_dir});
   if (!data.data) {
     err << "aquaturn run: " << data.error << "\n";
@@ -245,6 +244,7 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
   game_options.seed = options.seed;
   game_options.threads = options.threads;
   game_options.parallel_for = options.parallel_for;
+  game_options.graphics = options.graphics;
   if (!options.replay_file.empty()) {
     game_options.seed = replay.seed;
     game_options.screen_width = replay.screen_width;
@@ -269,7 +269,6 @@ int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
                        .root()
                        .CreateChild("StateLineRecorder")
                        ->AddComponent<StateLineRecorder>(&writer, &out, options.interval);
-  if (before_start) before_start(*game);
   game->Start();
   if (!Gameplay::_gameplay || !Gameplay::_gameplay->_level_playing) {
     err << "aquaturn run: "

@@ -34,6 +34,8 @@ struct RunOptions {
   // default is DefaultStepThreads()); 0 or 1: the step runs on the game's thread alone.
   int threads = 1;
   engine::ParallelFor* parallel_for = nullptr;  // a hook to use instead of a pool (tests)
+  // The renderer of a run that draws pictures (kept by the caller for the run).
+  engine::GraphicsDevice* graphics = nullptr;
 };
 
 // The command line's default for --threads.
@@ -44,11 +46,9 @@ std::string ParseRunOptions(int argc, char** argv, RunOptions* options);
 
 // Runs; writes JSON lines to `out` and errors to `err`. Returns the exit status.
 // `after_frame`, when given, sees the game after every frame (pictures are taken there);
-// returning false ends the run early. `before_start`, when given, sees the game once it is
-// wired, before its scene starts (a renderer registers itself with the game there).
+// returning false ends the run early.
 int Run(const RunOptions& options, std::ostream& out, std::ostream& err,
-        const std::function<bool(HeadlessGame&)>& after_frame = {},
-        const std::function<void(HeadlessGame&)>& before_start = {});
+        const std::function<bool(HeadlessGame&)>& after_frame = {});
 
 // Parses one option of `aquaturn run` at argv[*i] (advancing *i past its value); "" when
 // taken, "unknown" when it is not an option of run, else the error.

@@ -234,8 +234,8 @@ int ShotCommand(int argc, char** argv) {
   };
 
   std::ostream no_lines(nullptr);  // the state lines go nowhere unless asked for
-  int status = Run(options.run, options.json ? std::cout : no_lines, std::cerr, after_frame,
-                   [&](HeadlessGame&) { engine::Graphics::SetDevice(&renderer); });
+  options.run.graphics = &renderer;
+  int status = Run(options.run, options.json ? std::cout : no_lines, std::cerr, after_frame);
   if (status != 0) return status;
   if (failed) return 1;
   if (next < options.shots.size()) {

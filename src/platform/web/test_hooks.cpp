@@ -154,7 +154,6 @@ nlohmann::json State(double pixel_ratio, int css_height) {
   s["reduced_motion"] = engine::Device::info().reduced_motion;
   s["last_notification"] = g_last_notification;
   // Whether the last frame put the water on the screen (its cut-out pass ran).
-  s["full_screen_passes"] = LastFrameCounts().full_screen_passes;
   s["cut_out_passes"] = LastFrameCounts().cut_out_passes;
   RotatingPipes* b = RotatingPipes::_rotating_pipes;
   if (b) {
